@@ -33,8 +33,6 @@ bool& measurementInitialised()
     return flag;
 }
 
-std::string localized(const char* key) { return localize(key, std::string()); }
-
 } // namespace
 
 ChromacoreAssistantApplication::ChromacoreAssistantApplication(int& argc, char** argv, bool* alreadyRunning,
@@ -46,7 +44,7 @@ ChromacoreAssistantApplication::~ChromacoreAssistantApplication() = default;
 
 int ChromacoreAssistantApplication::initialize(Progress* progress)
 {
-    progress->setText(localized("INITIALIZING..."));
+    progress->setText(localizeKey("INITIALIZING..."));
     // Models that work on other threads notify the views through this.
     setModelNotificationPoster([](const std::function<void()>& notification) { runOnGuiThread(notification, false); });
     if (!workflowServerAccess().create())
@@ -55,7 +53,7 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
     const std::string cmsFolder = m_settings.getCMSLocation();
     const std::string curveFolder = m_settings.getDGCRecources();
 
-    progress->setText(localized("INITIALIZING PROOF SERVER..."));
+    progress->setText(localizeKey("INITIALIZING PROOF SERVER..."));
     if (!VynConnectControl::create(m_settings.getIP()))
         // Which server the file names, and what the user can do about it.
         return failStartup("COULD NOT INITIALIZE PROOF SERVER",
@@ -64,7 +62,7 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
                            2);
     Application::setServiceRelease(Application::Service::VynConnectControl, [] { VynConnectControl::destroy(); });
 
-    progress->setText(localized("INITIALIZING CHROMACORE..."));
+    progress->setText(localizeKey("INITIALIZING CHROMACORE..."));
     const TCMSLibraryPtr library = ColorSettingsControl::instance()->loadCMS(cmsFolder, curveFolder);
     Application::setServiceRelease(Application::Service::ColorSettingsControl, [] { ColorSettingsControl::destroy(); });
     if (!library)
@@ -74,7 +72,7 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
     if (const int r = startCurveLibrary(curveFolder))
         return r;
 
-    progress->setText(localized("INITIALIZING..."));
+    progress->setText(localizeKey("INITIALIZING..."));
     if (const int r = startMeasurement(library, measurementInitialised()))
         return r;
     if (TCMS_ChartOpenLogFile("vedevive.log") != 0)
@@ -100,11 +98,11 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
 
     loadRecentlyUsed();
     progress->setValue(60);
-    progress->setText(localized("LOADING FONTS..."));
+    progress->setText(localizeKey("LOADING FONTS..."));
     refreshSystemFontList();
 
     progress->setValue(65);
-    progress->setText(localized("SYNCHRONIZING COLOR OBJECTS..."));
+    progress->setText(localizeKey("SYNCHRONIZING COLOR OBJECTS..."));
     if (const int r = loadColorObjects(cmsFolder, true, progress))
         return r;
     progress->setValue(100);

@@ -68,8 +68,6 @@
 
 namespace {
 
-QString tr(const char* key) { return translateToQString(key); }
-
 const char* progressLabel(int wizardType)
 {
     switch (wizardType) {
@@ -154,11 +152,11 @@ QString prooferNotFoundMessage(const std::string& wanted)
                 names << QString::fromStdString(proofer->prooferName());
     }
     QString text =
-        tr("PROOFER NOT FOUND") + QLatin1Char(' ')
+        translateToQString("PROOFER NOT FOUND") + QLatin1Char(' ')
         + translateToQString("THE SETTINGS FILE NAMES THE PROOFER \"%1\".").arg(QString::fromStdString(wanted));
     text += QLatin1Char(' ');
     if (names.isEmpty())
-        text += tr("THE PROOF SERVER HAS NO PROOFERS.");
+        text += translateToQString("THE PROOF SERVER HAS NO PROOFERS.");
     else
         text += translateToQString("THE PROOF SERVER HAS: %1. PUT ONE OF THEM AS PROOFERNAME IN THE SECTION "
                                    "[RECALIBRATION] OF THE SETTINGS FILE.")
@@ -178,11 +176,11 @@ QString strategyNotFoundMessage(const std::string& wanted)
                 names << QString::fromStdString(strategy->strategyName());
     }
     QString text =
-        tr("STRATEGY NOT FOUND") + QLatin1Char(' ')
+        translateToQString("STRATEGY NOT FOUND") + QLatin1Char(' ')
         + translateToQString("THE SETTINGS FILE NAMES THE STRATEGY \"%1\".").arg(QString::fromStdString(wanted));
     text += QLatin1Char(' ');
     if (names.isEmpty())
-        text += tr("THE COLOR LIBRARY HAS NO STRATEGY FOR REFINE INKS.");
+        text += translateToQString("THE COLOR LIBRARY HAS NO STRATEGY FOR REFINE INKS.");
     else
         text += translateToQString("THE COLOR LIBRARY HAS THESE STRATEGIES FOR REFINE INKS: %1. PUT ONE OF THEM AS "
                                    "STRATEGYID IN THE SECTION [REFINEINKS] OF THE SETTINGS FILE.")
@@ -201,7 +199,7 @@ void tellUnknownInstrument(const WizardInitializationSettings& settings)
     QStringList names{QStringLiteral("dummy")};
     for (int type = 1; type < Measure::Meter::kMeterTypeCount; ++type)
         names << QString::fromStdString(Measure::Meter::meterName(type)).toLower();
-    showCriticalAlert(tr("INITIALIZATION ERROR"),
+    showCriticalAlert(translateToQString("INITIALIZATION ERROR"),
                       translateToQString("THE SETTINGS FILE NAMES THE MEASURING INSTRUMENT \"%1\", WHICH THE PROGRAM "
                                          "DOES NOT KNOW.")
                               .arg(QString::fromStdString(name))
@@ -251,7 +249,7 @@ QString refusalWithReason(int readiness, const ProoferModel& proofer, bool inlin
         reason = "THE PROOFER HAS NO INLINE MEASURING DEVICE. CHOOSE A PROOFER WITH ONE, OR RUN CHECK AND "
                  "RECALIBRATE (WIZARD TYPE 2) WITH A HAND-HELD INSTRUMENT.";
     if (reason)
-        text += QLatin1Char(' ') + tr(reason);
+        text += QLatin1Char(' ') + translateToQString(reason);
     return text;
 }
 
@@ -267,12 +265,14 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
     auto strategy = findStrategyByName(settings.getStrategyCMSIdentifier());
     if (!strategy) {
         dialog.hide();
-        showCriticalAlert(tr("INITIALIZATION ERROR"), strategyNotFoundMessage(settings.getStrategyCMSIdentifier()));
+        showCriticalAlert(translateToQString("INITIALIZATION ERROR"),
+                          strategyNotFoundMessage(settings.getStrategyCMSIdentifier()));
         return -1;
     }
     if (!isStrategyUsableForRefineInks(strategy)) {
         dialog.hide();
-        showCriticalAlert(tr("INITIALIZATION ERROR"), tr("INVALID COLOR STRATEGY FOR REFINE INKS"));
+        showCriticalAlert(translateToQString("INITIALIZATION ERROR"),
+                          translateToQString("INVALID COLOR STRATEGY FOR REFINE INKS"));
         return -1;
     }
     dialog.hide();
@@ -282,7 +282,7 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
     // instrument was made ready would leave an empty list without a word.
     if (!VynJob::serverAnswers(settings.getIP())) {
         showCriticalAlert(
-            tr("INITIALIZATION ERROR"),
+            translateToQString("INITIALIZATION ERROR"),
             translateReplacingToQString("THE PROOF SERVER %1 CANNOT BE REACHED. START THE REFINEMENT AGAIN.",
                                         Placeholder("%1", settings.getIP()), std::string()));
         return -1;
@@ -310,7 +310,8 @@ int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDi
     const auto proofer = findProoferByName(settings.getProoferName());
     if (!proofer) {
         dialog.hide();
-        showCriticalAlert(tr("INITIALIZATION ERROR"), prooferNotFoundMessage(settings.getProoferName()));
+        showCriticalAlert(translateToQString("INITIALIZATION ERROR"),
+                          prooferNotFoundMessage(settings.getProoferName()));
         return -1;
     }
     dialog.hide();
@@ -318,7 +319,7 @@ int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDi
         return -1;
     const int readiness = prooferRecalibrationReadiness(proofer);
     if (readiness != 7) {
-        showCriticalAlert(tr("INITIALIZATION ERROR"), refusalWithReason(readiness, *proofer, false));
+        showCriticalAlert(translateToQString("INITIALIZATION ERROR"), refusalWithReason(readiness, *proofer, false));
         return -1;
     }
     if (!confirmProoferMeasurementMode(proofer))
@@ -338,14 +339,15 @@ int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, Prog
     const auto proofer = findProoferByName(settings.getProoferName());
     dialog.hide();
     if (!proofer) {
-        showCriticalAlert(tr("INITIALIZATION ERROR"), prooferNotFoundMessage(settings.getProoferName()));
+        showCriticalAlert(translateToQString("INITIALIZATION ERROR"),
+                          prooferNotFoundMessage(settings.getProoferName()));
         return -1;
     }
     int readiness = prooferRecalibrationReadiness(proofer);
     if (readiness == 7 && !proofer->hasInlineMeasurementDevice())
         readiness = -1;
     if (readiness != 7) {
-        showCriticalAlert(tr("INITIALIZATION ERROR"), refusalWithReason(readiness, *proofer, true));
+        showCriticalAlert(translateToQString("INITIALIZATION ERROR"), refusalWithReason(readiness, *proofer, true));
         return -1;
     }
     return runInlineCheckAndRecalibrate(proofer, settings.relinearize, run.tolerances) == QDialog::Accepted ? 0 : -1;
@@ -385,7 +387,7 @@ bool writeBackRunSettings(WizardInitializationSettings& settings, const WizardRu
     logErrorStream() << "Could not write the settings file " << settings.path() << ": " << settings.writeError()
                      << '\n';
     // The run has ended: this is no failure of the start-up.
-    showCriticalAlert(tr("RESULT NOT WRITTEN BACK"),
+    showCriticalAlert(translateToQString("RESULT NOT WRITTEN BACK"),
                       translateToQString("THE SETTINGS FILE %1 COULD NOT BE WRITTEN BACK (%2). IT STILL HOLDS WHAT IT "
                                          "HELD BEFORE THIS RUN, NOT THE RESULT OF THE RUN.")
                           .arg(QString::fromStdString(settings.path()), QString::fromStdString(settings.writeError())));
@@ -422,13 +424,13 @@ void reportEarlyStartupFailure(int argc, char** argv, const std::string& text, b
     QString sentence = QString::fromUtf8(text.c_str());
     if (!sentence.isEmpty())
         sentence[0] = sentence[0].toUpper();
-    showCriticalAlert(tr("INITIALIZATION ERROR"), sentence);
+    showCriticalAlert(translateToQString("INITIALIZATION ERROR"), sentence);
 }
 
 int refuseUnknownWizard(QWidget& progressDialog)
 {
     progressDialog.hide();
-    showCriticalAlert(tr("INITIALIZATION ERROR"), tr("UNKNOWN WIZARD REQUESTED"));
+    showCriticalAlert(translateToQString("INITIALIZATION ERROR"), translateToQString("UNKNOWN WIZARD REQUESTED"));
     return -1;
 }
 
@@ -537,7 +539,8 @@ int chromacoreAssistantMain(int argc, char** argv)
             QCoreApplication::installTranslator(translator.get());
         }
         if (!registerResourcesPackage()) {
-            showCriticalAlert(tr("INITIALIZATION ERROR"), tr("COULD NOT INITIALIZE RESOURCES"));
+            showCriticalAlert(translateToQString("INITIALIZATION ERROR"),
+                              translateToQString("COULD NOT INITIALIZE RESOURCES"));
             translator.reset();
             app.reset();
             wizardSettings.reset();
@@ -556,12 +559,13 @@ int chromacoreAssistantMain(int argc, char** argv)
         const int wizardType = wizardSettings->getWizardType();
         {
             ProgressQObject progress(static_cast<QObject*>(nullptr));
-            ProgressDialog dialog(nullptr, tr(progressLabel(wizardType)), QString(), nullptr);
+            ProgressDialog dialog(nullptr, translateToQString(progressLabel(wizardType)), QString(), nullptr);
             dialog.show();
             const int meterType = pushSettingsIntoPreferences(*wizardSettings, wizardType);
 
             if (app->runInitialization(&progress, &dialog) != 0) {
-                showCriticalAlert(tr("INITIALIZATION ERROR"), tr("COULD NOT INITIALIZE"));
+                showCriticalAlert(translateToQString("INITIALIZATION ERROR"),
+                                  translateToQString("COULD NOT INITIALIZE"));
                 result = -1;
             } else {
                 if (meterType != 0) {

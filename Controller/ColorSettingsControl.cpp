@@ -37,16 +37,16 @@ std::unique_ptr<ColorSettingsControl>& theControl()
     return control;
 }
 
-QString tr(const char* key) { return translateToQString(key); }
-
-void critical(const char* title, const char* message) { showCriticalAlert(tr(title), tr(message)); }
+void critical(const char* title, const char* message)
+{
+    showCriticalAlert(translateToQString(title), translateToQString(message));
+}
 
 void criticalWithFolder(const char* message, const std::string& folder)
 {
-    showCriticalAlert(tr("INITIALIZATION ERROR"), tr(message).arg(QString::fromUtf8(folder.c_str()), 0, QChar(' ')));
+    showCriticalAlert(translateToQString("INITIALIZATION ERROR"),
+                      translateToQString(message).arg(QString::fromUtf8(folder.c_str()), 0, QChar(' ')));
 }
-
-std::string localized(const char* key) { return localize(key, std::string()); }
 
 bool environmentFolder(const char* variable, std::string& out)
 {
@@ -157,8 +157,9 @@ bool ColorSettingsControl::setMonitorProfile(const std::string& name)
     if (monitor) {
         ColorSettingsPreferences::instance()->setMonitorProfile(name);
     } else {
-        showWarningAlert(tr("MESSAGE"), tr("COULD NOT FIND MONITOR PROFILE '%1', USING DEFAULT MONITOR PROFILE.")
-                                            .arg(QString::fromUtf8(name.c_str()), 0, QChar(' ')));
+        showWarningAlert(translateToQString("MESSAGE"),
+                         translateToQString("COULD NOT FIND MONITOR PROFILE '%1', USING DEFAULT MONITOR PROFILE.")
+                             .arg(QString::fromUtf8(name.c_str()), 0, QChar(' ')));
         monitor = TCMS_ProcDBNew(library, ColorSettingsPreferences::defaultMonitorProfile().c_str());
         if (!monitor) {
             critical("ERROR", "FAILED TO OPEN DEFAULT MONITOR PROFILE");
@@ -192,17 +193,17 @@ ColorSettingsFolders ColorSettingsControl::resolveFolders(ColorSettingsPreferenc
     switch (prefs.source()) {
     case WorkflowServer: {
         const WorkflowServerAccess server = workflowServerAccess();
-        progress.setText(localized("CONNECTING TO VANTREL SERVER..."));
+        progress.setText(localizeKey("CONNECTING TO VANTREL SERVER..."));
         if (server.login() != 0) {
             f.cmsStatus = f.dgcStatus = 1;
             break;
         }
         progress.setValue(50);
-        progress.setText(localized("GETTING COLOR SETTINGS FOLDER FROM VANTREL SERVER..."));
+        progress.setText(localizeKey("GETTING COLOR SETTINGS FOLDER FROM VANTREL SERVER..."));
         if (!server.colorSettingsFolder(f.cmsFolder, false))
             f.cmsStatus = 2;
         progress.setValue(75);
-        progress.setText(localized("GETTING CURVE SETTINGS FOLDER FROM VANTREL SERVER..."));
+        progress.setText(localizeKey("GETTING CURVE SETTINGS FOLDER FROM VANTREL SERVER..."));
         if (!server.curveFolder(f.dgcFolder, false))
             f.dgcStatus = 2;
         break;
@@ -247,19 +248,21 @@ int ColorSettingsControl::determineFolders(std::string& cmsFolder, std::string& 
     switch (prefs->source()) {
     case WorkflowServer: {
         const WorkflowServerAccess server = workflowServerAccess();
-        progress.setText(localized("CONNECTING TO VANTREL SERVER..."));
+        progress.setText(localizeKey("CONNECTING TO VANTREL SERVER..."));
         if (server.login() != 0) {
-            showWarningAlert(tr("MESSAGE"), tr("COULD NOT LOGIN TO VANTREL SERVER."));
+            showWarningAlert(translateToQString("MESSAGE"), translateToQString("COULD NOT LOGIN TO VANTREL SERVER."));
             progress.setValue(100);
             return 1;
         }
         progress.setValue(50);
         cmsSet = server.colorSettingsFolder(cmsFolder, true);
         if (!cmsSet)
-            showWarningAlert(tr("MESSAGE"), tr("COULD NOT GET COLOR SETTINGS FOLDER FROM VANTREL SERVER."));
+            showWarningAlert(translateToQString("MESSAGE"),
+                             translateToQString("COULD NOT GET COLOR SETTINGS FOLDER FROM VANTREL SERVER."));
         dgcSet = server.curveFolder(dgcFolder, true);
         if (!dgcSet)
-            showWarningAlert(tr("MESSAGE"), tr("COULD NOT GET CURVE SETTINGS FOLDER FROM VANTREL SERVER."));
+            showWarningAlert(translateToQString("MESSAGE"),
+                             translateToQString("COULD NOT GET CURVE SETTINGS FOLDER FROM VANTREL SERVER."));
         break;
     }
     case RemoteMachine: {

@@ -9,6 +9,7 @@
 #include "AppServices/Progress.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/TaskaraPreferences.h"
+#include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "Widgets/ItemPainting.h"
 #include "Widgets/Labels.h"
@@ -38,10 +39,10 @@ WarningWidget* pathWidget(const char* name, QWidget* parent)
 } // namespace
 
 ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* dialog)
-    : PreferencesPane(dialog, translated("DATABASE"), DatabasePaneId, QPixmap(":/ToolIconDatabase.png")),
+    : PreferencesPane(dialog, translateToQString("DATABASE"), DatabasePaneId, QPixmap(":/ToolIconDatabase.png")),
       m_dialog(dialog)
 {
-    m_heading = new QLabel(translated("LOCATION OF CHROMACORE DATABASE:"), this);
+    m_heading = new QLabel(translateToQString("LOCATION OF CHROMACORE DATABASE:"), this);
     m_radios = new QButtonGroup(this);
     m_radios->setExclusive(true);
     m_serverRadio = keyedControl<QRadioButton>("OBTAIN FROM VANTREL SERVER", this);
@@ -50,7 +51,7 @@ ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* di
     for (QRadioButton* r : {m_serverRadio, m_remoteRadio, m_localRadio})
         m_radios->addButton(r);
     m_serverName = namedWidget<QLabel>("VANTREL SERVER NAME", this);
-    m_selectLink = new HyperLink(this, translated("SELECT"), "ServersPreferencesPane");
+    m_selectLink = new HyperLink(this, translateToQString("SELECT"), "ServersPreferencesPane");
     m_selectLink->setObjectName("SELECT");
     m_remoteEdit = namedWidget<QLineEdit>("REMOTE COMPUTER EDIT", this);
     m_remoteEdit->setMinimumWidth(300);
@@ -59,8 +60,8 @@ ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* di
     m_cmsPath = pathWidget("CMS PATH DETAILS", this);
     m_dgcPath = pathWidget("DGC PATH DETAILS", this);
     m_restartWarning = pathWidget("RESTART WARNING", this);
-    m_restartWarning->setWarning(translated("CHANGES WILL TAKE EFFECT THE NEXT TIME YOU START THE %1.")
-                                     .replace(QLatin1String("%1"), translated("CHROMAPLAN")));
+    m_restartWarning->setWarning(translateToQString("CHANGES WILL TAKE EFFECT THE NEXT TIME YOU START THE %1.")
+                                     .replace(QLatin1String("%1"), translateToQString("CHROMAPLAN")));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
@@ -79,7 +80,7 @@ ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* di
     choices->addWidget(m_localRadio, 2, 0);
     layout->addLayout(choices);
     layout->addWidget(new LineWidget(this, Qt::Horizontal));
-    layout->addWidget(new QLabel(translated("PATH DETAILS:"), this));
+    layout->addWidget(new QLabel(translateToQString("PATH DETAILS:"), this));
     auto* details = new QVBoxLayout;
     details->setContentsMargins(32, 6, 0, 6);
     details->setSpacing(6);
@@ -120,11 +121,11 @@ void ColorSettingsPreferencesPane::load()
     if (ColorSettingsControl::instance()->colorSettingsFolder(folder))
         m_cmsPath->setMessage(fromUtf8(folder));
     else
-        m_cmsPath->setWarning(translated("COLOR SETTINGS NOT LOADED"));
+        m_cmsPath->setWarning(translateToQString("COLOR SETTINGS NOT LOADED"));
     if (ColorSettingsControl::instance()->curveSettingsFolder(folder))
         m_dgcPath->setMessage(fromUtf8(folder));
     else
-        m_dgcPath->setWarning(translated("CURVE SETTINGS NOT LOADED"));
+        m_dgcPath->setWarning(translateToQString("CURVE SETTINGS NOT LOADED"));
     updatePaths();
 }
 
@@ -175,7 +176,7 @@ void ColorSettingsPreferencesPane::updatePaths()
             break;
         default: return;
         }
-        widget->setWarning(translated(key).replace(QLatin1String("%1"), placeholder));
+        widget->setWarning(translateToQString(key).replace(QLatin1String("%1"), placeholder));
     };
     show(m_cmsPath, folders.cmsStatus, folders.cmsFolder, ColorSettingsControl::cmsFolderVariable());
     show(m_dgcPath, folders.dgcStatus, folders.dgcFolder, ColorSettingsControl::dgcFolderVariable());
@@ -194,19 +195,19 @@ void ColorSettingsPreferencesPane::checkRemoteComputer()
     const auto [cmsReachable, dgcReachable] = ColorSettingsControl::testRemoteMachine(utf8(m_remoteEdit->text()));
     onRemoteComputerEdited();
     if (cmsReachable && dgcReachable) {
-        QMessageBox::information(this, translated("MESSAGE"), translated("SUCCESSFULLY CONNECTED TO REMOTE COMPUTER."),
-                                 QMessageBox::Ok);
+        QMessageBox::information(this, translateToQString("MESSAGE"),
+                                 translateToQString("SUCCESSFULLY CONNECTED TO REMOTE COMPUTER."), QMessageBox::Ok);
         return;
     }
     const QString hint =
-        translated("COULD NOT CONNECT TO REMOTE COMPUTER. ENSURE THE REMOTE COMPUTER NAME IS CORRECT AND "
-                   "CLICK THE %1 BUTTON AGAIN.")
+        translateToQString("COULD NOT CONNECT TO REMOTE COMPUTER. ENSURE THE REMOTE COMPUTER NAME IS CORRECT AND "
+                           "CLICK THE %1 BUTTON AGAIN.")
             .replace(QLatin1String("%1"), m_checkButton->text());
     QString message;
     const auto markFailed = [&](bool reachable, WarningWidget* widget, const char* key) {
         if (reachable)
             return;
-        message = joinWithNewline(message, translated(key));
+        message = joinWithNewline(message, translateToQString(key));
         if (!widget->hasWarning()) {
             widget->setWarning(widget->label()->text());
             widget->setToolTip(hint);
@@ -214,7 +215,7 @@ void ColorSettingsPreferencesPane::checkRemoteComputer()
     };
     markFailed(cmsReachable, m_cmsPath, "COULD NOT CONNECT TO COLOR SETTINGS FOLDER.");
     markFailed(dgcReachable, m_dgcPath, "COULD NOT CONNECT TO CURVE SETTINGS FOLDER.");
-    QMessageBox::warning(this, translated("MESSAGE"), message, QMessageBox::Ok);
+    QMessageBox::warning(this, translateToQString("MESSAGE"), message, QMessageBox::Ok);
 }
 
 void ColorSettingsPreferencesPane::showServersPane()

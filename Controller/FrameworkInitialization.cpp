@@ -49,8 +49,6 @@ TDM_Registry*& firstDeviceManager()
     return handle;
 }
 
-std::string localized(const char* key) { return localize(key, std::string()); }
-
 // The background connection to the proof server; never outlives the
 // sequence.
 struct ProofServerConnector
@@ -72,7 +70,7 @@ int Application::initialize(Progress* progress)
     const bool fixupRun = (runCount + 1) % 5 == 0;
     setColorObjectSynchronization(fixupRun);
 
-    progress->setText(localized("INITIALIZING..."));
+    progress->setText(localizeKey("INITIALIZING..."));
     if (!workflowServerAccess().create())
         return failStartup("COULD NOT INITIALIZE VANTREL SERVER CONTROL", 4);
 
@@ -93,7 +91,7 @@ int Application::initialize(Progress* progress)
         connector.thread = std::thread([server] { VynConnectControl::create(server); });
     }
 
-    progress->setText(localized("INITIALIZING KEYWORDS..."));
+    progress->setText(localizeKey("INITIALIZING KEYWORDS..."));
     {
         Progress keywords(progress, progress->value(), 25, true);
         if (const int r = openKeywordsDatabase(cmsFolder, &keywords))
@@ -113,7 +111,7 @@ int Application::initialize(Progress* progress)
         }
     }
 
-    progress->setText(localized("INITIALIZING CHROMACORE..."));
+    progress->setText(localizeKey("INITIALIZING CHROMACORE..."));
     const TCMSLibraryPtr library = ColorSettingsControl::instance()->loadCMS(cmsFolder, dgcFolder);
     Application::setServiceRelease(Service::ColorSettingsControl, [] { ColorSettingsControl::destroy(); });
     if (!library) {
@@ -128,7 +126,7 @@ int Application::initialize(Progress* progress)
     if (!createCurvesControl())
         return 4;
 
-    progress->setText(localized("INITIALIZING..."));
+    progress->setText(localizeKey("INITIALIZING..."));
     if (const int r = startMeasurement(library, measurementInitialised()))
         return r;
     if (TCMS_ChartOpenLogFile(appendPath(loggingFolder(nullptr), "vedevive.log").c_str()) != 0)
@@ -137,7 +135,7 @@ int Application::initialize(Progress* progress)
     if (const int r = startDeviceManager(library, 1, firstDeviceManager()))
         return r;
     if (connector.thread.joinable()) {
-        progress->setText(localized("CONNECTING TO PROOF SERVER..."));
+        progress->setText(localizeKey("CONNECTING TO PROOF SERVER..."));
         connector.join();
     }
     if (const int r = startDeviceManager(library, 0, deviceManagerHandle()))
@@ -156,13 +154,13 @@ int Application::initialize(Progress* progress)
 
     loadRecentlyUsed();
     progress->setValue(60);
-    progress->setText(localized("LOADING FONTS..."));
+    progress->setText(localizeKey("LOADING FONTS..."));
     refreshSystemFontList();
     progress->setValue(65);
     if (fixupRun)
         Q_EMIT fixupHasStarted();
 
-    progress->setText(localized("SYNCHRONIZING COLOR OBJECTS..."));
+    progress->setText(localizeKey("SYNCHRONIZING COLOR OBJECTS..."));
     if (const int r = loadColorObjects(cmsFolder, false, progress))
         return r;
     setColorObjectSynchronization(false);

@@ -14,6 +14,7 @@
 #include "Models/ProfilesModel.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/GeneralPreferences.h"
+#include "View/TranslatedTexts.h"
 #include "Widgets/CAndRTolerancesWidgets.h"
 #include "View/ColorObjectsSelectorDialog.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
@@ -49,7 +50,7 @@ QComboBox* fixedComboBox(const char* name, QWidget* parent)
 
 void warn(QWidget* parent, const QString& text)
 {
-    QMessageBox::warning(parent, translated("MESSAGE"), text, QMessageBox::Ok);
+    QMessageBox::warning(parent, translateToQString("MESSAGE"), text, QMessageBox::Ok);
 }
 
 // Selects the first item with the text; false when there is none.
@@ -73,8 +74,8 @@ public:
         m_density->setObjectName("DEFAULT DENSITY FORMULA");
         m_density->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* form = new QFormLayout(this);
-        form->addRow(translated("DEFAULT DELTA E FORMULA:"), m_formula);
-        form->addRow(translated("DEFAULT DENSITY FORMULA:"), m_density);
+        form->addRow(translateToQString("DEFAULT DELTA E FORMULA:"), m_formula);
+        form->addRow(translateToQString("DEFAULT DENSITY FORMULA:"), m_density);
     }
     void load() override
     {
@@ -103,7 +104,7 @@ public:
         : GeneralPreferencesSubPane(pane), m_profiles(fixedComboBox("MONITOR PROFILE", this))
     {
         auto* form = new QFormLayout(this);
-        form->addRow(translated("MONITOR PROFILE:"), m_profiles);
+        form->addRow(translateToQString("MONITOR PROFILE:"), m_profiles);
         fillProfiles();
     }
     void fillProfiles()
@@ -124,7 +125,7 @@ public:
         const std::string stored = ColorSettingsPreferences::instance()->monitorProfile();
         if (selectText(m_profiles, fromUtf8(stored)))
             return;
-        warn(this, translated("COULD NOT FIND MONITOR PROFILE '%1', USING DEFAULT MONITOR PROFILE.")
+        warn(this, translateToQString("COULD NOT FIND MONITOR PROFILE '%1', USING DEFAULT MONITOR PROFILE.")
                        .replace(QLatin1String("%1"), fromUtf8(stored)));
         selectText(m_profiles, fromUtf8(ColorSettingsPreferences::defaultMonitorProfile()));
     }
@@ -146,11 +147,11 @@ public:
     explicit TestChartsSubPane(GeneralPreferencesPane* pane)
         : GeneralPreferencesSubPane(pane), m_fonts(fixedComboBox("FONT", this)), m_units(fixedComboBox("UNITS", this))
     {
-        m_units->addItem(translated("DECIMAL"), 0);
-        m_units->addItem(translated("IMPERIAL"), 1);
+        m_units->addItem(translateToQString("DECIMAL"), 0);
+        m_units->addItem(translateToQString("IMPERIAL"), 1);
         auto* form = new QFormLayout(this);
-        form->addRow(translated("FONT:"), m_fonts);
-        form->addRow(translated("UNITS:"), m_units);
+        form->addRow(translateToQString("FONT:"), m_fonts);
+        form->addRow(translateToQString("UNITS:"), m_units);
         fillFonts();
     }
     void fillFonts()
@@ -175,7 +176,7 @@ public:
         const GeneralPreferences* prefs = GeneralPreferences::instance();
         m_units->setCurrentIndex(prefs->units());
         if (!selectFont(prefs->chartFont())) {
-            warn(this, translated("COULD NOT FIND FONT '%1', USING DEFAULT FONT.")
+            warn(this, translateToQString("COULD NOT FIND FONT '%1', USING DEFAULT FONT.")
                            .replace(QLatin1String("%1"), fromUtf8(prefs->chartFont())));
             selectFont(GeneralPreferences::defaultChartFont());
         }
@@ -229,7 +230,7 @@ QDoubleSpinBox* newDeltaESpinBox(QWidget* parent)
     auto* box = new NumberSpinBox(parent);
     box->setButtonSymbols(QAbstractSpinBox::NoButtons);
     box->setDecimals(1);
-    box->setSuffix(QStringLiteral(" ") + translated("DELTA E"));
+    box->setSuffix(QStringLiteral(" ") + translateToQString("DELTA E"));
     box->setMinimumWidth(200);
     return box;
 }
@@ -254,10 +255,10 @@ public:
         grid->setColumnMinimumWidth(0, 16);
         grid->setColumnStretch(3, 1);
         grid->setRowStretch(3, 1);
-        grid->addWidget(new QLabel(translated("TOLERANCES"), this), 0, 0, 1, 2);
-        grid->addWidget(new QLabel(translated("OUT OF GAMUT:"), this), 1, 1, Qt::AlignLeft);
+        grid->addWidget(new QLabel(translateToQString("TOLERANCES"), this), 0, 0, 1, 2);
+        grid->addWidget(new QLabel(translateToQString("OUT OF GAMUT:"), this), 1, 1, Qt::AlignLeft);
         grid->addWidget(m_outOfGamutBox, 1, 2);
-        grid->addWidget(new QLabel(translated("COLOR ON TARGET:"), this), 2, 1, Qt::AlignLeft);
+        grid->addWidget(new QLabel(translateToQString("COLOR ON TARGET:"), this), 2, 1, Qt::AlignLeft);
         grid->addWidget(m_onTargetBox, 2, 2);
     }
     void load() override
@@ -291,12 +292,12 @@ public:
         m_nameLabel->setObjectName("PREFERRED INK BOOK NAME");
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(
-            new QLabel(translated("THE INKBOOK THAT IS PREFERRED WHEN IMPORTING INKS FROM A PDF:"), this));
+            new QLabel(translateToQString("THE INKBOOK THAT IS PREFERRED WHEN IMPORTING INKS FROM A PDF:"), this));
         auto* row = new QHBoxLayout;
         row->addSpacing(4);
         row->addWidget(m_nameLabel);
         row->addStretch();
-        auto* browse = new QPushButton(translated("BROWSE INKBOOKS..."), this);
+        auto* browse = new QPushButton(translateToQString("BROWSE INKBOOKS..."), this);
         browse->setObjectName("BROWSE INKBOOKS");
         row->addWidget(browse);
         layout->addLayout(row);
@@ -306,7 +307,7 @@ public:
     void browseInkBooks()
     {
         ColorObjectsSelectorDialog dialog(this);
-        dialog.setMessageText(translated("SELECT PREFERRED INKBOOK"));
+        dialog.setMessageText(translateToQString("SELECT PREFERRED INKBOOK"));
         const InkBookModelPtr book = selectColorObject<InkBookModel>(&dialog, nullptr);
         if (!book)
             return;
@@ -319,7 +320,7 @@ public:
         if (const InkBookModelPtr book = findInkBook(m_chosen))
             m_nameLabel->setText(fromUtf8(book->name()));
         else
-            m_nameLabel->setText(translated("THERE WAS AN ERROR LOCATING THE PREFERRED INK BOOK"));
+            m_nameLabel->setText(translateToQString("THERE WAS AN ERROR LOCATING THE PREFERRED INK BOOK"));
     }
     void save() override
     {
@@ -358,9 +359,9 @@ public:
         if (m_logWindow->isChecked() != prefs->enableLogWindow()) {
             prefs->setEnableLogWindow(m_logWindow->isChecked());
             QMessageBox::information(
-                this, translated("CHROMAPLAN"),
-                translated("ENABLING OR DISABLING THE LOG WINDOW WILL TAKE EFFECT THE NEXT TIME THE "
-                           "APPLICATION IS STARTED."),
+                this, translateToQString("CHROMAPLAN"),
+                translateToQString("ENABLING OR DISABLING THE LOG WINDOW WILL TAKE EFFECT THE NEXT TIME THE "
+                                   "APPLICATION IS STARTED."),
                 QMessageBox::Ok);
         }
         prefs->setDetectInkBookCorruption(m_inkBookCorruption->isChecked());
@@ -401,7 +402,7 @@ std::string GeneralPreferencesSubPane::currentComboText(const QComboBox* combo)
 }
 
 GeneralPreferencesPane::GeneralPreferencesPane(PreferencesDialog* dialog)
-    : PreferencesPane(dialog, translated("GENERAL"), GeneralPaneId, QPixmap(":/ToolIconGeneral.png")),
+    : PreferencesPane(dialog, translateToQString("GENERAL"), GeneralPaneId, QPixmap(":/ToolIconGeneral.png")),
       m_sideList(nullptr), m_model(new DefaultSourceListModel), m_stack(new QStackedWidget(this))
 {
     auto* leftColumn = new QWidget(this);
@@ -422,23 +423,23 @@ GeneralPreferencesPane::GeneralPreferencesPane(PreferencesDialog* dialog)
     layout->addWidget(new LineWidget(this, Qt::Vertical));
     layout->addWidget(m_stack, 1);
 
-    addSubPane(translated("DEFAULT FORMULAS"), new DeltaEFormulaSubPane(this));
-    addSubPane(translated("MONITOR"), new MonitorSubPane(this));
-    addSubPane(translated("TEST CHARTS"), new TestChartsSubPane(this));
-    addSubPane(translated("CHECK AND RECALIBRATE"), new CheckAndRecalibrateSubPane(this));
-    addSubPane(translated("REFINE INKS"),
+    addSubPane(translateToQString("DEFAULT FORMULAS"), new DeltaEFormulaSubPane(this));
+    addSubPane(translateToQString("MONITOR"), new MonitorSubPane(this));
+    addSubPane(translateToQString("TEST CHARTS"), new TestChartsSubPane(this));
+    addSubPane(translateToQString("CHECK AND RECALIBRATE"), new CheckAndRecalibrateSubPane(this));
+    addSubPane(translateToQString("REFINE INKS"),
                new RefineTolerancesSubPane(this, "REFINE INKS", &GeneralPreferences::riOutOfGamutDeltaE,
                                            &GeneralPreferences::setRiOutOfGamutDeltaE,
                                            &GeneralPreferences::riOnTargetDeltaE,
                                            &GeneralPreferences::setRiOnTargetDeltaE));
-    addSubPane(translated("REFINE SPOT COLORS"),
+    addSubPane(translateToQString("REFINE SPOT COLORS"),
                new RefineTolerancesSubPane(this, "REFINE SPOT COLORS", &GeneralPreferences::rscOutOfGamutDeltaE,
                                            &GeneralPreferences::setRscOutOfGamutDeltaE,
                                            &GeneralPreferences::rscOnTargetDeltaE,
                                            &GeneralPreferences::setRscOnTargetDeltaE));
-    addSubPane(translated("PREFERRED INK BOOK"), new PreferredInkBookSubPane(this));
-    addSubPane(translated("LOGGING"), new LoggingSubPane(this));
-    addSubPane(translated("START UP"), new StartupSubPane(this));
+    addSubPane(translateToQString("PREFERRED INK BOOK"), new PreferredInkBookSubPane(this));
+    addSubPane(translateToQString("LOGGING"), new LoggingSubPane(this));
+    addSubPane(translateToQString("START UP"), new StartupSubPane(this));
     m_sideList->fitWidthToContents();
 
     QItemSelectionModel* selection = m_sideList->itemView()->selectionModel();

@@ -11,8 +11,6 @@
 
 namespace preferences_panes {
 
-inline QString translated(const char* key) { return translateToQString(key); }
-
 inline QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 inline std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
@@ -21,7 +19,7 @@ inline std::string utf8(const QString& text) { return text.toUtf8().toStdString(
 template <class Control>
 Control* keyedControl(const char* key, QWidget* parent)
 {
-    auto* control = new Control(translated(key), parent);
+    auto* control = new Control(translateToQString(key), parent);
     control->setObjectName(QString::fromLatin1(key));
     return control;
 }

@@ -12,6 +12,7 @@
 #include "Preferences/TaskaraPreferences.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
+#include "View/TranslatedTexts.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -65,7 +66,7 @@ void ConnectionStatusWidget::setState(int state)
         return;
     m_state = state;
     m_icon->setPixmap(QPixmap(QString::fromLatin1(kStates[state].icon)));
-    m_text->setText(translated(kStates[state].text));
+    m_text->setText(translateToQString(kStates[state].text));
 }
 
 PreferencesTab::PreferencesTab(QWidget* parent) : QWidget(parent) {}
@@ -75,17 +76,17 @@ PreferencesTab::~PreferencesTab() = default;
 TaskaraTab::TaskaraTab(QWidget* parent)
     : PreferencesTab(parent), m_server(lineEdit("SERVER EDIT", this)), m_user(lineEdit("USER EDIT", this)),
       m_password(lineEdit("PASSWORD EDIT", this)), m_status(new ConnectionStatusWidget(this)),
-      m_check(new QPushButton(translated("CHECK CONNECTION"), this))
+      m_check(new QPushButton(translateToQString("CHECK CONNECTION"), this))
 {
     setObjectName("VANTREL SERVER TAB");
     m_password->setEchoMode(QLineEdit::Password);
     m_check->setObjectName("CHECK CONNECTION");
     m_check->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     auto* form = new QFormLayout(this);
-    form->addRow(translated("SERVER NAME:"), m_server);
-    form->addRow(translated("USER NAME:"), m_user);
-    form->addRow(translated("PASSWORD:"), m_password);
-    form->addRow(translated("STATUS:"), m_status);
+    form->addRow(translateToQString("SERVER NAME:"), m_server);
+    form->addRow(translateToQString("USER NAME:"), m_user);
+    form->addRow(translateToQString("PASSWORD:"), m_password);
+    form->addRow(translateToQString("STATUS:"), m_status);
     form->addRow(QString(), m_check);
     connect(m_check, &QPushButton::clicked, this, [this] { checkConnection(); });
     connect(m_server, &QLineEdit::textEdited, this, [this](const QString& t) { onServerEdited(t); });
@@ -172,12 +173,12 @@ void TaskaraTab::showEvent(QShowEvent* event)
 }
 
 ProofTab::ProofTab(QWidget* parent)
-    : PreferencesTab(parent), m_location(new QLabel(translated("PROOF SERVER LOCATION:"), this)),
+    : PreferencesTab(parent), m_location(new QLabel(translateToQString("PROOF SERVER LOCATION:"), this)),
       m_none(keyedControl<QRadioButton>("<NONE>", this)),
       m_local(keyedControl<QRadioButton>("ON LOCAL COMPUTER", this)),
       m_remote(keyedControl<QRadioButton>("ON REMOTE COMPUTER:", this)),
       m_remoteEdit(lineEdit("REMOTE COMPUTER EDIT", this)),
-      m_check(new QPushButton(translated("CHECK CONNECTION"), this)), m_status(new ConnectionStatusWidget(this))
+      m_check(new QPushButton(translateToQString("CHECK CONNECTION"), this)), m_status(new ConnectionStatusWidget(this))
 {
     m_remoteEdit->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     auto* layout = new QVBoxLayout(this);
@@ -196,7 +197,7 @@ ProofTab::ProofTab(QWidget* parent)
     grid->addWidget(m_check, 4, 0);
     auto* statusRow = new QHBoxLayout;
     statusRow->setContentsMargins(0, 0, 0, 0);
-    statusRow->addWidget(new QLabel(translated("STATUS:"), this));
+    statusRow->addWidget(new QLabel(translateToQString("STATUS:"), this));
     statusRow->addWidget(m_status);
     statusRow->addStretch();
     grid->addLayout(statusRow, 4, 1);
@@ -308,15 +309,15 @@ void ProofTab::save()
 void ProofTab::cancel() {}
 
 ServersPreferencesPane::ServersPreferencesPane(PreferencesDialog* dialog)
-    : PreferencesPane(dialog, translated("SERVERS"), ServersPaneId, QPixmap(":/ToolIconServers.png")),
+    : PreferencesPane(dialog, translateToQString("SERVERS"), ServersPaneId, QPixmap(":/ToolIconServers.png")),
       m_tabs(new QTabWidget(this))
 {
     m_tabs->setObjectName("SERVERS TAB WIDGET");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->addWidget(m_tabs);
-    m_tabs->addTab(new TaskaraTab(m_tabs), translated("VANTREL SERVER"));
-    m_tabs->addTab(new ProofTab(m_tabs), translated("PROOF"));
+    m_tabs->addTab(new TaskaraTab(m_tabs), translateToQString("VANTREL SERVER"));
+    m_tabs->addTab(new ProofTab(m_tabs), translateToQString("PROOF"));
 }
 
 ServersPreferencesPane::~ServersPreferencesPane() = default;

@@ -1,6 +1,7 @@
 // The spectrophotometer pane. On acceptance the instrument choices go to the
 // running measurement system at once and all choices are stored.
 #include "Controller/SpectroPreferencesPane.h"
+#include "View/TranslatedTexts.h"
 #include "WizardParts/ChartGeometry.h"
 #include "Controller/PreferencesPaneIds.h"
 #include "Controller/PreferencesPaneWidgets.h"
@@ -47,16 +48,17 @@ QString runChoiceText(const SpectroPreferences& prefs)
     if (!prefs.runChoosesDummySpectro())
         return QString();
     if (prefs.useDummySpectro())
-        return translated("THE RUN'S SETTINGS FILE CHOOSES THE SIMULATED SPECTROPHOTOMETER.");
+        return translateToQString("THE RUN'S SETTINGS FILE CHOOSES THE SIMULATED SPECTROPHOTOMETER.");
     if (prefs.runNamedSpectro() != 0)
-        return translated("THE RUN'S SETTINGS FILE CHOOSES THE %1.").arg(meterDisplayName(prefs.runNamedSpectro()));
-    return translated("THE RUN'S SETTINGS FILE DOES NOT CHOOSE THE SIMULATED SPECTROPHOTOMETER.");
+        return translateToQString("THE RUN'S SETTINGS FILE CHOOSES THE %1.")
+            .arg(meterDisplayName(prefs.runNamedSpectro()));
+    return translateToQString("THE RUN'S SETTINGS FILE DOES NOT CHOOSE THE SIMULATED SPECTROPHOTOMETER.");
 }
 
 } // namespace
 
 SpectroPreferencesPane::SpectroPreferencesPane(PreferencesDialog* dialog)
-    : PreferencesPane(dialog, translated("SPECTROPHOTOMETER"), SpectrophotometerPaneId,
+    : PreferencesPane(dialog, translateToQString("SPECTROPHOTOMETER"), SpectrophotometerPaneId,
                       QPixmap(":/ToolIconSpectro.png")),
       m_dummy(keyedControl<QCheckBox>("USE DUMMY SPECTRO", this)),
       m_dummyReason(namedWidget<QLabel>("DUMMY SPECTRO CHOSEN BY THE RUN", this)),
@@ -68,28 +70,28 @@ SpectroPreferencesPane::SpectroPreferencesPane(PreferencesDialog* dialog)
       m_never(keyedControl<QRadioButton>("NEVER USE INLINE SPECTROPHOTOMETER", m_inlineSection)),
       m_simulator(keyedControl<QCheckBox>("ENABLE DIGITAL PRESS SIMULATOR APPLICATION", m_inlineSection))
 {
-    m_preferred->addItem(translated("<NONE>"));
+    m_preferred->addItem(translateToQString("<NONE>"));
     for (const std::string& name : availableMeterNames())
         m_preferred->addItem(QString::fromStdString(name));
 
     auto* warning = new WarningWidget(this);
-    warning->setWarning(
-        translated("THE PREFERRED MEASUREMENT CONDITION MAY NOT BE SUPPORTED FOR ALL TYPES OF SPECTROPHOTOMETERS."));
+    warning->setWarning(translateToQString(
+        "THE PREFERRED MEASUREMENT CONDITION MAY NOT BE SUPPORTED FOR ALL TYPES OF SPECTROPHOTOMETERS."));
 
     auto* form = new QFormLayout;
-    form->addRow(translated("PREFERRED SPECTROPHOTOMETER:"), m_preferred);
+    form->addRow(translateToQString("PREFERRED SPECTROPHOTOMETER:"), m_preferred);
     form->addRow(QString(), m_dummy);
     m_dummyReason->setWordWrap(true);
     m_dummyReason->setVisible(false);
     form->addRow(QString(), m_dummyReason);
-    form->addRow(translated("PREFERRED MEASUREMENT CONDITION:"), m_condition);
+    form->addRow(translateToQString("PREFERRED MEASUREMENT CONDITION:"), m_condition);
     form->addRow(QString(), warning);
 
     auto* section = new QVBoxLayout(m_inlineSection);
     section->setContentsMargins(0, 0, 0, 0);
     section->addWidget(new LineWidget(m_inlineSection, Qt::Horizontal));
     section->addWidget(
-        new QLabel(translated("WHEN STARTING A WIZARD THAT SUPPORTS INLINE MEASUREMENT:"), m_inlineSection));
+        new QLabel(translateToQString("WHEN STARTING A WIZARD THAT SUPPORTS INLINE MEASUREMENT:"), m_inlineSection));
     auto* choices = new QVBoxLayout;
     choices->setContentsMargins(32, 5, 0, 0);
     choices->setSpacing(5);
@@ -137,7 +139,7 @@ void SpectroPreferencesPane::load()
     m_dummyReason->setText(runChoiceText(*prefs));
     m_dummyReason->setVisible(runChooses);
     selectPreferred(prefs->preferredSpectro() != 0 ? meterDisplayName(prefs->preferredSpectro())
-                                                   : translated("<NONE>"));
+                                                   : translateToQString("<NONE>"));
     onDummyToggled(m_dummy->isChecked());
     switch (prefs->inlinePolicy()) {
     case SpectroPreferences::AlwaysInline: m_always->setChecked(true); break;

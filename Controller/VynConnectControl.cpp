@@ -100,8 +100,6 @@ std::string& instanceServer()
     return name;
 }
 
-std::string localized(const char* key) { return localize(key, std::string()); }
-
 // Reads the named value of each workflow; the value when every read worked
 // and all agree.
 std::optional<int> agreedValue(const std::vector<std::string>& workflows, const char* server,
@@ -199,7 +197,7 @@ void VynConnectControl::connectAndLoadProofers(Progress* parent)
     if (theInstance()) {
         VynConnectionModelPtr connection = VynConnectionModel::instance();
         if (connection && connection->isLocalServer() && localServerStopping()) {
-            progress.setText(localized("WAITING FOR PROOF SERVER..."));
+            progress.setText(localizeKey("WAITING FOR PROOF SERVER..."));
             // A service can hang in its stop state; after the limit the
             // connection is judged as it is.
             std::chrono::milliseconds limit;
@@ -219,7 +217,7 @@ void VynConnectControl::connectAndLoadProofers(Progress* parent)
         // The library's own check answers from its cache for a while after
         // the server went away: a real request tells whether it still answers.
         if (!connection || !connection->connectionIsValid() || !VynJob::serverAnswers(connection->serverName())) {
-            progress.setText(localized("RECONNECTING TO PROOF SERVER..."));
+            progress.setText(localizeKey("RECONNECTING TO PROOF SERVER..."));
             // The old connection goes with the control: one still held here
             // would keep the library's link to the server, and the new
             // connection would take that dead link over.
@@ -237,7 +235,7 @@ void VynConnectControl::connectAndLoadProofers(Progress* parent)
             }
         }
     } else {
-        progress.setText(localized("CONNECTING TO PROOF SERVER..."));
+        progress.setText(localizeKey("CONNECTING TO PROOF SERVER..."));
         if (create(server)) {
             std::lock_guard<std::mutex> guard(settingsLock());
             lostServer() = LostServer();
@@ -249,7 +247,7 @@ void VynConnectControl::connectAndLoadProofers(Progress* parent)
     if (root && proofers) {
         if (theInstance()) {
             Progress loading(&progress, 25, 100, true);
-            loading.setText(localized("LOADING PROOFERS..."));
+            loading.setText(localizeKey("LOADING PROOFERS..."));
             proofers->loadChildren(true, &loading, nullptr);
         } else {
             proofers->loadChildren(true, nullptr, nullptr);

@@ -34,8 +34,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 
 // Replaces the first occurrence of what in text; false when there is none.
@@ -160,7 +158,7 @@ CreateStrategyPageActionButton::~CreateStrategyPageActionButton() = default;
 StrategyColumnDelegate::StrategyColumnDelegate(ListView* view, const EditValidator& validator, const DataSetter& setter)
     : CreateStrategyPageColumnDelegate(view)
 {
-    setTitle(trKey("COLOR STRATEGY NAME"));
+    setTitle(translateToQString("COLOR STRATEGY NAME"));
     setWidth(250);
     setEditTriggers(QAbstractItemView::SelectedClicked);
     setHeaderPixmap(emptyIconPixmap(), 7, false);
@@ -191,7 +189,7 @@ QVariant StrategyColumnDelegate::defaultData(const QModelIndex& index, int role)
 
 InkSetColumnDelegate::InkSetColumnDelegate(ListView* view) : CreateStrategyPageColumnDelegate(view)
 {
-    setTitle(trKey("INK SET"));
+    setTitle(translateToQString("INK SET"));
     setWidth(200);
     setHeaderPixmap(emptyIconPixmap(), 7, false);
 }
@@ -336,8 +334,9 @@ int CreateStrategyPageListWidget::validateStrategyName(const QModelIndex& index,
     if (checked != 0 || !m_model->containsName(name))
         return checked;
     const int answer = QMessageBox::warning(
-        parentWidget(), trKey("MESSAGE"),
-        trKey("A COLOR STRATEGY WITH THE NAME '%1' IS ALREADY IN THE LIST. PLEASE CHOOSE A DIFFERENT NAME.")
+        parentWidget(), translateToQString("MESSAGE"),
+        translateToQString(
+            "A COLOR STRATEGY WITH THE NAME '%1' IS ALREADY IN THE LIST. PLEASE CHOOSE A DIFFERENT NAME.")
             .arg(text.toString()),
         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     return answer == QMessageBox::Ok ? 1 : 2;
@@ -347,13 +346,14 @@ int CreateStrategyPageListWidget::validateStrategyName(const QModelIndex& index,
 
 CreateStrategyPage::CreateStrategyPage(const DPCWizardDataPtr& data) : DPCWizardPage(data)
 {
-    setTitle(trKey("CREATE COLOR STRATEGIES (TITLE)"));
+    setTitle(translateToQString("CREATE COLOR STRATEGIES (TITLE)"));
     m_instruction = new QLabel(this);
     m_instruction->setWordWrap(true);
     m_create = newCheckBox(TranslatedText(std::string("CREATE COLOR STRATEGIES (CHECKBOX)")), this);
     m_create->setChecked(true);
     m_white = newCheckBox(TranslatedText(std::string("ADD WHITE AS AN EXTRA OUTPUT INK")), this);
-    m_white->setToolTip(trKey("THIS WILL ADD ZAZUZIRODAVEZ WHITE AS AN EXTRA OUTPUT INK TO ANY GENERATED STRATEGY."));
+    m_white->setToolTip(
+        translateToQString("THIS WILL ADD ZAZUZIRODAVEZ WHITE AS AN EXTRA OUTPUT INK TO ANY GENERATED STRATEGY."));
     m_model = boost::make_shared<CreateStrategyPageListModel>(availableInkSets());
     m_list = new CreateStrategyPageListWidget(m_model, this);
 
@@ -418,9 +418,10 @@ std::string CreateStrategyPage::entryName(const std::string& proposal, int inkSe
 
 void CreateStrategyPage::initializePage()
 {
-    m_instruction->setText(trKey("YOU MAY OPTIONALLY CREATE A SET OF COLOR STRATEGIES TO BE USED LATER FOR PRINTING "
-                                 "JOBS AND REFINING SPOT COLORS. SELECT NAME FOR COLOR STRATEGY AND CLICK %1.")
-                               .arg(wizardButtonName(wizard(), QWizard::NextButton)));
+    m_instruction->setText(
+        translateToQString("YOU MAY OPTIONALLY CREATE A SET OF COLOR STRATEGIES TO BE USED LATER FOR PRINTING "
+                           "JOBS AND REFINING SPOT COLORS. SELECT NAME FOR COLOR STRATEGY AND CLICK %1.")
+            .arg(wizardButtonName(wizard(), QWizard::NextButton)));
     std::vector<DPCWizardData::Strategy> entries;
     for (const auto& [inkSet, name] : defaultStrategies())
         entries.push_back({entryName(name, inkSet), inkSet});

@@ -44,8 +44,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 // The chart's print files in page order, when every file its layout records
 // is there: a chart with a file missing cannot go to the press whole.
 std::vector<std::string> printFilesOfLayout(const std::string& layout)
@@ -157,14 +155,14 @@ DPCPrintOverprintChartPage::DPCPrintOverprintChartPage(const DPCWizardDataPtr& d
     : InlineMeasurementPrintPage(data ? data->wizard() : nullptr), m_data(data),
       m_printOnly(boost::make_shared<SimplePrintImplementation>(0))
 {
-    m_printOnly->setPrintText(trKey("PRINT OVERPRINT CHART"));
-    m_printOnly->setSuccessText(trKey("THE CHART WENT TO THE PRESS."));
+    m_printOnly->setPrintText(translateToQString("PRINT OVERPRINT CHART"));
+    m_printOnly->setSuccessText(translateToQString("THE CHART WENT TO THE PRESS."));
     m_printOnly->setPrintFunction([this](Progress* progress, std::string& error) { print(progress, error); }, 1, 1);
     setOfflinePrintImplementation(m_printOnly);
     const auto printAndMeasure = inlinePrintImplementation();
     printAndMeasure->setPlacement(0);
-    printAndMeasure->setPrintText(trKey("PRINT AND MEASURE OVERPRINT CHART"));
-    printAndMeasure->setBusyText(trKey("PRINTING OVERPRINT CHART..."));
+    printAndMeasure->setPrintText(translateToQString("PRINT AND MEASURE OVERPRINT CHART"));
+    printAndMeasure->setBusyText(translateToQString("PRINTING OVERPRINT CHART..."));
     for (const auto& implementation : {m_printOnly, printAndMeasure})
         m_connections.push_back(
             makeScopedConnection(implementation->settingsRequested.connect([this] { showPrintSettings(); })));
@@ -178,14 +176,16 @@ void DPCPrintOverprintChartPage::initializePage()
     const QString chart = field(QStringLiteral("overprintChartName")).toString();
     const bool inlineMode = usesInlineMeasurement();
     setTitle(
-        trKey(inlineMode ? "PRINT AND MEASURE THE OVERPRINT CHART %1" : "PRINT THE OVERPRINT CHART %1").arg(chart));
+        translateToQString(inlineMode ? "PRINT AND MEASURE THE OVERPRINT CHART %1" : "PRINT THE OVERPRINT CHART %1")
+            .arg(chart));
     if (inlineMode) {
-        setDescription(trKey("PRINT OVERPRINT CHART '%1' AND WAIT FOR MEASUREMENTS FROM THE PRESS.").arg(chart));
+        setDescription(
+            translateToQString("PRINT OVERPRINT CHART '%1' AND WAIT FOR MEASUREMENTS FROM THE PRESS.").arg(chart));
         setBottomText(QString());
     } else {
-        setDescription(trKey("PRINT OVERPRINT CHART '%1'.").arg(chart));
-        setBottomText(
-            trKey("PRINT OVERPRINT CHART AND CLICK %1.").arg(wizardButtonName(wizard(), QWizard::NextButton)));
+        setDescription(translateToQString("PRINT OVERPRINT CHART '%1'.").arg(chart));
+        setBottomText(translateToQString("PRINT OVERPRINT CHART AND CLICK %1.")
+                          .arg(wizardButtonName(wizard(), QWizard::NextButton)));
     }
     if (const auto prefs = printingPreferences()) {
         prefs->setMode(0);
@@ -252,7 +252,7 @@ InlineMeasurementSessionControlPtr DPCPrintOverprintChartPage::resumableSession(
     if (!session)
         session = control.makeSession(m_data->configuration(), record->inlineSessionId);
     if (!session)
-        setWarning(trKey("COULD NOT RESUME INLINE MEASUREMENT SESSION."));
+        setWarning(translateToQString("COULD NOT RESUME INLINE MEASUREMENT SESSION."));
     m_data->setInlineSession(session);
     return session;
 }
@@ -274,7 +274,8 @@ bool DPCPrintOverprintChartPage::printChart(Progress* progress)
 {
     const std::string chart = m_data ? m_data->chartPath() : std::string();
     if (progress)
-        progress->setText(trKey("PRINTING OVERPRINT CHART %1").arg(QString::fromUtf8(chart.c_str())).toStdString());
+        progress->setText(
+            translateToQString("PRINTING OVERPRINT CHART %1").arg(QString::fromUtf8(chart.c_str())).toStdString());
     const auto configuration = m_data ? m_data->configuration() : nullptr;
     if (!configuration)
         throw std::runtime_error(localizeKey("COULD NOT PRINT CHART"));
@@ -412,7 +413,7 @@ void DPCPrintOverprintChartPage::takeInlineMeasurements()
         takeReturnedMeasurements(this, wizard(), session, m_data->measureModel(),
                                  [this](const boost::shared_ptr<LockFile>& lock) { m_data->setSessionLock(lock); });
     if (taken == ReturnedMeasurements::NotLoaded)
-        setWarning(trKey("COULD NOT LOAD MEASUREMENTS"));
+        setWarning(translateToQString("COULD NOT LOAD MEASUREMENTS"));
 }
 
 bool DPCPrintOverprintChartPage::autoAdvanceOnResume()
@@ -439,7 +440,7 @@ bool DPCPrintOverprintChartPage::autoAdvanceOnResume()
                 throw std::runtime_error("Could not load the saved measurements");
         } catch (const std::exception& error) {
             FaultJournal::ErrorLogger::instance().writeError(std::string(error.what()) + "\n");
-            setErrorMessage(trKey("COULD NOT LOAD CGATS FILES"));
+            setErrorMessage(translateToQString("COULD NOT LOAD CGATS FILES"));
             return false;
         }
     }

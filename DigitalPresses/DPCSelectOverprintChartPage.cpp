@@ -34,8 +34,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 bool isResumingWizard(const DPCWizardDataPtr& data) { return data && data->wizard() && data->wizard()->isResuming(); }
 
 } // namespace
@@ -118,7 +116,7 @@ int DPCSelectOverprintChartPage::inkSet() { return m_data ? m_data->inkSetNumber
 
 QString DPCSelectOverprintChartPage::noChartsMessage()
 {
-    return trKey("NO CHARTS ARE AVAILABLE FOR THE '%1' INK SET ON THE '%2' SPECTROPHOTOMETER.")
+    return translateToQString("NO CHARTS ARE AVAILABLE FOR THE '%1' INK SET ON THE '%2' SPECTROPHOTOMETER.")
         .arg(QString::fromUtf8(inkSetName(m_data ? m_data->standardInkSetNumber() : -1, 1).c_str()),
              QString::fromUtf8(localizeKey(instrumentName()).c_str()));
 }
@@ -176,7 +174,7 @@ bool DPCSelectOverprintChartPage::autoAdvanceOnResume()
     // The record keeps the chart file; its stem is the layout's name.
     const std::string layout = layoutNameOfChart(record->chartName);
     if (!selectChartSize(record->chartSize ? LargeChartSize : NormalChartSize) || !selectChart(layout, true)) {
-        setErrorMessage(trKey("CHART IS NOT AVAILABLE: '%1'").arg(QString::fromUtf8(layout.c_str())));
+        setErrorMessage(translateToQString("CHART IS NOT AVAILABLE: '%1'").arg(QString::fromUtf8(layout.c_str())));
         return false;
     }
     if (m_data->inlineMeasurement())

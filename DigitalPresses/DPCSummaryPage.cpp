@@ -43,8 +43,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
 
 [[noreturn]] void failWith(const std::string& logged, const std::string& message)
@@ -70,7 +68,7 @@ std::string measurementConditionText(int condition)
 
 DPCSummaryPage::DPCSummaryPage(const DPCWizardDataPtr& data) : DPCWizardPage(data)
 {
-    setTitle(trKey("SUMMARY"));
+    setTitle(translateToQString("SUMMARY"));
     m_congratulations = new QLabel(this);
     m_congratulations->setObjectName(QStringLiteral("CONGRATULATIONS LABEL"));
     m_congratulations->setWordWrap(true);
@@ -119,7 +117,7 @@ void DPCSummaryPage::initializePage()
     {
         ProgressDialog dialog(&root, QString(), QString(), this);
         dialog.setCancelButton(nullptr);
-        dialog.setWindowTitle(trKey("CREATING PROFILE AND COLOR STRATEGIES"));
+        dialog.setWindowTitle(translateToQString("CREATING PROFILE AND COLOR STRATEGIES"));
         dialog.setProcessEvents(true);
         dialog.show();
 
@@ -174,7 +172,7 @@ bool DPCSummaryPage::createStrategies(const std::string& profileName, Progress* 
 {
     const std::vector<DPCWizardData::Strategy> list = m_data->strategies();
     if (!m_data->createStrategies() || list.empty()) {
-        m_strategiesLabel->setText(trKey("YOU CHOSE NOT TO CREATE A COLOR STRATEGY"));
+        m_strategiesLabel->setText(translateToQString("YOU CHOSE NOT TO CREATE A COLOR STRATEGY"));
         return true;
     }
     std::vector<std::string> made;
@@ -222,7 +220,7 @@ bool DPCSummaryPage::createStrategies(const std::string& profileName, Progress* 
         m_strategiesLabel->setText(
             translateReplacingToQString("A COLOR STRATEGY '%1' WAS CREATED", {"%1", made[0]}, ""));
     } else {
-        QString text = trKey("THE FOLLOWING STRATEGIES WERE CREATED:") + "\n";
+        QString text = translateToQString("THE FOLLOWING STRATEGIES WERE CREATED:") + "\n";
         for (const std::string& name : made)
             text += "\n    " + fromUtf8(name);
         m_strategiesLabel->setText(text);

@@ -44,8 +44,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 std::function<bool(QWidget*)>& spectroCheck()
 {
     static std::function<bool(QWidget*)> check;
@@ -108,7 +106,7 @@ DigitalPressCalibrateWizard::DigitalPressCalibrateWizard(
 {
     setDefaultSize(QSize(1024, 768), 0);
     setSecondSize(QSize(800, 728));
-    m_measureStepGroup = boost::make_shared<WizardStepGroup>(trKey("MEASURE PROFILE"));
+    m_measureStepGroup = boost::make_shared<WizardStepGroup>(translateToQString("MEASURE PROFILE"));
     auto params = boost::make_shared<MeasureChartWizardPagesParams>(
         FirstMeasurePage, MeasurePageRange, CheckMeasurementsPageId, m_measureStepGroup, 0, 3, false);
     // The wizard prints the chart itself: a profile is never made from a
@@ -119,10 +117,10 @@ DigitalPressCalibrateWizard::DigitalPressCalibrateWizard(
     if (inlineMeasurement) {
         m_data->setInlineMeasurement(true);
         // The press measures the whole chart: no measure step is listed.
-        m_measureStepGroup = boost::make_shared<WizardStepGroup>(trKey("MEASURE PROFILE"));
-        setWindowTitle(trKey("MEASURE PROFILE USING INLINE SPECTROPHOTOMETER"));
+        m_measureStepGroup = boost::make_shared<WizardStepGroup>(translateToQString("MEASURE PROFILE"));
+        setWindowTitle(translateToQString("MEASURE PROFILE USING INLINE SPECTROPHOTOMETER"));
     } else {
-        setWindowTitle(trKey("MEASURE PROFILE"));
+        setWindowTitle(translateToQString("MEASURE PROFILE"));
     }
     setOption(QWizard::NoBackButtonOnLastPage, true);
     connect(this, &QWizard::currentIdChanged, this, [this](int id) { onCurrentIdChanged(id); });
@@ -139,11 +137,13 @@ void DigitalPressCalibrateWizard::setUpCalibratePages()
         return loadChart(appendPath(huemeasure::layoutFolder(), layout + ".it8"));
     });
     setPage(SelectChartPage, select);
-    auto started = boost::make_shared<WizardStepGroup>(trKey("GET STARTED"));
-    started->addStep(boost::make_shared<WizardStep>(trKey("SELECT OVERPRINT CHART"), SelectChartPage, select));
+    auto started = boost::make_shared<WizardStepGroup>(translateToQString("GET STARTED"));
+    started->addStep(
+        boost::make_shared<WizardStep>(translateToQString("SELECT OVERPRINT CHART"), SelectChartPage, select));
     auto* print = new DPCPrintOverprintChartPage(m_data);
     setPage(PrintChartPage, print);
-    started->addStep(boost::make_shared<WizardStep>(trKey("PRINT OVERPRINT CHART"), PrintChartPage, print));
+    started->addStep(
+        boost::make_shared<WizardStep>(translateToQString("PRINT OVERPRINT CHART"), PrintChartPage, print));
     m_stepGroups.push_back(started);
 
     m_measurePages = boost::make_shared<MeasureChartWizardPages>(this, m_data->measurePagesParams());
@@ -151,8 +151,8 @@ void DigitalPressCalibrateWizard::setUpCalibratePages()
     // names it, not with the path of its reference file.
     m_measurePages->setPageCallback([this](int page, int pages) {
         const QString chart = QString::fromStdString(layoutNameOfChart(m_data->measurePagesParams()->chartPath()));
-        return pages == 1 ? trKey("MEASURE CHART '%1'").arg(chart)
-                          : trKey("MEASURE PAGE %1 OF CHART '%2'").arg(QString::number(page), chart);
+        return pages == 1 ? translateToQString("MEASURE CHART '%1'").arg(chart)
+                          : translateToQString("MEASURE PAGE %1 OF CHART '%2'").arg(QString::number(page), chart);
     });
     if (const auto record = m_data->savedRecord())
         restoreSavedMeasurements(record);
@@ -160,20 +160,21 @@ void DigitalPressCalibrateWizard::setUpCalibratePages()
     auto* check = new CheckMeasurementsPage(m_data);
     setPage(CheckMeasurementsPageId, check);
     m_measureStepGroup->addStep(
-        boost::make_shared<WizardStep>(trKey("CHECK MEASUREMENTS"), CheckMeasurementsPageId, check));
+        boost::make_shared<WizardStep>(translateToQString("CHECK MEASUREMENTS"), CheckMeasurementsPageId, check));
     auto* name = new SelectProfileNamePage(m_data);
     setPage(SelectProfileNamePageId, name);
     m_measureStepGroup->addStep(
-        boost::make_shared<WizardStep>(trKey("SELECT PROFILE NAME"), SelectProfileNamePageId, name));
+        boost::make_shared<WizardStep>(translateToQString("SELECT PROFILE NAME"), SelectProfileNamePageId, name));
     m_stepGroups.push_back(m_measureStepGroup);
 
-    auto finish = boost::make_shared<WizardStepGroup>(trKey("FINISH"));
+    auto finish = boost::make_shared<WizardStepGroup>(translateToQString("FINISH"));
     auto* strategies = new CreateStrategyPage(m_data);
     setPage(CreateStrategyPageId, strategies);
-    finish->addStep(boost::make_shared<WizardStep>(trKey("CREATE COLOR STRATEGIES"), CreateStrategyPageId, strategies));
+    finish->addStep(boost::make_shared<WizardStep>(translateToQString("CREATE COLOR STRATEGIES"), CreateStrategyPageId,
+                                                   strategies));
     auto* summary = new DPCSummaryPage(m_data);
     setPage(SummaryPageId, summary);
-    finish->addStep(boost::make_shared<WizardStep>(trKey("SUMMARY"), SummaryPageId, summary));
+    finish->addStep(boost::make_shared<WizardStep>(translateToQString("SUMMARY"), SummaryPageId, summary));
     m_stepGroups.push_back(finish);
     setSteps(&m_stepGroups, false);
     setStepsVisible(true);
@@ -195,12 +196,13 @@ void DigitalPressCalibrateWizard::restoreSavedMeasurements(const boost::shared_p
     const int current = m_condition ? m_condition() : -1;
     const int saved = record->measurementCondition;
     if (current >= 0 && saved >= 0 && current != saved)
-        QMessageBox::warning(parentWidget(), trKey("WARNING"),
-                             trKey("THE MEASUREMENT CONDITION OF THE ATTATCHED SPECTROPHOTOMETER IS CURRENTLY M%1 "
-                                   "WHILE IT WAS M%2 DURING THE RECORDING OF THE SESSION THAT IS BEING RESTORED.")
-                                 .arg(current)
-                                 .arg(saved),
-                             QMessageBox::Ok);
+        QMessageBox::warning(
+            parentWidget(), translateToQString("WARNING"),
+            translateToQString("THE MEASUREMENT CONDITION OF THE ATTATCHED SPECTROPHOTOMETER IS CURRENTLY M%1 "
+                               "WHILE IT WAS M%2 DURING THE RECORDING OF THE SESSION THAT IS BEING RESTORED.")
+                .arg(current)
+                .arg(saved),
+            QMessageBox::Ok);
 }
 
 boost::shared_ptr<Measure::Model> DigitalPressCalibrateWizard::loadChart(const std::string& chartPath)
@@ -219,7 +221,7 @@ boost::shared_ptr<Measure::Model> DigitalPressCalibrateWizard::loadChart(const s
 void DigitalPressCalibrateWizard::addChartPages()
 {
     ProgressQObject progress(static_cast<QObject*>(nullptr));
-    progress.setText(trKey("ADDING CHART PAGES...").toStdString());
+    progress.setText(translateToQString("ADDING CHART PAGES...").toStdString());
     ProgressDialog dialog(&progress, QString(), QString(), this);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setProcessEvents(true);
@@ -237,7 +239,7 @@ void DigitalPressCalibrateWizard::setQuitLaterButtonVisible(bool visible)
     m_quitLaterConnection.reset();
     if (!visible)
         return;
-    const QString text = trKey("QUIT NOW AND CONTINUE LATER");
+    const QString text = translateToQString("QUIT NOW AND CONTINUE LATER");
     setCustomButtonText(1, text);
     QAbstractButton* quit = button(QWizard::WizardButton(customButtonId(1)));
     quit->setObjectName(QStringLiteral("QUIT NOW AND CONTINUE LATER"));
@@ -247,9 +249,10 @@ void DigitalPressCalibrateWizard::setQuitLaterButtonVisible(bool visible)
 
 void DigitalPressCalibrateWizard::cancelWizard()
 {
-    if (QMessageBox::question(this, trKey("CHROMAPLAN"),
-                              trKey("THE PROFILE WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+    if (QMessageBox::question(
+            this, translateToQString("CHROMAPLAN"),
+            translateToQString("THE PROFILE WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return;
     m_data->setInlineSession({});
@@ -271,9 +274,10 @@ void DigitalPressCalibrateWizard::done(int result)
 
 void DigitalPressCalibrateWizard::quitLater()
 {
-    const QString intro = trKey("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + "\n\n"
-                          + trKey("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.");
-    const QString question = trKey("DO YOU WANT TO CONTINUE?");
+    const QString intro =
+        translateToQString("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + "\n\n"
+        + translateToQString("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.");
+    const QString question = translateToQString("DO YOU WANT TO CONTINUE?");
     const auto session = m_data->inlineMeasurement() ? m_data->inlineSession() : nullptr;
     const auto press = boost::dynamic_pointer_cast<PressInlineMeasurementSession>(session);
     // While the question is open the press's reply must not end the wait.
@@ -293,10 +297,12 @@ void DigitalPressCalibrateWizard::quitLater()
         && (session->state() == InlineMeasurementSessionModel::Created
             || session->state() == InlineMeasurementSessionModel::Waiting))
         text = intro + "\n\n"
-               + trKey("THIS TASK IS CURRENTLY WAITING FOR MEASUREMENTS FROM THE PRESS. THE BADGE ON THE PRESS "
-                       "CONFIGURATION WILL SHOW A 'WAITING' ICON UNTIL THE MEASUREMENTS ARRIVE.")
+               + translateToQString(
+                   "THIS TASK IS CURRENTLY WAITING FOR MEASUREMENTS FROM THE PRESS. THE BADGE ON THE PRESS "
+                   "CONFIGURATION WILL SHOW A 'WAITING' ICON UNTIL THE MEASUREMENTS ARRIVE.")
                + "\n\n" + question;
-    if (QMessageBox::question(this, trKey("WARNING"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    if (QMessageBox::question(this, translateToQString("WARNING"), text, QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No)
         != QMessageBox::Yes)
         return;
     // Replacing the earlier task must neither end, question nor cancel the
@@ -366,9 +372,10 @@ bool DigitalPressCalibrateWizard::saveInPlaceOf(const UnfinishedTaskReplacement&
         store->storeIncompleteProfileRecord(configuration, record, files);
     } catch (const std::exception& error) {
         FaultJournal::ErrorLogger::instance().writeError(std::string(error.what()) + "\n");
-        QMessageBox::warning(this, trKey("ERROR"),
-                             withRecordWriteProblem(trKey("COULD NOT SAVE THE UNFINISHED CALIBRATION."), error),
-                             QMessageBox::Ok);
+        QMessageBox::warning(
+            this, translateToQString("ERROR"),
+            withRecordWriteProblem(translateToQString("COULD NOT SAVE THE UNFINISHED CALIBRATION."), error),
+            QMessageBox::Ok);
         return false;
     }
     completeUnfinishedTaskReplacement(earlier);

@@ -31,12 +31,6 @@
 #include <QIcon>
 #include <QMessageBox>
 
-namespace {
-
-QString trKey(const char* key) { return translateToQString(key); }
-
-} // namespace
-
 DigitalPressChooseProfileDialog::DigitalPressChooseProfileDialog(
     QWidget* parent, const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
     : SetProfileForConfigurationDialog(parent, configuration), m_configuration(configuration),
@@ -68,7 +62,8 @@ SetProfileForConfigurationDialog::ProfileFilter DigitalPressChooseProfileDialog:
 
 QString DigitalPressChooseProfileDialog::matchingFilterToolTip()
 {
-    return trKey("THIS OPTION WILL FILTER OUT PROFILES WITH A DIFFERENT SUBSTRATE, SCREENING OR INK TYPE.");
+    return translateToQString(
+        "THIS OPTION WILL FILTER OUT PROFILES WITH A DIFFERENT SUBSTRATE, SCREENING OR INK TYPE.");
 }
 
 std::string DigitalPressChooseProfileDialog::matchingFilterText()
@@ -86,7 +81,7 @@ boost::shared_ptr<ColorObjectWithChildrenModel> DigitalPressChooseProfileDialog:
 
 QString DigitalPressChooseProfileDialog::questionText()
 {
-    return trKey("HOW DO YOU WANT TO SET THE PROFILE FOR SUBSTRATE %1?")
+    return translateToQString("HOW DO YOU WANT TO SET THE PROFILE FOR SUBSTRATE %1?")
         .arg(QString::fromUtf8(m_configuration ? m_configuration->name().c_str() : ""));
 }
 
@@ -127,22 +122,26 @@ openChooseProfileDialog(QWidget* parent, const boost::shared_ptr<DigitalPressCal
     const auto profileRecord = store ? store->findIncompleteProfileRecord(configuration) : nullptr;
     if (profileRecord && !profileRecord->isResumable()) {
         QMessageBox::warning(
-            parent, trKey("MESSAGE"),
-            trKey("THERE IS AN UNFINISHED PROFILE FOR THE PRESS CONFIGURATION WHICH IS NOT SUPPORTED BY THIS VERSION "
-                  "OF THE SOFTWARE.")
+            parent, translateToQString("MESSAGE"),
+            translateToQString(
+                "THERE IS AN UNFINISHED PROFILE FOR THE PRESS CONFIGURATION WHICH IS NOT SUPPORTED BY THIS VERSION "
+                "OF THE SOFTWARE.")
                 + "\n\n"
-                + trKey("TO RESUME THE SESSION YOU MUST USE THE VERSION OF THE SOFTWARE IN WHICH IT WAS CREATED.")
+                + translateToQString(
+                    "TO RESUME THE SESSION YOU MUST USE THE VERSION OF THE SOFTWARE IN WHICH IT WAS CREATED.")
                 + "\n\n"
-                + trKey("IF YOU COMPLETE A NEW SESSION OR SAVE AND QUIT THE UNFINISHED SESSION WILL BE DELETED."),
+                + translateToQString(
+                    "IF YOU COMPLETE A NEW SESSION OR SAVE AND QUIT THE UNFINISHED SESSION WILL BE DELETED."),
             QMessageBox::Ok);
     } else if (!profileRecord) {
         if (const auto other = unfinishedTaskOfConfiguration(configuration)) {
             const QString text =
-                trKey("THERE IS AN UNFINISHED %1 TASK FOR THIS CONFIGURATION, SAVED ON %2.")
-                    .arg(trKey(other->title().c_str()), formatRecordDateTime(other->creationDate(), true, 0))
-                + "\n\n" + trKey("CREATING A NEW PROFILE OR SAVING AN UNFINISHED PROFILE WILL DELETE IT.") + "\n\n"
-                + trKey("DO YOU WANT TO CONTINUE?");
-            if (QMessageBox::question(parent, trKey("WARNING"), text, QMessageBox::Yes | QMessageBox::No,
+                translateToQString("THERE IS AN UNFINISHED %1 TASK FOR THIS CONFIGURATION, SAVED ON %2.")
+                    .arg(translateToQString(other->title().c_str()),
+                         formatRecordDateTime(other->creationDate(), true, 0))
+                + "\n\n" + translateToQString("CREATING A NEW PROFILE OR SAVING AN UNFINISHED PROFILE WILL DELETE IT.")
+                + "\n\n" + translateToQString("DO YOU WANT TO CONTINUE?");
+            if (QMessageBox::question(parent, translateToQString("WARNING"), text, QMessageBox::Yes | QMessageBox::No,
                                       QMessageBox::No)
                 != QMessageBox::Yes)
                 return nullptr;

@@ -48,8 +48,6 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 void closeLogged(const boost::shared_ptr<PressInlineMeasurementSession>& session)
 {
     try {
@@ -66,14 +64,14 @@ DigitalPressRefineSpotColorsWizard::DigitalPressRefineSpotColorsWizard(
     const boost::shared_ptr<ColorObjectModel>& strategy, const std::vector<boost::shared_ptr<InkModel>>& spotColors)
     : WizardWithHistory(parent)
 {
-    setWindowTitle(translated("REFINE SPOT COLORS"));
+    setWindowTitle(translateToQString("REFINE SPOT COLORS"));
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
     setDefaultSize(QSize(1300, 900), 0);
     setSecondSize(QSize(800, 600));
     m_extraInfo = new RSCExtraInfoWidget(this);
     setSidePanelWidget(m_extraInfo);
     setTitleFormat(Qt::RichText);
-    m_refineCyclesGroup = boost::make_shared<WizardStepGroup>(translated("REFINE CYCLES(S)"));
+    m_refineCyclesGroup = boost::make_shared<WizardStepGroup>(translateToQString("REFINE CYCLES(S)"));
     m_printingPreferences = configuration
                                 ? boost::make_shared<PrintingPreferences>(configuration->printingPreferences())
                                 : makeDefaultPrintingPreferences();
@@ -159,19 +157,19 @@ void DigitalPressRefineSpotColorsWizard::setUpRefineSpotColorsPages()
         }
     };
     m_stepGroups.clear();
-    auto getStarted = boost::make_shared<WizardStepGroup>(translated("GET STARTED"));
-    auto spotColors = boost::make_shared<WizardStep>(translated("SELECT SPOT COLORS"));
+    auto getStarted = boost::make_shared<WizardStepGroup>(translateToQString("GET STARTED"));
+    auto spotColors = boost::make_shared<WizardStep>(translateToQString("SELECT SPOT COLORS"));
     addPage(spotColors, SelectSpotColorsPageId);
     getStarted->addStep(spotColors);
-    auto strategy = boost::make_shared<WizardStep>(translated("SELECT A COLOR STRATEGY"));
+    auto strategy = boost::make_shared<WizardStep>(translateToQString("SELECT A COLOR STRATEGY"));
     addPage(strategy, SelectStrategyPageId);
     getStarted->addStep(strategy);
     m_stepGroups.push_back(getStarted);
 
-    auto method = boost::make_shared<WizardStep>(translated("SELECT REFINING METHOD"));
+    auto method = boost::make_shared<WizardStep>(translateToQString("SELECT REFINING METHOD"));
     addPage(method, SelectRefiningMethodPageId);
     m_refineCyclesGroup->addStep(method);
-    auto refine = boost::make_shared<WizardStep>(translated("REFINE"));
+    auto refine = boost::make_shared<WizardStep>(translateToQString("REFINE"));
     for (const int id : {int(RefineManuallyPageId), int(FirstMethodPageId), int(PrintVariationsPageId),
                          int(SelectBestVariationPageId), int(RefineVisuallySummaryPageId),
                          int(ChooseNumberOfChartPagesPageId), int(PrintTargetPageId), int(MeasureSampleSummaryPageId)})
@@ -179,8 +177,8 @@ void DigitalPressRefineSpotColorsWizard::setUpRefineSpotColorsPages()
     m_refineCyclesGroup->addStep(refine);
     m_stepGroups.push_back(m_refineCyclesGroup);
 
-    auto finish = boost::make_shared<WizardStepGroup>(translated("FINISH"));
-    auto summary = boost::make_shared<WizardStep>(translated("SUMMARY"));
+    auto finish = boost::make_shared<WizardStepGroup>(translateToQString("FINISH"));
+    auto summary = boost::make_shared<WizardStep>(translateToQString("SUMMARY"));
     addPage(summary, SummaryPageId);
     finish->addStep(summary);
     m_stepGroups.push_back(finish);
@@ -204,7 +202,7 @@ void DigitalPressRefineSpotColorsWizard::showQuitLaterButton(bool show, int stag
     m_quitLaterConnection.reset();
     if (!show)
         return;
-    setCustomButtonText(1, text.isEmpty() ? translated("QUIT NOW AND CONTINUE LATER") : text);
+    setCustomButtonText(1, text.isEmpty() ? translateToQString("QUIT NOW AND CONTINUE LATER") : text);
     if (QAbstractButton* button = quitLaterButton())
         m_quitLaterConnection = boost::make_shared<ScopedConnection>(
             QObject::connect(button, &QAbstractButton::clicked, [this] { onQuitLaterClicked(); }));
@@ -221,7 +219,7 @@ void DigitalPressRefineSpotColorsWizard::onQuitLaterClicked()
 void DigitalPressRefineSpotColorsWizard::showFinishButton(bool show, const QString& text)
 {
     if (show)
-        setCustomButtonText(2, text.isEmpty() ? translated("FINISH") : text);
+        setCustomButtonText(2, text.isEmpty() ? translateToQString("FINISH") : text);
     setCustomButtonVisible(2, show);
 }
 
@@ -270,7 +268,7 @@ void DigitalPressRefineSpotColorsWizard::onChartFileChanged(const std::string& c
             m_refineCyclesGroup->removeStepAt(last);
     } else if (hasChart) {
         m_refineCyclesGroup->addStep(boost::make_shared<WizardStep>(
-            translated("MEASURE ITERATION RESULT"), IterationResultPageId, page(IterationResultPageId)));
+            translateToQString("MEASURE ITERATION RESULT"), IterationResultPageId, page(IterationResultPageId)));
     }
     refreshSteps();
 }
@@ -290,9 +288,10 @@ void DigitalPressRefineSpotColorsWizard::onPageChanged(int id)
 
 QString DigitalPressRefineSpotColorsWizard::measurePageTitle(int page, int pageCount) const
 {
-    const QString title = translated("REFINE AUTOMATICALLY BY MEASURING TEST CHART ITERATIONS") + QLatin1Char(' ')
-                          + translateReplacingToQString(
-                              "(ITERATION %1)", {"%1", std::to_string(m_wizardData->iteration() + 1)}, std::string());
+    const QString title =
+        translateToQString("REFINE AUTOMATICALLY BY MEASURING TEST CHART ITERATIONS") + QLatin1Char(' ')
+        + translateReplacingToQString("(ITERATION %1)", {"%1", std::to_string(m_wizardData->iteration() + 1)},
+                                      std::string());
     const QString subtitle = translateReplacingToQString("MEASURE PAGE %1 OF %2", {"%1", std::to_string(page)},
                                                          {"%2", std::to_string(pageCount)}, std::string());
     return cycleTitle(m_wizardData->cycle() + 1, title, subtitle);
@@ -308,8 +307,8 @@ QString DigitalPressRefineSpotColorsWizard::measurementFileBaseName() const
 void DigitalPressRefineSpotColorsWizard::cancelWizard()
 {
     const auto answer = QMessageBox::question(
-        this, translated("CHROMAPLAN"),
-        translated("ANY REFINED SPOT COLORS WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
+        this, translateToQString("CHROMAPLAN"),
+        translateToQString("ANY REFINED SPOT COLORS WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
@@ -339,10 +338,11 @@ void DigitalPressRefineSpotColorsWizard::done(int result)
             if (refinedHere) {
                 removal = removeUnfinishedRefineSession(this, configuration, mode);
             } else {
-                QMessageBox::information(this, translated("MESSAGE"),
-                                         translated("THE EXISTING UNFINISHED REFINE SPOT COLORS TASK WAS NOT REMOVED "
-                                                    "BECAUSE DIFFERENT INKS WERE REFINED."),
-                                         QMessageBox::Ok);
+                QMessageBox::information(
+                    this, translateToQString("MESSAGE"),
+                    translateToQString("THE EXISTING UNFINISHED REFINE SPOT COLORS TASK WAS NOT REMOVED "
+                                       "BECAUSE DIFFERENT INKS WERE REFINED."),
+                    QMessageBox::Ok);
             }
         } else if (configuration) {
             removal = removeUnfinishedTask(this, configuration, mode);
@@ -382,7 +382,7 @@ RSCExtraInfoWidget::Pair RSCExtraInfoWidget::addPair(const char* caption)
     auto* box = new QVBoxLayout(pair.box);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    auto* label = new QLabel(translated(caption), pair.box);
+    auto* label = new QLabel(translateToQString(caption), pair.box);
     applyDefaultFontSize(label);
     pair.value = new ElidingLabel(pair.box);
     pair.value->setObjectName(QStringLiteral("value"));

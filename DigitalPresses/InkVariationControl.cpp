@@ -21,8 +21,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 QString axisName(const char* format, int axis) { return QString::fromLatin1(format).arg(axis); }
 
 } // namespace
@@ -52,7 +50,7 @@ void VariationChartSettingsModel::setAllowDoubleStrike(bool allow)
 ChannelSelectorPopup::ChannelSelectorPopup(QWidget* parent, VariationChartSettingsModel* model, int axis)
     : QComboBox(parent), m_model(model), m_axis(axis)
 {
-    addItem(trKey("<NONE>"));
+    addItem(translateToQString("<NONE>"));
     QObject::connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
         if (m_emitting)
             channelSelected(channel());
@@ -87,7 +85,7 @@ void ChannelSelectorPopup::populate(bool noneAllowed)
     clear();
     m_entries.clear();
     if (noneAllowed)
-        addItem(trKey("<NONE>"));
+        addItem(translateToQString("<NONE>"));
     const auto item = m_model ? m_model->item() : nullptr;
     const auto strategy = item ? boost::dynamic_pointer_cast<StrategyModel>(item->strategy()) : nullptr;
     if (strategy) {
@@ -114,7 +112,7 @@ void ChannelSelectorPopup::reset()
     const int remembered = channel();
     clear();
     m_entries.clear();
-    addItem(trKey("<NONE>"));
+    addItem(translateToQString("<NONE>"));
     if (remembered != -1)
         channelSelected(-1);
     m_emitting = true;
@@ -129,7 +127,8 @@ void NumStepsPopup::setNumSteps(int count)
     const int remembered = currentIndex();
     clear();
     for (int n = 0; n < count; ++n)
-        addItem(n == 1 ? trKey("1 STEP") : trKey("%i STEPS").replace(QStringLiteral("%i"), QString::number(n)));
+        addItem(n == 1 ? translateToQString("1 STEP")
+                       : translateToQString("%i STEPS").replace(QStringLiteral("%i"), QString::number(n)));
     if (count > 0)
         setCurrentIndex(std::min(std::max(remembered, 0), count - 1));
 }
@@ -152,10 +151,11 @@ VariationStepCounts variationStepCounts(int channel, int stepIndex, double start
 InkVariationControl::InkVariationControl(QWidget* editor, VariationChartSettingsModel* model, int axis)
     : QWidget(editor), m_axis(axis), m_model(model)
 {
-    auto* inkLabel = new QLabel(trKey("INK %i:").replace(QStringLiteral("%i"), QString::number(axis)), this);
+    auto* inkLabel =
+        new QLabel(translateToQString("INK %i:").replace(QStringLiteral("%i"), QString::number(axis)), this);
     m_selector = new ChannelSelectorPopup(this, model, axis);
     m_selector->setObjectName(axisName("INK %1, INK COMBOBOX", axis));
-    auto* startLabel = new QLabel(trKey("START AT:"), this);
+    auto* startLabel = new QLabel(translateToQString("START AT:"), this);
     m_startAt = newDoubleSpinBox(axisName("INK %1, START AT SPINBOX", axis), this);
     m_startAt->setRange(0.0, model && model->allowsDoubleStrike() ? 200.0 : 100.0);
     m_startAt->setSingleStep(0.5);
@@ -163,14 +163,14 @@ InkVariationControl::InkVariationControl(QWidget* editor, VariationChartSettings
     m_startAt->setAccelerated(true);
     startLabel->hide();
     m_startAt->hide();
-    auto* stepLabel = new QLabel(trKey("STEP:"), this);
+    auto* stepLabel = new QLabel(translateToQString("STEP:"), this);
     m_step = newComboBox(axisName("INK %1, STEP COMBOBOX", axis), this);
     for (int i = 1; i <= 10; ++i)
         m_step->addItem(QString::fromStdString(formatDoubleStd(i * 0.5, 1, 0)) + QStringLiteral(" %"));
-    auto* upLabel = new QLabel(trKey("UP:"), this);
+    auto* upLabel = new QLabel(translateToQString("UP:"), this);
     m_up = new NumStepsPopup(this, model, 0);
     m_up->setObjectName(axisName("INK %1, UP COMBOBOX", axis));
-    auto* downLabel = new QLabel(trKey("DOWN:"), this);
+    auto* downLabel = new QLabel(translateToQString("DOWN:"), this);
     m_down = new NumStepsPopup(this, model, 1);
     m_down->setObjectName(axisName("INK %1, DOWN COMBOBOX", axis));
     m_icon = new QLabel(this);

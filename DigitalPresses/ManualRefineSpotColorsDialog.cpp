@@ -23,8 +23,6 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 // Kinds, counts and every number must agree.
 bool sameValues(const ColorValues& a, const ColorValues& b) { return a.unset == b.unset && a.values == b.values; }
 
@@ -50,11 +48,11 @@ ManualRefineSpotColorsDialog::ManualRefineSpotColorsDialog(const boost::shared_p
                                                            QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
-    setWindowTitle(translated("REFINE SPOT COLORS"));
+    setWindowTitle(translateToQString("REFINE SPOT COLORS"));
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::CustomizeWindowHint);
     auto* label = new QLabel(
         translateReplacingToQString("TO REFINE A SPOT COLOR MANUALLY, CLICK A VALUE IN THE ROW '%1' AND CHANGE IT.",
-                                    {"%1", translated("NEW VALUES").toStdString()}, std::string()),
+                                    {"%1", translateToQString("NEW VALUES").toStdString()}, std::string()),
         this);
     label->setObjectName(QStringLiteral("INSTRUCTION"));
     label->setWordWrap(true);
@@ -78,7 +76,7 @@ ManualRefineSpotColorsDialog::ManualRefineSpotColorsDialog(const boost::shared_p
     m_wizardData->setStrategy(strategy, true, nullptr, nullptr, nullptr);
 
     ProgressQObject progress(static_cast<QObject*>(nullptr));
-    progress.setText(translated("CONVERTING SPOT COLORS...").toStdString());
+    progress.setText(translateToQString("CONVERTING SPOT COLORS...").toStdString());
     ItemList items;
     RSCRefineSpotColorsModel* data = m_wizardData.get();
     // The worker reads the strategy and makes the items; no widget is touched.
@@ -107,8 +105,8 @@ void ManualRefineSpotColorsDialog::accept()
             ++failures;
     }
     if (failures > 0)
-        QMessageBox::warning(this, translated("MESSAGE"), translated("SOME OF THE EXCEPTIONS WERE NOT UPDATED"),
-                             QMessageBox::Ok);
+        QMessageBox::warning(this, translateToQString("MESSAGE"),
+                             translateToQString("SOME OF THE EXCEPTIONS WERE NOT UPDATED"), QMessageBox::Ok);
     QDialog::accept();
 }
 

@@ -42,8 +42,6 @@ constexpr int kPrintVariationsPageId = PrintVariationsPageId;
 constexpr int kQuitLaterStage = 0;
 constexpr int kUpdateDelayMs = 500;
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 QLabel* withBottomMargin(QLabel* label)
 {
     label->setContentsMargins(0, 0, 0, 2);
@@ -89,13 +87,13 @@ RSCChooseVariationsPage::RSCChooseVariationsPage(RSCRun* run, int fixedNextId, i
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(m_editor);
-    m_previewLabel = withBottomMargin(new QLabel(trKey("PREVIEW"), this));
+    m_previewLabel = withBottomMargin(new QLabel(translateToQString("PREVIEW"), this));
     m_warningIcon = new QLabel(this);
     m_warningIcon->setPixmap(QPixmap(QStringLiteral(":/WarningIcon.png")));
-    m_tooLarge = new QLabel(trKey("CHART DIMENSIONS ARE TOO LARGE FOR THIS PRESS"), this);
+    m_tooLarge = new QLabel(translateToQString("CHART DIMENSIONS ARE TOO LARGE FOR THIS PRESS"), this);
     m_tooLarge->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
     m_sizeLabel = withBottomMargin(new QLabel(this));
-    auto* pageLabel = new QLabel(trKey("CHART PAGE: "), this);
+    auto* pageLabel = new QLabel(translateToQString("CHART PAGE: "), this);
     m_spinBox = newSpinBox(QStringLiteral("VARIATIONS PAGE SPINBOX"), this);
     m_spinBox->setMinimum(1);
     m_pageCount = new QLabel(this);
@@ -104,7 +102,7 @@ RSCChooseVariationsPage::RSCChooseVariationsPage(RSCRun* run, int fixedNextId, i
     auto* previewLayout = new QVBoxLayout(m_preview);
     previewLayout->setContentsMargins(4, 4, 4, 4);
     previewLayout->setSpacing(0);
-    auto* hint = new ElidingLabel(trKey("HOVER THE POINTER OVER A PATCH TO SEE INK VALUES"), m_preview);
+    auto* hint = new ElidingLabel(translateToQString("HOVER THE POINTER OVER A PATCH TO SEE INK VALUES"), m_preview);
     previewLayout->addWidget(hint);
     previewLayout->addSpacing(4);
     m_view = new VariationsView(m_preview,
@@ -181,7 +179,8 @@ void RSCChooseVariationsPage::initializePage()
     m_instruction->setText(translateReplacingToQString(
         "CHOOSE THE INK PATCHES TO BE INCLUDED IN THE VARIATIONS CHART AND CLICK %1.",
         {"%1", wizardButtonName(wizard(), QWizard::NextButton).toStdString()}, std::string()));
-    setTitle(makeTitle(data->cycle() + 1, trKey("REFINE VISUALLY BY PRINTING A NUMBER OF VARIATIONS"), QString()));
+    setTitle(makeTitle(data->cycle() + 1, translateToQString("REFINE VISUALLY BY PRINTING A NUMBER OF VARIATIONS"),
+                       QString()));
     const auto spot = data->currentSpotColor();
     const auto item = spot ? data->inkData(spot) : nullptr;
     if (spot) {
@@ -204,7 +203,7 @@ void RSCChooseVariationsPage::initializePage()
 
 void RSCChooseVariationsPage::showStatus(const char* key)
 {
-    m_status->setText(trKey(key));
+    m_status->setText(translateToQString(key));
     m_stack->setCurrentWidget(m_status);
 }
 

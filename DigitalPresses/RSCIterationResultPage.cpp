@@ -21,8 +21,6 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 AutomaticRefineSpotColorsRecordPtr automaticRecord(const RSCRun* run)
 {
     return boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(run->wizardData()->resumeRecord());
@@ -38,9 +36,9 @@ RSCIterationResultPage::RSCIterationResultPage(RSCRun* run)
     setObjectName(QStringLiteral("RSCIterationResultPage"));
     setAfterContinuingNote(
         run->wizardData()->useInlineSpectro()
-            ? translated("AFTER CONTINUING IT IS NOT POSSIBLE TO RETURN TO THE CHARTS FOR THIS ITERATION.")
-            : translated("AFTER CONTINUING IT IS NOT POSSIBLE TO RE-MEASURE THE CHARTS FOR THIS "
-                         "ITERATION."));
+            ? translateToQString("AFTER CONTINUING IT IS NOT POSSIBLE TO RETURN TO THE CHARTS FOR THIS ITERATION.")
+            : translateToQString("AFTER CONTINUING IT IS NOT POSSIBLE TO RE-MEASURE THE CHARTS FOR THIS "
+                                 "ITERATION."));
 }
 
 void RSCIterationResultPage::initializePage()

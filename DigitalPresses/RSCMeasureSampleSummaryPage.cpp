@@ -49,8 +49,6 @@ namespace {
 constexpr int kQuitLaterStage = 1;
 constexpr int kRefinedValuesOption = 2;
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 boost::shared_ptr<StrategyModel> strategyOf(const boost::shared_ptr<InkRefinementModel>& conversion)
 {
     return conversion ? boost::dynamic_pointer_cast<StrategyModel>(conversion->strategy()) : nullptr;
@@ -142,9 +140,9 @@ MeasureSampleSpotConversionWidget::MeasureSampleSpotConversionWidget(QWidget* pa
     m_samplePanel = new WidgetHolder<QWidget>(this);
     auto* panel = new QWidget(m_samplePanel);
     m_originalLab = newLabValueWidget(QStringLiteral("ORIGINAL LAB VALUES"), panel,
-                                      ColorValueWidget::TitleOptions{trKey("ORIGINAL"), 0, 1}, 2);
+                                      ColorValueWidget::TitleOptions{translateToQString("ORIGINAL"), 0, 1}, 2);
     m_sampleLab = newLabValueWidget(QStringLiteral("SAMPLE LAB VALUES"), panel,
-                                    ColorValueWidget::TitleOptions{trKey("SAMPLE"), 0, 1}, 2);
+                                    ColorValueWidget::TitleOptions{translateToQString("SAMPLE"), 0, 1}, 2);
     m_swatch = new TwoColorWidget(panel);
     m_swatch->setObjectName(QStringLiteral("SAMPLE SWATCH"));
     m_deltaE = new QLabel(panel);
@@ -257,7 +255,7 @@ void MeasureSampleSpotConversionWidget::updateValues()
     m_view->fitWidthAndHeight(0);
     m_view->setUpdatesEnabled(true);
     m_resetToPrevious->setVisible(stepped);
-    m_measure->setText(trKey(hasSample ? "REMEASURE ORIGINAL SAMPLE" : "MEASURE ORIGINAL SAMPLE"));
+    m_measure->setText(translateToQString(hasSample ? "REMEASURE ORIGINAL SAMPLE" : "MEASURE ORIGINAL SAMPLE"));
 }
 
 void MeasureSampleSpotConversionWidget::onRemeasureClicked()
@@ -269,7 +267,7 @@ void MeasureSampleSpotConversionWidget::onRemeasureClicked()
             updateValues();
     } catch (const std::exception& e) {
         QMessageBox::warning(
-            this, trKey("MESSAGE"),
+            this, translateToQString("MESSAGE"),
             translateReplacingToQString("ERROR REFINING CONVERSION (%1)", {"%1", e.what()}, std::string()),
             QMessageBox::Ok);
     }
@@ -407,13 +405,14 @@ RSCMeasureSampleSummaryPage::RSCMeasureSampleSummaryPage(RSCRun* run) : RSCPage(
 {
     setObjectName(QStringLiteral("RSCMeasureSampleSummaryPage"));
     m_cycleLabel = new QLabel(this);
-    auto* refinedLabel = new QLabel(trKey("THE REFINED VALUES OF THE SPOT COLORS ARE:"), this);
+    auto* refinedLabel = new QLabel(translateToQString("THE REFINED VALUES OF THE SPOT COLORS ARE:"), this);
     m_summary = new RSCSpotConversionsSummaryWidget(this);
     m_summary->setConversionWidget(new MeasureSampleSpotConversionWidget(m_summary));
     m_anotherCycleLabel = new QLabel(this);
-    m_finishLabel = new QLabel(translateReplacingToQString("TO FINALIZE REFINING OF THE SPOT COLORS CLICK %1.",
-                                                           {"%1", trKey("FINISH").toStdString()}, std::string()),
-                               this);
+    m_finishLabel =
+        new QLabel(translateReplacingToQString("TO FINALIZE REFINING OF THE SPOT COLORS CLICK %1.",
+                                               {"%1", translateToQString("FINISH").toStdString()}, std::string()),
+                   this);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -440,7 +439,8 @@ void RSCMeasureSampleSummaryPage::initializePage()
     m_anotherCycleLabel->setText(translateReplacingToQString(
         "TO START ANOTHER REFINING CYCLE CLICK %1.",
         {"%1", wizardButtonName(wizard(), QWizard::NextButton).toStdString()}, std::string()));
-    setTitle(makeTitle(data->cycle() + 1, trKey("REFINE AUTOMATICALLY BY MEASURING A PRINTED SAMPLE"), QString()));
+    setTitle(makeTitle(data->cycle() + 1, translateToQString("REFINE AUTOMATICALLY BY MEASURING A PRINTED SAMPLE"),
+                       QString()));
     m_cycleLabel->setText(translateReplacingToQString("REFINING CYCLE %1 HAS BEEN COMPLETED.",
                                                       {"%1", std::to_string(data->cycle() + 1)}, std::string()));
     std::vector<boost::shared_ptr<InkRefinementModel>> conversions;

@@ -25,8 +25,6 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 const QString kEmptyLine = QStringLiteral("\n\n");
 const Qt::WindowFlags kFixedDialog = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
 
@@ -46,13 +44,13 @@ bool offerNewStrategy(QWidget* parent, const boost::shared_ptr<DigitalPressCalib
     const MessageDialogButton no("NO", QMessageBox::RejectRole);
     const MessageDialogButton yes("YES", QMessageBox::AcceptRole);
     MessageDialog box(
-        parent, QMessageBox::Question, translated("MESSAGE"),
-        translated("THERE ARE NO APPROPRIATE COLOR STRATEGIES AVAILABLE FOR THIS PRESS CONFIGURATION, DO YOU "
-                   "WANT TO CREATE ONE?"),
+        parent, QMessageBox::Question, translateToQString("MESSAGE"),
+        translateToQString("THERE ARE NO APPROPRIATE COLOR STRATEGIES AVAILABLE FOR THIS PRESS CONFIGURATION, DO YOU "
+                           "WANT TO CREATE ONE?"),
         makeButtonList(no, yes), yes, kFixedDialog);
     box.setDetailedText(
-        translated("A COLOR STRATEGY IS REQUIRED TO REFINE SPOT COLORS. THIS COLOR STRATEGY MUST USE THE SAME "
-                   "PROFILE AND INK SET AS THE PRESS CONFIGURATION. THE COLOR STRATEGY CANNOT BE READ ONLY."));
+        translateToQString("A COLOR STRATEGY IS REQUIRED TO REFINE SPOT COLORS. THIS COLOR STRATEGY MUST USE THE SAME "
+                           "PROFILE AND INK SET AS THE PRESS CONFIGURATION. THE COLOR STRATEGY CANNOT BE READ ONLY."));
     box.exec();
     if (!box.clickedButton() || box.clickedButton() != box.findButton(yes))
         return false;
@@ -140,12 +138,12 @@ QString inlineMeasurementReplyText(const boost::shared_ptr<InlineMeasurementSess
         return QString();
     QString text;
     if (session->state() == InlineMeasurementSessionModel::PressError)
-        text = translated("MEASUREMENT ON THE PRESS RETURNED AN ERROR:") + QLatin1Char(' ')
+        text = translateToQString("MEASUREMENT ON THE PRESS RETURNED AN ERROR:") + QLatin1Char(' ')
                + QString::fromStdString(session->message()) + QLatin1Char('.');
     else if (session->state() == InlineMeasurementSessionModel::CancelledOnPress)
-        text = translated("MEASUREMENT WAS CANCELLED ON THE PRESS.");
+        text = translateToQString("MEASUREMENT WAS CANCELLED ON THE PRESS.");
     if (!text.isEmpty())
-        text += QLatin1Char(' ') + translated("YOU MAY RESUME THE SESSION AND SEND NEW CHARTS TO BE MEASURED.");
+        text += QLatin1Char(' ') + translateToQString("YOU MAY RESUME THE SESSION AND SEND NEW CHARTS TO BE MEASURED.");
     return text;
 }
 
@@ -160,46 +158,46 @@ RefineSpotColorsResult openRefineSpotColorsWizard(DigitalPressRefineSpotColorsWi
         wizard.exec();
     } else if (!record) {
         const QString text =
-            translated("THERE IS AN UNFINISHED %1 TASK FOR THIS CONFIGURATION, SAVED ON %2.")
+            translateToQString("THERE IS AN UNFINISHED %1 TASK FOR THIS CONFIGURATION, SAVED ON %2.")
                 .arg(QString::fromStdString(task->title()), formatRecordDateTime(task->creationDate(), true, 0))
             + kEmptyLine
-            + translated("COMPLETING SPOT COLOR REFINEMENT OR SAVING AN UNFINISHED SPOT COLOR REFINEMENT WILL "
-                         "DELETE IT.")
-            + kEmptyLine + translated("DO YOU WANT TO CONTINUE?");
-        if (QMessageBox::question(&wizard, translated("WARNING"), text, QMessageBox::Yes | QMessageBox::No,
+            + translateToQString("COMPLETING SPOT COLOR REFINEMENT OR SAVING AN UNFINISHED SPOT COLOR REFINEMENT WILL "
+                                 "DELETE IT.")
+            + kEmptyLine + translateToQString("DO YOU WANT TO CONTINUE?");
+        if (QMessageBox::question(&wizard, translateToQString("WARNING"), text, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::No)
             != QMessageBox::Yes)
             return {};
         wizard.exec();
     } else if (!record->isResumable()) {
         QMessageBox::warning(
-            &wizard, translated("MESSAGE"),
-            translated("THERE IS AN UNFINSIHED SPOT COLOR REFINEMENT FOR THE PRESS CONFIGURATION WHICH IS NOT "
-                       "SUPPORTED BY THIS VERSION OF THE SOFTWARE.")
+            &wizard, translateToQString("MESSAGE"),
+            translateToQString("THERE IS AN UNFINSIHED SPOT COLOR REFINEMENT FOR THE PRESS CONFIGURATION WHICH IS NOT "
+                               "SUPPORTED BY THIS VERSION OF THE SOFTWARE.")
                 + kEmptyLine
-                + translated("TO RESUME THE SESSION YOU MUST USE THE VERSION OF THE SOFTWARE IN WHICH IT WAS "
-                             "CREATED.")
+                + translateToQString("TO RESUME THE SESSION YOU MUST USE THE VERSION OF THE SOFTWARE IN WHICH IT WAS "
+                                     "CREATED.")
                 + kEmptyLine
-                + translated("IF YOU COMPLETE A NEW SESSION OR SAVE AND QUIT THE UNFINISHED SESSION WILL BE "
-                             "DELETED."),
+                + translateToQString("IF YOU COMPLETE A NEW SESSION OR SAVE AND QUIT THE UNFINISHED SESSION WILL BE "
+                                     "DELETED."),
             QMessageBox::Ok);
         wizard.exec();
     } else {
-        QString text =
-            translated("THERE IS AN UNFINISHED SPOT COLOR REFINEMENT TASK FOR THIS CONFIGURATION, DO YOU WANT TO "
-                       "RESUME IT OR START A NEW ONE?")
-            + kEmptyLine;
+        QString text = translateToQString(
+                           "THERE IS AN UNFINISHED SPOT COLOR REFINEMENT TASK FOR THIS CONFIGURATION, DO YOU WANT TO "
+                           "RESUME IT OR START A NEW ONE?")
+                       + kEmptyLine;
         if (const auto automatic = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(record)) {
             const QString reply = inlineMeasurementReplyText(automatic->openInlineSession());
             if (!reply.isEmpty())
                 text += reply + kEmptyLine;
         }
-        text += translated(
+        text += translateToQString(
             "IF YOU COMPLETE A NEW SESSION OR SAVE AN UNFINISHED SESSION, THE EXISTING TASK WILL BE DELETED.");
         const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
         const MessageDialogButton startNew("START NEW SESSION", QMessageBox::DestructiveRole);
         const MessageDialogButton resume("RESUME", QMessageBox::AcceptRole);
-        MessageDialog box(&wizard, QMessageBox::Question, translated("CHROMAPLAN"), text,
+        MessageDialog box(&wizard, QMessageBox::Question, translateToQString("CHROMAPLAN"), text,
                           makeButtonList3(cancel, startNew, resume), resume, kFixedDialog);
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
@@ -213,7 +211,8 @@ RefineSpotColorsResult openRefineSpotColorsWizard(DigitalPressRefineSpotColorsWi
                 data->setDifferenceFunction(record->DifferenceFunction);
                 wizard.execResuming(DigitalPresses::resumeStepCount(record), QString(), QString());
             } catch (const std::exception& e) {
-                QMessageBox::warning(&wizard, translated("ERROR"), QString::fromUtf8(e.what()), QMessageBox::Ok);
+                QMessageBox::warning(&wizard, translateToQString("ERROR"), QString::fromUtf8(e.what()),
+                                     QMessageBox::Ok);
             }
         } else {
             wizard.exec();
@@ -231,13 +230,13 @@ refineSpotColorsFromConfiguration(QWidget* parent, const boost::shared_ptr<Digit
     const auto profile = configuration->profile();
     if (profile && profile->isStandardEpmProfile()) {
         QMessageBox::warning(
-            parent, translated("MESSAGE"),
-            translated("PRESS CONFIGURATIONS WHICH USE THE STANDARD EPM PROFILE '%1' CANNOT BE USED TO "
-                       "REFINE SPOT COLORS.")
+            parent, translateToQString("MESSAGE"),
+            translateToQString("PRESS CONFIGURATIONS WHICH USE THE STANDARD EPM PROFILE '%1' CANNOT BE USED TO "
+                               "REFINE SPOT COLORS.")
                     .arg(QString::fromStdString(profile->name()))
                 + kEmptyLine
-                + translated("TO REFINE SPOT COLORS USING EPM, PLEASE ASSIGN AN VANTREL PROFILE TO THE PRESS "
-                             "CONFIGURATION AND CREATE AN EPM COLOR STRATEGY THAT USES THE SAME PROFILE."),
+                + translateToQString("TO REFINE SPOT COLORS USING EPM, PLEASE ASSIGN AN VANTREL PROFILE TO THE PRESS "
+                                     "CONFIGURATION AND CREATE AN EPM COLOR STRATEGY THAT USES THE SAME PROFILE."),
             QMessageBox::Ok);
         return {};
     }
@@ -265,7 +264,7 @@ RefineSpotColorsResult refineSpotColorsFromStrategy(QWidget* parent, const boost
                                                     const std::vector<boost::shared_ptr<InkModel>>& spotColors)
 {
     SelectCalibrationDialog dialog(strategy, false, 1, parent);
-    dialog.setMessageText(translated("SELECT A DIGITAL PRESS CONFIGURATION TO PRINT TO:"));
+    dialog.setMessageText(translateToQString("SELECT A DIGITAL PRESS CONFIGURATION TO PRINT TO:"));
     const auto configuration = selectCalibration(dialog);
     if (!configuration)
         return {};
@@ -283,7 +282,7 @@ ManualRefineSpotColorsOutcome refineSpotColorsManually(QWidget* parent,
         return dialog.outcome();
     } catch (const std::exception& e) {
         QMessageBox::warning(
-            parent, translated("MESSAGE"),
+            parent, translateToQString("MESSAGE"),
             translateReplacingToQString("ERROR CONVERTING SPOT COLORS (%1)", {"%1", e.what()}, std::string()),
             QMessageBox::Ok);
     }

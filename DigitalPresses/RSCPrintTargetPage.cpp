@@ -55,8 +55,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 QString replaced(const char* key, const std::string& value)
 {
     return translateReplacingToQString(key, {"%1", value}, std::string());
@@ -97,11 +95,11 @@ RSCInlinePreviewWidget::RSCInlinePreviewWidget(QWidget* parent) : QWidget(parent
 {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 8, 0, 8);
-    grid->addWidget(new QLabel(trKey("NUMBER OF SPOT COLORS:"), this), 0, 0);
+    grid->addWidget(new QLabel(translateToQString("NUMBER OF SPOT COLORS:"), this), 0, 0);
     m_spotColors = new QLabel(this);
     m_spotColors->setObjectName(QStringLiteral("NUMBER OF SPOT COLORS"));
     grid->addWidget(m_spotColors, 0, 1);
-    grid->addWidget(new QLabel(trKey("NUMBER OF PATCHES:"), this), 1, 0);
+    grid->addWidget(new QLabel(translateToQString("NUMBER OF PATCHES:"), this), 1, 0);
     m_patches = new QLabel(this);
     m_patches->setObjectName(QStringLiteral("NUMBER OF PATCHES"));
     grid->addWidget(m_patches, 1, 1);
@@ -149,15 +147,15 @@ RSCPrintTargetPage::RSCPrintTargetPage(RSCRun* run) : InlineMeasurementPrintPage
     m_preview->setObjectName(QStringLiteral("CHART PREVIEW"));
     setOfflineContentWidget(m_preview);
     m_printOnly = boost::make_shared<SimplePrintImplementation>(1);
-    m_printOnly->setPrintText(trKey("PRINT TEST CHART"));
-    m_printOnly->setSuccessText(trKey("THE CHART WENT TO THE PRESS."));
+    m_printOnly->setPrintText(translateToQString("PRINT TEST CHART"));
+    m_printOnly->setSuccessText(translateToQString("THE CHART WENT TO THE PRESS."));
     setOfflinePrintImplementation(m_printOnly);
     m_inlinePreview = new RSCInlinePreviewWidget(this);
     setInlineContentWidget(m_inlinePreview);
     const auto printAndMeasure = inlinePrintImplementation();
     printAndMeasure->setPlacement(0);
-    printAndMeasure->setPrintText(trKey("PRINT AND MEASURE TEST CHART"));
-    printAndMeasure->setBusyText(trKey("PRINTING TEST CHART..."));
+    printAndMeasure->setPrintText(translateToQString("PRINT AND MEASURE TEST CHART"));
+    printAndMeasure->setBusyText(translateToQString("PRINTING TEST CHART..."));
     m_printOnly->setPrintFunction([this](Progress* progress, std::string& error) { print(progress, error); }, 1, 1);
     for (const auto& implementation : {m_printOnly, printAndMeasure})
         m_connections.push_back(
@@ -196,18 +194,18 @@ void RSCPrintTargetPage::initializePage()
 
     const bool inlineMode = usesInlineMeasurement();
     if (inlineMode) {
-        setDescription(trKey("PRINT TEST CHART AND WAIT FOR MEASUREMENTS FROM THE PRESS."));
+        setDescription(translateToQString("PRINT TEST CHART AND WAIT FOR MEASUREMENTS FROM THE PRESS."));
         setBottomText(QString());
         const auto chart = data.refinement() ? data.refinement()->chart() : nullptr;
         m_inlinePreview->setCounts(int(spotColorsToRefine(data).size()), chart ? chart->patchCount() : 0);
     } else {
         setDescription(QString());
         setBottomText(translateReplacingToQString(
-            "CLICK %1 AND CLICK %2.", {"%1", trKey("PRINT TEST CHART").toStdString()},
+            "CLICK %1 AND CLICK %2.", {"%1", translateToQString("PRINT TEST CHART").toStdString()},
             {"%2", wizardButtonName(wizard(), QWizard::NextButton).toStdString()}, std::string()));
     }
     const QString text =
-        trKey("REFINE AUTOMATICALLY BY MEASURING TEST CHART ITERATIONS") + QLatin1Char(' ')
+        translateToQString("REFINE AUTOMATICALLY BY MEASURING TEST CHART ITERATIONS") + QLatin1Char(' ')
         + translateReplacingToQString("(ITERATION %1)", {"%1", std::to_string(data.iteration() + 1)}, std::string());
     setTitle(cycleTitle(data.cycle() + 1, text, QString()));
     makeChart();
@@ -343,7 +341,7 @@ void RSCPrintTargetPage::checkChartSize()
                                     {"%2", formatter.formatWithUnit(check.height).toStdString()}, std::string());
     QString warning, detail;
     if (check.tooLarge) {
-        warning = trKey("CHART DIMENSIONS ARE TOO LARGE FOR THIS PRESS");
+        warning = translateToQString("CHART DIMENSIONS ARE TOO LARGE FOR THIS PRESS");
         detail = translateReplacingToQString("PRESS DIMENSIONS: %1 X %2.",
                                              {"%1", formatter.formatNumber(maxWidth).toStdString()},
                                              {"%2", formatter.formatWithUnit(maxHeight).toStdString()}, std::string());
@@ -464,7 +462,7 @@ InlineMeasurementSessionControlPtr RSCPrintTargetPage::resumableSession()
     if (!session)
         session = control.makeSession(data.pressConfiguration(), record->InlineSessionId);
     if (!session) {
-        setWarning(trKey("COULD NOT RESUME INLINE MEASUREMENT SESSION."));
+        setWarning(translateToQString("COULD NOT RESUME INLINE MEASUREMENT SESSION."));
         data.setInlineSession(nullptr);
         return {};
     }
@@ -524,7 +522,7 @@ bool RSCPrintTargetPage::autoAdvanceOnResume()
             int missing = 0;
             if (!model || !m_restoredMeasurements[i]
                 || !model->loadPageMeasurementsFromCgats(*m_restoredMeasurements[i], int(i), missing, std::string())) {
-                setErrorMessage(trKey("COULD NOT RESTORE MEASUREMENTS"));
+                setErrorMessage(translateToQString("COULD NOT RESTORE MEASUREMENTS"));
                 return false;
             }
         }

@@ -50,8 +50,6 @@ constexpr int kQuitLaterStage = 1;
 constexpr int kUpdateDelayMs = 500;
 constexpr const char* kChartName = "Refine Spot Colors Variations Chart";
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 std::pair<double, double> pressSheet(RSCRun* run)
 {
     const auto configuration = run->wizardData()->pressConfiguration();
@@ -81,7 +79,7 @@ RSCPrintVariationsPage::RSCPrintVariationsPage(RSCRun* run, int nextPageId) : Pr
     auto* content = new QWidget(this);
     m_warningIcon = new QLabel(content);
     m_warningIcon->setPixmap(QPixmap(QStringLiteral(":/WarningIcon.png")));
-    m_tooLarge = new QLabel(trKey("CHART DIMENSIONS ARE TOO LARGE FOR THIS PRESS"), content);
+    m_tooLarge = new QLabel(translateToQString("CHART DIMENSIONS ARE TOO LARGE FOR THIS PRESS"), content);
     m_tooLarge->setStyleSheet(QStringLiteral("QLabel { color : red; }"));
     m_sizeLabel = new QLabel(content);
     m_spinBox = newSpinBox(QStringLiteral("PRINT PAGE SPINBOX"), content);
@@ -95,7 +93,7 @@ RSCPrintVariationsPage::RSCPrintVariationsPage(RSCRun* run, int nextPageId) : Pr
     row->addStretch();
     row->addWidget(m_sizeLabel);
     row->addStretch();
-    row->addWidget(new QLabel(trKey("PRESS SHEET: "), content));
+    row->addWidget(new QLabel(translateToQString("PRESS SHEET: "), content));
     row->addWidget(m_spinBox);
     row->addWidget(m_sheetCount);
 
@@ -121,9 +119,9 @@ RSCPrintVariationsPage::RSCPrintVariationsPage(RSCRun* run, int nextPageId) : Pr
     m_tooLarge->hide();
 
     m_print = boost::make_shared<SimplePrintImplementation>(1);
-    m_print->setPrintText(trKey("PRINT VARIATIONS CHARTS"));
-    m_print->setSuccessText(trKey("THE CHART WENT TO THE PRESS."));
-    m_print->setLinkText(trKey("PRINT SETTINGS..."));
+    m_print->setPrintText(translateToQString("PRINT VARIATIONS CHARTS"));
+    m_print->setSuccessText(translateToQString("THE CHART WENT TO THE PRESS."));
+    m_print->setLinkText(translateToQString("PRINT SETTINGS..."));
     m_print->setPrintFunction([this](Progress* progress, std::string& error) { printCharts(progress, error); }, 1, 1);
     setImplementation(m_print);
     m_connections.push_back(makeScopedConnection(m_print->settingsRequested.connect([this] { onPrintSettings(); })));
@@ -143,9 +141,10 @@ void RSCPrintVariationsPage::initializePage()
     QWizardPage::initializePage();
     RSCRefineSpotColorsModel& data = *m_run->wizardData();
     setBottomText(translateReplacingToQString(
-        "CLICK %1 AND CLICK %2.", {"%1", trKey("PRINT VARIATIONS CHARTS").toStdString()},
+        "CLICK %1 AND CLICK %2.", {"%1", translateToQString("PRINT VARIATIONS CHARTS").toStdString()},
         {"%2", wizardButtonName(m_run->dialog(), QWizard::NextButton).toStdString()}, std::string()));
-    setTitle(cycleTitle(data.cycle() + 1, trKey("REFINE VISUALLY BY PRINTING A NUMBER OF VARIATIONS"), QString()));
+    setTitle(cycleTitle(data.cycle() + 1, translateToQString("REFINE VISUALLY BY PRINTING A NUMBER OF VARIATIONS"),
+                        QString()));
     m_combined.reset();
     // The chart is made anew from the settings as they are now: what went
     // to the press before is not this chart.
@@ -187,7 +186,7 @@ void RSCPrintVariationsPage::onPressSheetChanged(int value)
 
 void RSCPrintVariationsPage::scheduleUpdate()
 {
-    m_status->setText(trKey("UPDATING..."));
+    m_status->setText(translateToQString("UPDATING..."));
     m_stack->setCurrentWidget(m_status);
     m_timer->start(kUpdateDelayMs);
 }
@@ -197,7 +196,7 @@ void RSCPrintVariationsPage::updatePreview()
     if (m_run->dialog()->currentPage() != this)
         return;
     m_timer->stop();
-    m_status->setText(trKey("UPDATING..."));
+    m_status->setText(translateToQString("UPDATING..."));
     m_stack->setCurrentWidget(m_status);
     if (m_combined)
         m_combined->writePage(m_view->chartView(), unsigned(m_spinBox->value() - 1));

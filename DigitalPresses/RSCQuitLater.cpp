@@ -34,8 +34,6 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 const QString kEmptyLine = QStringLiteral("\n\n");
 
 int removalMode(RSCRun* run) { return run->dialog()->wasResumed() ? NoQuestion : ConfirmRunningMeasurement; }
@@ -127,8 +125,8 @@ bool store(RSCRun* run, const boost::shared_ptr<RefineSpotColorsRecord>& record,
                                                     charts);
     } catch (const std::exception& e) {
         logErrorStream() << e.what() << "\n";
-        QMessageBox::warning(run->dialog(), translated("ERROR"),
-                             withRecordWriteProblem(translated("COULD NOT SAVE REFINE SPOT COLORS TASK."), e),
+        QMessageBox::warning(run->dialog(), translateToQString("ERROR"),
+                             withRecordWriteProblem(translateToQString("COULD NOT SAVE REFINE SPOT COLORS TASK."), e),
                              QMessageBox::Ok);
         return false;
     }
@@ -292,14 +290,15 @@ void saveRefineTaskAndQuit(RSCRun* run)
 
 void confirmQuitLater(RSCRun* run)
 {
-    const QString text = translated("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + kEmptyLine
-                         + translated("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.")
-                         + QLatin1Char(' ')
-                         + translated("AFTER RESUMING IT WILL NOT BE POSSIBLE TO EDIT CYCLES WHICH ARE NOW COMPLETE.")
-                         + kEmptyLine + translated("DO YOU WANT TO SAVE AND QUIT?");
+    const QString text =
+        translateToQString("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + kEmptyLine
+        + translateToQString("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.")
+        + QLatin1Char(' ')
+        + translateToQString("AFTER RESUMING IT WILL NOT BE POSSIBLE TO EDIT CYCLES WHICH ARE NOW COMPLETE.")
+        + kEmptyLine + translateToQString("DO YOU WANT TO SAVE AND QUIT?");
     const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
     const MessageDialogButton save("SAVE AND QUIT", QMessageBox::AcceptRole);
-    MessageDialog box(run->dialog(), QMessageBox::Question, translated("QUIT NOW AND CONTINUE LATER"), text,
+    MessageDialog box(run->dialog(), QMessageBox::Question, translateToQString("QUIT NOW AND CONTINUE LATER"), text,
                       makeButtonList(cancel, save), save, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.exec();
     if (!box.clickedButton() || box.clickedButton() == box.findButton(cancel))
@@ -325,17 +324,19 @@ void confirmQuitLaterInline(RSCRun* run)
     const auto state = session ? session->state() : -1;
     const bool waiting =
         session && (state == InlineMeasurementSessionModel::Created || state == InlineMeasurementSessionModel::Waiting);
-    QString text = translated("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + kEmptyLine
-                   + translated("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.");
+    QString text =
+        translateToQString("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD.") + kEmptyLine
+        + translateToQString("YOU WILL BE GIVEN AN OPTION TO RESUME YOUR WORK NEXT TIME YOU OPEN THE WIZARD.");
     if (waiting)
         text += kEmptyLine
-                + translated("THIS TASK IS CURRENTLY WAITING FOR MEASUREMENTS FROM THE PRESS. THE BADGE ON THE PRESS "
-                             "CONFIGURATION WILL SHOW A 'WAITING' ICON UNTIL THE MEASUREMENTS ARRIVE.")
+                + translateToQString(
+                    "THIS TASK IS CURRENTLY WAITING FOR MEASUREMENTS FROM THE PRESS. THE BADGE ON THE PRESS "
+                    "CONFIGURATION WILL SHOW A 'WAITING' ICON UNTIL THE MEASUREMENTS ARRIVE.")
                 + kEmptyLine;
     else
         text += QLatin1Char(' ');
-    text += translated("DO YOU WANT TO CONTINUE?");
-    if (QMessageBox::question(run->dialog(), translated("WARNING"), text, QMessageBox::Yes | QMessageBox::No,
+    text += translateToQString("DO YOU WANT TO CONTINUE?");
+    if (QMessageBox::question(run->dialog(), translateToQString("WARNING"), text, QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No)
         != QMessageBox::Yes)
         return;

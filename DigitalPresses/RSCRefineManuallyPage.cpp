@@ -21,8 +21,6 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 constexpr int kPageHeaderSpacing = 40;
 
 } // namespace
@@ -32,7 +30,7 @@ RSCRefineManuallyPage::RSCRefineManuallyPage(RSCRun* run) : RSCPage(run)
     setObjectName(QStringLiteral("RSCRefineManuallyPage"));
     m_instructionLabel = new QLabel(
         translateReplacingToQString("TO REFINE A SPOT COLOR MANUALLY, CLICK A VALUE IN THE ROW '%1' AND CHANGE IT.",
-                                    {"%1", translated("NEW VALUES").toStdString()}, std::string()),
+                                    {"%1", translateToQString("NEW VALUES").toStdString()}, std::string()),
         this);
     m_instructionLabel->setWordWrap(true);
     m_summary = new RSCSpotConversionsSummaryWidget(this);
@@ -45,9 +43,10 @@ RSCRefineManuallyPage::RSCRefineManuallyPage(RSCRun* run) : RSCPage(run)
     row->addStretch();
     m_nextCycleLabel = new QLabel(this);
     m_nextCycleLabel->setObjectName(QStringLiteral("NEXT CYCLE"));
-    m_finishLabel = new QLabel(translateReplacingToQString("TO FINALIZE REFINING OF THE SPOT COLORS CLICK %1.",
-                                                           {"%1", translated("FINISH").toStdString()}, std::string()),
-                               this);
+    m_finishLabel =
+        new QLabel(translateReplacingToQString("TO FINALIZE REFINING OF THE SPOT COLORS CLICK %1.",
+                                               {"%1", translateToQString("FINISH").toStdString()}, std::string()),
+                   this);
     m_finishLabel->setObjectName(QStringLiteral("FINISH"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_instructionLabel);
@@ -68,7 +67,7 @@ void RSCRefineManuallyPage::initializePage()
     m_nextCycleLabel->setText(translateReplacingToQString(
         "TO START ANOTHER REFINING CYCLE CLICK %1.",
         {"%1", wizardButtonName(wizard(), QWizard::NextButton).toStdString()}, std::string()));
-    setTitle(makeTitle(data->cycle() + 1, translated("REFINE MANUALLY"), QString()));
+    setTitle(makeTitle(data->cycle() + 1, translateToQString("REFINE MANUALLY"), QString()));
     // The user prints and judges a swatch of the values on the press now.
     data->pressJoinsPrintWorld();
     std::vector<boost::shared_ptr<InkRefinementModel>> items;

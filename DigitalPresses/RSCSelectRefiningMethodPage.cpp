@@ -45,8 +45,6 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 using Wizard = RSCRun;
 
 QLabel* smallLabel(const QString& text, QWidget* parent)
@@ -117,7 +115,8 @@ RSCMethodHooks& rscMethodHooks()
 RSCSelectRefiningMethodPage::RSCSelectRefiningMethodPage(RSCRun* run) : RSCPage(run)
 {
     setObjectName(QStringLiteral("RSCSelectRefiningMethodPage"));
-    m_methodQuestion = new QLabel(translated("HOW DO YOU WANT TO REFINE YOUR SPOT COLORS IN THIS CYCLE?"), this);
+    m_methodQuestion =
+        new QLabel(translateToQString("HOW DO YOU WANT TO REFINE YOUR SPOT COLORS IN THIS CYCLE?"), this);
     m_methodQuestion->setWordWrap(true);
     m_visualButton = newRadioButton(TranslatedText(std::string("VISUALLY, BY PRINTING A NUMBER OF VARIATIONS")), this);
     m_measureSampleButton =
@@ -125,7 +124,8 @@ RSCSelectRefiningMethodPage::RSCSelectRefiningMethodPage(RSCRun* run) : RSCPage(
     m_automaticButton =
         newRadioButton(TranslatedText(std::string("AUTOMATICALLY, BY MEASURING TEST CHART ITERATIONS")), this);
     m_manualButton = newRadioButton(TranslatedText(std::string("MANUALLY")), this);
-    m_spotColorsQuestion = new QLabel(translated("WHICH SPOT COLORS DO YOU WANT TO REFINE IN THIS CYCLE?"), this);
+    m_spotColorsQuestion =
+        new QLabel(translateToQString("WHICH SPOT COLORS DO YOU WANT TO REFINE IN THIS CYCLE?"), this);
     m_spotColorsQuestion->setWordWrap(true);
     m_spotColorModel = boost::make_shared<RSCSpotConversionListModel>(true, true);
     m_spotColorList = new ColorObjectListView(this);
@@ -144,7 +144,7 @@ RSCSelectRefiningMethodPage::RSCSelectRefiningMethodPage(RSCRun* run) : RSCPage(
         translateReplacingToQString("THE VALUES INDICATED BY (%img) IN THE LIST HAVE BEEN CHANGED DURING THIS WIZARD.",
                                     {"%img", "<img src=':/SmallEditedIcon.png' />"}, std::string()),
         this);
-    m_cyclesLabel = smallLabel(translated("YOU CAN HAVE AS MANY REFINING CYCLES AS YOU LIKE."), this);
+    m_cyclesLabel = smallLabel(translateToQString("YOU CAN HAVE AS MANY REFINING CYCLES AS YOU LIKE."), this);
     m_doubleStrikeWarning = new WarningWidget(this);
     m_doubleStrikeWarning->setObjectName(QStringLiteral("DOUBLE STRIKE WARNING"));
     m_messageWarning = new WarningWidget(this);
@@ -152,8 +152,9 @@ RSCSelectRefiningMethodPage::RSCSelectRefiningMethodPage(RSCRun* run) : RSCPage(
     m_instructionLabel = new QLabel(this);
     m_instructionLabel->setWordWrap(true);
     m_channelMenu = new QMenu(this);
-    m_recalculateWithoutChannelAction = m_channelMenu->addAction(translated("RECALCULATE WITHOUT THIS CHANNEL"));
-    m_recalculateButton = new QPushButton(translated("RECALCULATE VALUES WHICH DO NOT MATCH INK SET"), this);
+    m_recalculateWithoutChannelAction =
+        m_channelMenu->addAction(translateToQString("RECALCULATE WITHOUT THIS CHANNEL"));
+    m_recalculateButton = new QPushButton(translateToQString("RECALCULATE VALUES WHICH DO NOT MATCH INK SET"), this);
     m_recalculateButton->setObjectName(QStringLiteral("RECALCULATE VALUES WHICH DO NOT MATCH INK SET"));
     m_recalculateButton->hide();
 
@@ -328,7 +329,7 @@ void RSCSelectRefiningMethodPage::initializePage()
             if (!data->inkData(ink))
                 toConvert.push_back(ink);
     }
-    setTitle(makeTitle(data->cycle() + 1, translated("SELECT SPOT COLORS AND REFINING METHOD"), QString()));
+    setTitle(makeTitle(data->cycle() + 1, translateToQString("SELECT SPOT COLORS AND REFINING METHOD"), QString()));
     std::vector<std::vector<double>> values;
     const std::string error =
         runConversion(toConvert, current ? current->inksForMC() : std::set<InkModelPtr>(), values);
@@ -355,8 +356,8 @@ void RSCSelectRefiningMethodPage::initializePage()
             const auto entry = item ? item->refinementItem() : nullptr;
             if (entry && entry->solidModel() && entry->solidModel()->hasChannelsOverLimit(1, false)) {
                 m_doubleStrikeWarning->setWarning(
-                    translated("SOME OF THE CONVERSIONS HAVE VALUES GREATER THAN 100% (DOUBLE "
-                               "STRIKE). THE SELECTED PRESS DOES NOT SUPPORT DOUBLE STRIKE."));
+                    translateToQString("SOME OF THE CONVERSIONS HAVE VALUES GREATER THAN 100% (DOUBLE "
+                                       "STRIKE). THE SELECTED PRESS DOES NOT SUPPORT DOUBLE STRIKE."));
                 break;
             }
         }
@@ -409,7 +410,7 @@ std::string RSCSelectRefiningMethodPage::runConversion(const std::vector<boost::
                               }),
                               false, false, nullptr, 1000);
     } catch (...) {
-        error = translated("UNKNOWN ERROR").toStdString();
+        error = translateToQString("UNKNOWN ERROR").toStdString();
     }
     return error;
 }
@@ -583,7 +584,7 @@ void RSCSelectRefiningMethodPage::onVisualToggled(bool checked)
         return;
     }
     const bool blocked = epmBlocked();
-    m_messageWarning->setWarning(blocked ? translated(kEpmWarning) : QString());
+    m_messageWarning->setWarning(blocked ? translateToQString(kEpmWarning) : QString());
     setNextEnabled(!blocked);
     setNextId(Wizard::FirstVariationPageId);
 }
@@ -604,7 +605,7 @@ void RSCSelectRefiningMethodPage::onAutomaticToggled(bool checked)
         return;
     }
     if (epmBlocked()) {
-        m_messageWarning->setWarning(translated(kEpmWarning));
+        m_messageWarning->setWarning(translateToQString(kEpmWarning));
         setNextEnabled(false);
         return;
     }
@@ -641,7 +642,7 @@ bool RSCSelectRefiningMethodPage::validatePage()
     data->setRefiningMethod(RefiningMethod(refiningMethod()));
     storeCheckedSpotColors();
     if (data->cycleSpotColors().empty()) {
-        m_messageWarning->setWarning(translated("NO SPOT COLORS WERE SELECTED."));
+        m_messageWarning->setWarning(translateToQString("NO SPOT COLORS WERE SELECTED."));
         return false;
     }
     const int method = data->refiningMethod();
@@ -650,11 +651,11 @@ bool RSCSelectRefiningMethodPage::validatePage()
             const auto entry = data->inkData(ink);
             if (entry && entry->solidModel() && entry->solidModel()->hasChannelsOverLimit(1, false)) {
                 QMessageBox::warning(
-                    wizard(), translated("MESSAGE"),
-                    translated("SOME OF THE CONVERSIONS HAVE VALUES GREATER THAN 100% (DOUBLE STRIKE).")
+                    wizard(), translateToQString("MESSAGE"),
+                    translateToQString("SOME OF THE CONVERSIONS HAVE VALUES GREATER THAN 100% (DOUBLE STRIKE).")
                         + QLatin1Char(' ')
-                        + translated("THE AUTOMATIC SPOT COLOR REFINEMENT WILL ONLY GENERATE VALUES UP TO "
-                                     "100%."),
+                        + translateToQString("THE AUTOMATIC SPOT COLOR REFINEMENT WILL ONLY GENERATE VALUES UP TO "
+                                             "100%."),
                     QMessageBox::Ok);
                 break;
             }
@@ -786,7 +787,7 @@ bool RSCSelectRefiningMethodPage::prepareAutomatic()
     if (replaying && wizard()->resumeDialog())
         parent = wizard()->resumeDialog();
     if (!ensureSpectroReady(parent, 0, 0, 0)) {
-        m_messageWarning->setWarning(translated("NO SPECTROPHOTOMETER CONNECTED"));
+        m_messageWarning->setWarning(translateToQString("NO SPECTROPHOTOMETER CONNECTED"));
         return false;
     }
     return true;

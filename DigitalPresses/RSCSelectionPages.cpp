@@ -24,8 +24,6 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 QString nextName(QWizard* wizard) { return wizardButtonName(wizard, QWizard::NextButton); }
 
 } // namespace
@@ -44,27 +42,29 @@ bool isStrategyUsableForConfiguration(const boost::shared_ptr<ColorObjectModel>&
 
 RSCSelectSpotColorsPage::RSCSelectSpotColorsPage(RSCRun* run) : SelectInksPage(run->dialog()), m_run(run)
 {
-    setTitle(translated("SELECT SPOT COLORS"));
-    setHeaderText(translated("PLEASE SELECT THE SPOT COLORS TO REFINE FOR THE PRESS CONFIGURATION:"));
+    setTitle(translateToQString("SELECT SPOT COLORS"));
+    setHeaderText(translateToQString("PLEASE SELECT THE SPOT COLORS TO REFINE FOR THE PRESS CONFIGURATION:"));
 }
 
 void RSCSelectSpotColorsPage::customizeInkSelector(ColorObjectsSelectorDialog* dialog)
 {
-    dialog->setMessageText(translated("SELECT THE SPOT COLOR(S) YOU WANT TO REFINE."));
+    dialog->setMessageText(translateToQString("SELECT THE SPOT COLOR(S) YOU WANT TO REFINE."));
 }
 
 void RSCSelectSpotColorsPage::initializePage()
 {
     const auto data = m_run->wizardData();
-    setAddFromFileButton(true, translated("ADD INKS FROM A PDF file..."));
+    setAddFromFileButton(true, translateToQString("ADD INKS FROM A PDF file..."));
     setInkFilter(data->inkFilter());
-    setNoteText(translated("IF A SELECTED INK IS MAPPED IN THE COLOR STRATEGY, THE DESTINATION INK WILL BE REFINED. "
+    setNoteText(
+        translateToQString("IF A SELECTED INK IS MAPPED IN THE COLOR STRATEGY, THE DESTINATION INK WILL BE REFINED. "
                            "INPUT/OUTPUT INKS FOR THE COLOR STRATEGY CANNOT BE REFINED."));
     if (data->startFlags() & SpotColorsGiven)
         setInks(data->selectedInks(), true);
     SelectInksPage::initializePage();
     nameWizardButtons(wizard());
-    setInstructionText(translated("ADD THE SPOT COLORS THAT YOU WANT TO REFINE AND CLICK %1.").arg(nextName(wizard())));
+    setInstructionText(
+        translateToQString("ADD THE SPOT COLORS THAT YOU WANT TO REFINE AND CLICK %1.").arg(nextName(wizard())));
 }
 
 bool RSCSelectSpotColorsPage::validatePage()
@@ -104,8 +104,8 @@ bool RSCSelectSpotColorsPage::autoAdvanceOnResume()
 RSCSelectStrategyAndInkSetPage::RSCSelectStrategyAndInkSetPage(RSCRun* run)
     : SelectStrategyPage(run->dialog()), m_run(run)
 {
-    setTitle(translated("SELECT A COLOR STRATEGY"));
-    setHeaderText(translated("FOR WHICH COLOR STRATEGY DO YOU WANT TO REFINE?"));
+    setTitle(translateToQString("SELECT A COLOR STRATEGY"));
+    setHeaderText(translateToQString("FOR WHICH COLOR STRATEGY DO YOU WANT TO REFINE?"));
     setLinkFlags(ShowInfoLink | FindLink | CreateLink);
 }
 
@@ -141,7 +141,7 @@ void RSCSelectStrategyAndInkSetPage::initializePage()
     if (data->startFlags() & StrategyGiven)
         setStrategy(data->strategy(), false);
     SelectStrategyPage::initializePage();
-    setInstructionText(translated("SELECT A COLOR STRATEGY AND CLICK %1.").arg(nextName(wizard())));
+    setInstructionText(translateToQString("SELECT A COLOR STRATEGY AND CLICK %1.").arg(nextName(wizard())));
 }
 
 bool RSCSelectStrategyAndInkSetPage::validatePage()
@@ -159,20 +159,20 @@ bool RSCSelectStrategyAndInkSetPage::validatePage()
         data->setStrategy(strategy, true, &progress, &mapped, &excluded);
         if (mapped)
             QMessageBox::information(
-                this, translated("MESSAGE"),
-                translated("ONE OR MORE OF THE SELECTED INKS ARE MAPPED IN THE COLOR STRATEGY. THE "
-                           "DESTINATION INKS WILL BE REFINED."),
+                this, translateToQString("MESSAGE"),
+                translateToQString("ONE OR MORE OF THE SELECTED INKS ARE MAPPED IN THE COLOR STRATEGY. THE "
+                                   "DESTINATION INKS WILL BE REFINED."),
                 QMessageBox::Ok);
         if (excluded)
             QMessageBox::information(
-                this, translated("MESSAGE"),
-                translated("ONE OR MORE OF THE SELECTED INKS MATCH THE COLOR STRATEGY INPUT/OUTPUT INKS, "
-                           "THEY WERE EXCLUDED."),
+                this, translateToQString("MESSAGE"),
+                translateToQString("ONE OR MORE OF THE SELECTED INKS MATCH THE COLOR STRATEGY INPUT/OUTPUT INKS, "
+                                   "THEY WERE EXCLUDED."),
                 QMessageBox::Ok);
     }
     if (data->selectedInks().empty()) {
-        setWarning(
-            translated("AFTER EXCLUDING THE COLOR STRATEGY INPUT/OUTPUT INKS, THERE ARE NO INKS LEFT TO REFINE."));
+        setWarning(translateToQString(
+            "AFTER EXCLUDING THE COLOR STRATEGY INPUT/OUTPUT INKS, THERE ARE NO INKS LEFT TO REFINE."));
         return false;
     }
     if (strategy)
@@ -187,9 +187,9 @@ bool RSCSelectStrategyAndInkSetPage::strategyChanged()
     const auto configuration = m_run->wizardData()->pressConfiguration();
     const auto press = configuration ? configuration->press() : nullptr;
     if (strategy && strategy->inkSetNumber() == 1 && press && !press->supportsEpm())
-        setWarning(
-            translated("YOU'VE SELECTED AN EPM STRATEGY BUT THIS DEVICE DOES NOT SUPPORT THEM. YOU WILL NOT BE ABLE "
-                       "TO SEND CHARTS TO THE PRESS"));
+        setWarning(translateToQString(
+            "YOU'VE SELECTED AN EPM STRATEGY BUT THIS DEVICE DOES NOT SUPPORT THEM. YOU WILL NOT BE ABLE "
+            "TO SEND CHARTS TO THE PRESS"));
     return result;
 }
 

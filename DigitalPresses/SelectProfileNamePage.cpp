@@ -33,12 +33,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QString trKey(const char* key) { return translateToQString(key); }
-
-} // namespace
-
 // ---- profile name
 
 std::string proposedProfileName(const boost::shared_ptr<DigitalPressCalibrationModel>& configuration)
@@ -67,7 +61,7 @@ std::set<std::string> proposedProfileKeywords(const boost::shared_ptr<DigitalPre
 
 SelectProfileNamePage::SelectProfileNamePage(const DPCWizardDataPtr& data) : DPCWizardPage(data)
 {
-    setTitle(trKey("SELECT PROFILE NAME (TITLE)"));
+    setTitle(translateToQString("SELECT PROFILE NAME (TITLE)"));
     const auto configuration = m_data ? m_data->configuration() : nullptr;
     m_proposedName = proposedProfileName(configuration);
 
@@ -90,10 +84,10 @@ SelectProfileNamePage::SelectProfileNamePage(const DPCWizardDataPtr& data) : DPC
     margins.setRight(pageHeaderSpacing());
     form->setContentsMargins(margins);
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    form->addRow(trKey("PROFILE NAME:"), m_nameEdit);
-    form->addRow(trKey("DESCRIPTION:"), m_descriptionEdit);
+    form->addRow(translateToQString("PROFILE NAME:"), m_nameEdit);
+    form->addRow(translateToQString("DESCRIPTION:"), m_descriptionEdit);
     form->addRow(new QLabel(this), m_addKeywords);
-    form->addRow(trKey("KEYWORDS:"), m_keywordsEdit);
+    form->addRow(translateToQString("KEYWORDS:"), m_keywordsEdit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_instruction);
     layout->addSpacing(12);
@@ -107,8 +101,8 @@ SelectProfileNamePage::~SelectProfileNamePage() = default;
 void SelectProfileNamePage::initializePage()
 {
     // The button's name is known only once the page is in the wizard.
-    m_instruction->setText(
-        trKey("SELECT NAME FOR MEASURED PROFILE AND CLICK %1.").arg(wizardButtonName(wizard(), QWizard::NextButton)));
+    m_instruction->setText(translateToQString("SELECT NAME FOR MEASURED PROFILE AND CLICK %1.")
+                               .arg(wizardButtonName(wizard(), QWizard::NextButton)));
 }
 
 void SelectProfileNamePage::onAddKeywordsChanged(int state)

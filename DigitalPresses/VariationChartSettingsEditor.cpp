@@ -30,8 +30,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 // A sunken horizontal line (0x34), raised (0x35) for any other kind.
 QFrame* newSeparatorFrame(QWidget* parent, int kind)
 {
@@ -87,12 +85,12 @@ VariationChartSettingsEditor::VariationChartSettingsEditor(QWidget* parent)
 
     auto* patchGrid = settingsGrid();
     auto* patchLabel = new ElidingLabel(this);
-    patchLabel->setText(trKey("PATCH SIZE:"));
+    patchLabel->setText(translateToQString("PATCH SIZE:"));
     applyDefaultFontSize(patchLabel);
     m_patchSize = new QComboBox(this);
     m_patchSize->setObjectName(QStringLiteral("PATCH SIZE COMBOBOX"));
     for (const char* size : {"SMALL", "MEDIUM", "LARGE"})
-        m_patchSize->addItem(trKey(size));
+        m_patchSize->addItem(translateToQString(size));
     m_doubleStrike = newCheckBox(TranslatedText(std::string("ALLOW VALUES OVER 100%")), this);
     patchGrid->addWidget(patchLabel, 0, 0, Qt::AlignRight);
     patchGrid->addWidget(m_patchSize, 0, 2);
@@ -107,11 +105,11 @@ VariationChartSettingsEditor::VariationChartSettingsEditor(QWidget* parent)
     auto* alignGrid = settingsGrid();
     alignGrid->setSpacing(0);
     m_alignmentRow->setLayout(alignGrid);
-    auto* alignLabel = new QLabel(trKey("ALIGN:"), m_alignmentRow);
+    auto* alignLabel = new QLabel(translateToQString("ALIGN:"), m_alignmentRow);
     applyDefaultFontSize(alignLabel);
     m_alignment = newComboBox(QStringLiteral("ALIGN GRIDS POPUP"), m_alignmentRow);
-    m_alignment->addItem(trKey("HORIZONTALLY"));
-    m_alignment->addItem(trKey("VERTICALLY"));
+    m_alignment->addItem(translateToQString("HORIZONTALLY"));
+    m_alignment->addItem(translateToQString("VERTICALLY"));
     alignGrid->addWidget(alignLabel, 0, 0, Qt::AlignRight);
     alignGrid->addWidget(m_alignment, 0, 2);
     m_alignmentRow->hide();
@@ -349,9 +347,9 @@ void VariationChartSettingsEditor::setItem(const boost::shared_ptr<InkRefinement
         m_doubleStrike->setVisible(pressDoubleStrike);
         m_doubleStrike->setChecked(pressDoubleStrike && overFull);
         if (solid->usesMulticolourInk(1))
-            m_warning->setWarning(trKey("VALUES DO NOT MATCH INK SET"));
+            m_warning->setWarning(translateToQString("VALUES DO NOT MATCH INK SET"));
         else if (!pressDoubleStrike && overFull)
-            m_warning->setWarning(trKey("VALUES OVER 100% USED"));
+            m_warning->setWarning(translateToQString("VALUES OVER 100% USED"));
         else
             m_warning->setWarning(QString());
 

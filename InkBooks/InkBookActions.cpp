@@ -1,4 +1,5 @@
 // Name checks, renaming and deletion of ink books and inks.
+#include "AppServices/TextLookup.h"
 #include "InkBooks/InkBookActions.h"
 
 #include "AppServices/LogStreams.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 QString trWith(const char* key, const std::string& value)
 {
     return translateReplacingToQString(key, Placeholder("%1", value), std::string());
@@ -42,8 +41,8 @@ std::string localizedWith(const char* key, const std::string& value)
 // edit (2).
 int refuse(QWidget* parent, const char* title, const QString& text)
 {
-    const auto answer =
-        QMessageBox::warning(parent, translated(title), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    const auto answer = QMessageBox::warning(parent, translateToQString(title), text,
+                                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     return answer == QMessageBox::Ok ? 1 : 2;
 }
 
@@ -53,9 +52,10 @@ int checkName(QWidget* parent, bool silentWithoutParent, const std::string& name
               const char* spacesText, bool exists, const char* existsText, const char* existsTitle)
 {
     if (name.empty())
-        return !parent && silentWithoutParent ? 2 : refuse(parent, emptyTitle, translated("PLEASE ENTER A NAME"));
+        return !parent && silentWithoutParent ? 2
+                                              : refuse(parent, emptyTitle, translateToQString("PLEASE ENTER A NAME"));
     if (hasOuterWhitespace(name))
-        return refuse(parent, "MESSAGE", translated(spacesText));
+        return refuse(parent, "MESSAGE", translateToQString(spacesText));
     if (exists)
         return !parent && silentWithoutParent ? 2 : refuse(parent, existsTitle, trWith(existsText, name));
     return 0;
@@ -63,7 +63,7 @@ int checkName(QWidget* parent, bool silentWithoutParent, const std::string& name
 
 bool askToDelete(QWidget* parent, std::size_t count, const char* one, const char* several)
 {
-    return QMessageBox::question(parent, translated("MESSAGE"), translated(count == 1 ? one : several),
+    return QMessageBox::question(parent, translateToQString("MESSAGE"), translateToQString(count == 1 ? one : several),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            != QMessageBox::No;
 }
@@ -88,8 +88,8 @@ void showFailures(QWidget* parent, const InkActionFailures& failures, const char
     if (failures.empty())
         return;
     MultipleErrorsDialog dialog(parent);
-    dialog.setWindowTitle(translated(title));
-    dialog.setMessage(translated(message));
+    dialog.setWindowTitle(translateToQString(title));
+    dialog.setMessage(translateToQString(message));
     for (const auto& f : failures)
         dialog.addError(createColorObjectErrorItem(1, f.first, f.second));
     dialog.exec();
@@ -115,7 +115,7 @@ std::vector<boost::shared_ptr<Model>> confirmAgainstTasks(QWidget* parent,
 
 QString exceptionText(const std::exception& e, bool translate)
 {
-    QString text = translate ? translated(e.what()) : QString::fromUtf8(e.what());
+    QString text = translate ? translateToQString(e.what()) : QString::fromUtf8(e.what());
     if (text.isEmpty())
         text = QString::fromStdString(lastErrorText());
     // What the library refused is told with its reason.
@@ -164,8 +164,8 @@ QString renameInkBookTask(const boost::shared_ptr<InkBookModel>& book, const std
         linked = book->isReferenced();
         progress->setValue(50);
         if (linked)
-            result =
-                translated("THE SELECTED INKBOOK CANNOT BE RENAMED BECAUSE THERE ARE LINKS TO INKS IN THIS INKBOOK");
+            result = translateToQString(
+                "THE SELECTED INKBOOK CANNOT BE RENAMED BECAUSE THERE ARE LINKS TO INKS IN THIS INKBOOK");
     }
     if (!linked && !progress->isCancelled()) {
         progress->setText(localizedWith("SAVING INK BOOK '%1'", book->name()));
@@ -190,11 +190,11 @@ bool renameInkBook(QWidget* parent, const boost::shared_ptr<InkBookModel>& book,
         if (ink && ink->isReferenced())
             linked.push_back(ink);
     if (!linked.empty()) {
-        showLinks(
-            parent, asObjects(linked),
-            translated("THE SELECTED INK BOOK CANNOT BE RENAMED BECAUSE INKS ARE REFERENCED FROM OTHER ITEMS IN THE "
-                       "DATABASE:"),
-            true);
+        showLinks(parent, asObjects(linked),
+                  translateToQString(
+                      "THE SELECTED INK BOOK CANNOT BE RENAMED BECAUSE INKS ARE REFERENCED FROM OTHER ITEMS IN THE "
+                      "DATABASE:"),
+                  true);
         return false;
     }
     ProgressQObject progress(static_cast<QObject*>(nullptr));
@@ -204,7 +204,7 @@ bool renameInkBook(QWidget* parent, const boost::shared_ptr<InkBookModel>& book,
         parent, &progress, [&] { error = renameInkBookTask(book, newName, checkLinks, &progress); }, checkLinks, false,
         nullptr, 1000);
     if (!error.isEmpty()) {
-        QMessageBox::warning(parent, translated("CHROMAPLAN"), error, QMessageBox::Ok);
+        QMessageBox::warning(parent, translateToQString("CHROMAPLAN"), error, QMessageBox::Ok);
         return false;
     }
     // Also after a cancel: the book's inks are read again either way.
@@ -222,7 +222,7 @@ QString renameInkTask(const boost::shared_ptr<InkModel>& ink, const std::string&
         progress->setText(localizedWith("CHECKING FOR LINKS TO INK '%1'", ink->name()));
         linked = ink->isReferenced();
         if (linked)
-            result = translated("THE SELECTED INK CANNOT BE RENAMED BECAUSE THERE ARE LINKS TO THIS INK");
+            result = translateToQString("THE SELECTED INK CANNOT BE RENAMED BECAUSE THERE ARE LINKS TO THIS INK");
     }
     if (!linked && !progress->isCancelled()) {
         progress->setValue(50);
@@ -262,7 +262,7 @@ bool renameInk(QWidget* parent, const boost::shared_ptr<InkModel>& ink, const st
         error = renameInkTask(ink, newName, checkLinks, &progress);
     }
     if (!error.isEmpty()) {
-        QMessageBox::warning(parent, translated("CHROMAPLAN"), error, QMessageBox::Ok);
+        QMessageBox::warning(parent, translateToQString("CHROMAPLAN"), error, QMessageBox::Ok);
         return false;
     }
     ink->notifyChanged();
@@ -312,11 +312,11 @@ InkActionFailures removeInkBooksTask(const boost::shared_ptr<InkBooksModel>& col
         const InkBookModelPtr& book = books[i];
         Progress child(progress, 100.0 * double(i) / double(n), 100.0 * double(i + 1) / double(n), true);
         if (book->isWriteProtected()) {
-            failures.emplace_back(book, translated("INK BOOK IS READ ONLY"));
+            failures.emplace_back(book, translateToQString("INK BOOK IS READ ONLY"));
         } else {
             child.setText(localizedWith("DELETING INK BOOK '%1'", book->name()));
             if (book->isReferenced()) {
-                failures.emplace_back(book, translated("INK BOOK HAS LINKS"));
+                failures.emplace_back(book, translateToQString("INK BOOK HAS LINKS"));
             } else {
                 if (progress->isCancelled())
                     break;
@@ -353,9 +353,10 @@ void deleteInkBooks(QWidget* parent, const boost::shared_ptr<InkBooksModel>& col
     }
     if (!linked.empty()) {
         showLinks(parent, asObjects(linked),
-                  linked.size() > 1 ? translated("SOME OF THE SELECTED INK BOOKS CANNOT BE DELETED BECAUSE INKS ARE "
-                                                 "REFERENCED FROM OTHER ITEMS IN THE DATABASE:")
-                                    : QString(),
+                  linked.size() > 1
+                      ? translateToQString("SOME OF THE SELECTED INK BOOKS CANNOT BE DELETED BECAUSE INKS ARE "
+                                           "REFERENCED FROM OTHER ITEMS IN THE DATABASE:")
+                      : QString(),
                   true);
         return;
     }
@@ -397,7 +398,7 @@ InkActionFailures removeInksAndSaveBooks(const InkModelList& inks, Progress* pro
         const InkModelPtr& ink = inks[i];
         Progress child(&removal, 100.0 * double(i) / double(n), 100.0 * double(i + 1) / double(n), true);
         if (ink->isWriteProtected()) {
-            failures.emplace_back(ink, translated("INK IS READ ONLY"));
+            failures.emplace_back(ink, translateToQString("INK IS READ ONLY"));
         } else {
             if (progress->isCancelled())
                 break;
@@ -411,7 +412,7 @@ InkActionFailures removeInksAndSaveBooks(const InkModelList& inks, Progress* pro
             try {
                 ink->remove(true, false, nullptr);
             } catch (const std::exception& e) {
-                failures.emplace_back(ink, translated(e.what()));
+                failures.emplace_back(ink, translateToQString(e.what()));
             }
         }
         child.setValue(100);
@@ -459,7 +460,7 @@ void deleteInks(QWidget* parent, const InkModelList& inks)
     progress.setTitle(localizeKey("DELETE INKS"));
     InkActionFailures failures;
     {
-        ProgressDialog dialog(&progress, QString(), translated("CANCEL"), parent);
+        ProgressDialog dialog(&progress, QString(), translateToQString("CANCEL"), parent);
         dialog.setProcessEvents(true);
         dialog.showAfterDelay(1000);
         failures = removeInksAndSaveBooks(deletable, &progress);

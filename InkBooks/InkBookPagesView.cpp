@@ -1,3 +1,4 @@
+#include "AppServices/TextLookup.h"
 #include "InkBooks/InkBookPagesView.h"
 
 #include "Models/InkBookModel.h"
@@ -27,8 +28,6 @@
 #include <memory>
 
 namespace {
-
-QString translated(const char* key) { return translateToQString(key); }
 
 InkBookEntryModelPtr entryOf(const QModelIndex& index)
 {
@@ -550,9 +549,9 @@ void InkBookPagesView::mouseReleaseEvent(QMouseEvent* event)
 
 void InkBookPagesView::dropEvent(QDropEvent* event)
 {
-    const QMessageBox::StandardButton answer =
-        QMessageBox::question(this, translated("MESSAGE"), translated("ARE YOU SURE YOU WANT TO COPY THESE INKS?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, translateToQString("MESSAGE"), translateToQString("ARE YOU SURE YOU WANT TO COPY THESE INKS?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     clearDropHighlight();
     if (answer != QMessageBox::Yes)
         event->setDropAction(Qt::IgnoreAction);

@@ -1,3 +1,4 @@
+#include "AppServices/TextLookup.h"
 #include "Models/ColorObjectDatabaseModel.h"
 
 #include "Models/ColorLibraryContext.h"
@@ -64,7 +65,7 @@ void releaseColorObjectDatabaseModel()
 }
 
 ColorObjectDatabaseModel::ColorObjectDatabaseModel()
-    : ColorObjectGroupModel(modelText("COLOR OBJECT DATABASE")), m_inkBooks(new InkBooksModel),
+    : ColorObjectGroupModel(localizeKey("COLOR OBJECT DATABASE")), m_inkBooks(new InkBooksModel),
       m_profiles(new ProfilesModel), m_deviceLinks(new DeviceLinksModel), m_strategies(new StrategiesModel),
       m_digitalPresses(new DigitalPressesModel), m_proofers(new ProofersModel), m_curves(new CurvesModel),
       m_inkLimitations(new InkLimitationsModel), m_layouts(new LayoutsModel)

@@ -1,5 +1,6 @@
 // The curve model: a dot-gain curve file of the curve store, evaluated by
 // the curve library, and the linear curve.
+#include "AppServices/TextLookup.h"
 #include "Models/CurveModel.h"
 
 #include "Models/ColorLibraryContext.h"
@@ -81,9 +82,9 @@ CurveModel::~CurveModel()
 bool CurveModel::isCurve() const { return true; }
 void CurveModel::releaseHandle() { release(); }
 
-std::string CurveModel::doName() const { return isLinear() ? modelText("<LINEAR>") : curveName(); }
+std::string CurveModel::doName() const { return isLinear() ? localizeKey("<LINEAR>") : curveName(); }
 std::string CurveModel::doIconPath() const { return ":/SmallCurveIcon.png"; }
-std::string CurveModel::doTypeName() const { return modelText("DOT GAIN CURVE"); }
+std::string CurveModel::doTypeName() const { return localizeKey("DOT GAIN CURVE"); }
 
 void CurveModel::release()
 {

@@ -1,3 +1,4 @@
+#include "AppServices/TextLookup.h"
 #include "Models/DeviceLinkModel.h"
 
 #include "Keywords/SearchCriteria.h"
@@ -101,13 +102,13 @@ std::string DeviceLinkModel::doTypeName() const
     const std::string kind = key().classPath().lastElement();
     for (const auto& t : kTexts)
         if (isKind(kind, t.kind))
-            return modelText(t.text);
-    return modelText("DEVICE LINK");
+            return localizeKey(t.text);
+    return localizeKey("DEVICE LINK");
 }
 bool DeviceLinkModel::doIsRecentlyUsable() const { return true; }
 
 ProofingDeviceLinksGroup::ProofingDeviceLinksGroup(const ColorObjectWithChildrenModelPtr& links)
-    : ColorObjectFilteredGroupModel(links, modelText("PROOFING DEVICE LINKS"))
+    : ColorObjectFilteredGroupModel(links, localizeKey("PROOFING DEVICE LINKS"))
 {}
 
 bool ProofingDeviceLinksGroup::accepts(const ColorObjectModelPtr& model) const
@@ -116,7 +117,7 @@ bool ProofingDeviceLinksGroup::accepts(const ColorObjectModelPtr& model) const
 }
 
 OctavaneDeviceLinksGroup::OctavaneDeviceLinksGroup(const ColorObjectWithChildrenModelPtr& links)
-    : ColorObjectFilteredGroupModel(links, modelText("OCTAVANE DEVICE LINKS"))
+    : ColorObjectFilteredGroupModel(links, localizeKey("OCTAVANE DEVICE LINKS"))
 {}
 
 bool OctavaneDeviceLinksGroup::accepts(const ColorObjectModelPtr& model) const
@@ -124,7 +125,7 @@ bool OctavaneDeviceLinksGroup::accepts(const ColorObjectModelPtr& model) const
     return model && boost::static_pointer_cast<DeviceLinkModel>(model)->isOctavaneLink();
 }
 
-DeviceLinksModel::DeviceLinksModel() : ColorObjectGroupModel(modelText("DEVICE LINKS")) {}
+DeviceLinksModel::DeviceLinksModel() : ColorObjectGroupModel(localizeKey("DEVICE LINKS")) {}
 DeviceLinksModel::~DeviceLinksModel() = default;
 
 std::string DeviceLinksModel::doIconPath() const { return ":/SmallDeviceLinksIcon.png"; }

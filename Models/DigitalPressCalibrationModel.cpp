@@ -1,6 +1,7 @@
 // Configurations of a digital press: what the front end keeps of them, the
 // assignment of a profile or an ink limitation with its device history,
 // their status and their printing preferences.
+#include "AppServices/TextLookup.h"
 #include "Models/DigitalPressCalibrationModel.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
@@ -138,7 +139,7 @@ void DigitalPressCalibrationModel::setInkLimitation(const InkLimitationModelPtr&
 std::string DigitalPressCalibrationModel::profileDisplayName() const
 {
     const ProfileModelPtr assigned = profile();
-    return assigned ? assigned->name() : modelText("<NONE>");
+    return assigned ? assigned->name() : localizeKey("<NONE>");
 }
 
 void DigitalPressCalibrationModel::setProfile(const ProfileModelPtr& profile)
@@ -196,9 +197,9 @@ int DigitalPressCalibrationModel::profileStatus() const
 std::string DigitalPressCalibrationModel::profileStatusText() const
 {
     switch (profileStatus()) {
-    case 0: return modelText("PROFILE SET");
-    case 1: return modelText("PROFILE NOT SET");
-    case 2: return modelText("PROFILE REQUIRES VERIFICATION");
+    case 0: return localizeKey("PROFILE SET");
+    case 1: return localizeKey("PROFILE NOT SET");
+    case 2: return localizeKey("PROFILE REQUIRES VERIFICATION");
     default: return std::string();
     }
 }
@@ -264,4 +265,4 @@ std::string DigitalPressCalibrationModel::doName() const
 
 std::string DigitalPressCalibrationModel::doIconPath() const { return ":/SmallDigitalPressCalibrationIcon.png"; }
 
-std::string DigitalPressCalibrationModel::doTypeName() const { return modelText("DIGITAL PRESS CONFIGURATION"); }
+std::string DigitalPressCalibrationModel::doTypeName() const { return localizeKey("DIGITAL PRESS CONFIGURATION"); }

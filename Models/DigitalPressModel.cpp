@@ -1,5 +1,6 @@
 // Digital presses: the press model, the digital-presses collection and the
 // look-ups of presses and configurations.
+#include "AppServices/TextLookup.h"
 #include "Models/DigitalPressModel.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
@@ -289,7 +290,7 @@ std::string DigitalPressModel::doName() const
 
 std::string DigitalPressModel::doIconPath() const { return ":/SmallDigitalPressIcon.png"; }
 
-std::string DigitalPressModel::doTypeName() const { return modelText("DIGITAL PRESS"); }
+std::string DigitalPressModel::doTypeName() const { return localizeKey("DIGITAL PRESS"); }
 
 void DigitalPressModel::fillChildren(Progress*)
 {
@@ -312,7 +313,7 @@ void DigitalPressModel::synchronizeKeywordDatabase()
     removeStaleDatabaseObjects(children(), criteria);
 }
 
-DigitalPressesModel::DigitalPressesModel() : ColorObjectGroupModel(modelText("DIGITAL PRESSES")) {}
+DigitalPressesModel::DigitalPressesModel() : ColorObjectGroupModel(localizeKey("DIGITAL PRESSES")) {}
 
 std::string DigitalPressesModel::doIconPath() const { return ":/SmallDigitalPressesIcon.png"; }
 

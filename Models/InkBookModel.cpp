@@ -171,8 +171,8 @@ std::string InkBookModel::doBigIconPath() const
 std::string InkBookModel::doTypeName() const
 {
     // Translated once per process.
-    static const std::string maker = modelText("VANTREL INK BOOK");
-    static const std::string live = modelText("PANTONE LIVE INK BOOK");
+    static const std::string maker = localizeKey("VANTREL INK BOOK");
+    static const std::string live = localizeKey("PANTONE LIVE INK BOOK");
     return m_bookType == TCMS::MakerInkBook ? maker : m_bookType == TCMS::LiveInkBook ? live : std::string();
 }
 
@@ -412,7 +412,7 @@ std::string InkBookModel::pageTitle(int page) const
 {
     if (page < 0 || page >= numPages())
         return std::string();
-    std::string title = modelText("PAGE %i");
+    std::string title = localizeKey("PAGE %i");
     if (const auto at = title.find("%i"); at != std::string::npos)
         title.replace(at, 2, std::to_string(page + 1));
     return title;

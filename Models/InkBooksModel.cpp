@@ -1,3 +1,4 @@
+#include "AppServices/TextLookup.h"
 #include "Models/InkBooksModel.h"
 
 #include "Keywords/SearchCriteria.h"
@@ -16,7 +17,7 @@
 #include <boost/make_shared.hpp>
 
 AllInksModel::AllInksModel(const ColorObjectWithChildrenModelPtr& books)
-    : ColorObjectNextGenerationGroupModel(books, modelText("ALL INKS"))
+    : ColorObjectNextGenerationGroupModel(books, localizeKey("ALL INKS"))
 {}
 
 int AllInksModel::childSortMode() const { return 0; }
@@ -28,7 +29,7 @@ InkBookModelPtr nonsaveableInkBook()
     return book;
 }
 
-InkBooksModel::InkBooksModel() : ColorObjectGroupModel(modelText("INK BOOKS")) {}
+InkBooksModel::InkBooksModel() : ColorObjectGroupModel(localizeKey("INK BOOKS")) {}
 
 std::string InkBooksModel::doIconPath() const { return ":/SmallInkBooksIcon.png"; }
 double InkBooksModel::loadWeight() const { return 25.0; }

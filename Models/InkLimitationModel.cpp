@@ -1,4 +1,5 @@
 // The ink-limitation model over the sets of the ink-limit library.
+#include "AppServices/TextLookup.h"
 #include "Models/InkLimitationModel.h"
 
 #include "Keywords/ObjectMetaData.h"
@@ -78,7 +79,7 @@ bool InkLimitationModel::doIsDisabled() const { return !m_handle; }
 bool InkLimitationModel::doIsReferenced() const { return false; }
 std::string InkLimitationModel::doName() const { return m_name; }
 std::string InkLimitationModel::doIconPath() const { return ":/SmallInkLimitationSetIcon.png"; }
-std::string InkLimitationModel::doTypeName() const { return modelText("INK LIMITATION SET"); }
+std::string InkLimitationModel::doTypeName() const { return localizeKey("INK LIMITATION SET"); }
 bool InkLimitationModel::isCatalogued() const { return true; }
 
 void InkLimitationModel::initialMetaData(Keywords::ObjectMetaData& record) const

@@ -36,7 +36,7 @@ private:
 };
 
 InkLimitationsModel::InkLimitationsModel()
-    : ColorObjectGroupModel(modelText("INK LIMITATIONS")), m_installed(new Installed(*this))
+    : ColorObjectGroupModel(localizeKey("INK LIMITATIONS")), m_installed(new Installed(*this))
 {}
 
 InkLimitationsModel::~InkLimitationsModel() = default;

@@ -1,3 +1,4 @@
+#include "AppServices/TextLookup.h"
 #include "Models/InkModel.h"
 
 #include "Models/ColorLibraryContext.h"
@@ -247,9 +248,9 @@ std::string InkModel::doTypeName() const
 {
     const std::string kind = key().classPath().lastElement();
     if (kind == "PantoneLive")
-        return modelText("PANTONE LIVE INK");
+        return localizeKey("PANTONE LIVE INK");
     if (kind == "Vantrel")
-        return modelText("VANTREL INK");
+        return localizeKey("VANTREL INK");
     return std::string();
 }
 
@@ -262,7 +263,7 @@ std::string InkModel::displayName() const
 std::string InkModel::bookDisplayName() const
 {
     if (isInUnsaveableBook())
-        return modelText("<UNREGISTERED>");
+        return localizeKey("<UNREGISTERED>");
     std::string name;
     return m_handle && libraryDisplayName(true, name) ? name : bookName();
 }
@@ -318,7 +319,7 @@ std::string InkModel::definitionTypeText() const
     static const std::vector<std::string> localized = [] {
         std::vector<std::string> texts;
         for (const char* t : kTexts)
-            texts.push_back(modelText(t));
+            texts.push_back(localizeKey(t));
         return texts;
     }();
     const int type = definitionType();

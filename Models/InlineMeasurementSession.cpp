@@ -1,3 +1,4 @@
+#include "AppServices/TextLookup.h"
 #include "Models/InlineMeasurementSession.h"
 
 #include "Models/ModelNotifications.h"
@@ -85,12 +86,12 @@ std::string InlineMeasurementSessionModel::stateText() const
 {
     switch (state()) {
     case Created:
-    case Waiting: return modelText("WAITING FOR MEASUREMENTS FROM THE PRESS.");
-    case Received: return modelText("RECEIVED MEASUREMENTS FROM THE PRESS.");
-    case PressError: return modelText("MEASUREMENT ON THE PRESS RETURNED AN ERROR:") + " " + message();
-    case CancelledOnPress: return modelText("MEASUREMENT WAS CANCELLED ON THE PRESS.");
-    case CancelledByUser: return modelText("USER CANCELLED.");
-    case LocalError: return modelText("AN ERROR OCCURED:") + message();
+    case Waiting: return localizeKey("WAITING FOR MEASUREMENTS FROM THE PRESS.");
+    case Received: return localizeKey("RECEIVED MEASUREMENTS FROM THE PRESS.");
+    case PressError: return localizeKey("MEASUREMENT ON THE PRESS RETURNED AN ERROR:") + " " + message();
+    case CancelledOnPress: return localizeKey("MEASUREMENT WAS CANCELLED ON THE PRESS.");
+    case CancelledByUser: return localizeKey("USER CANCELLED.");
+    case LocalError: return localizeKey("AN ERROR OCCURED:") + message();
     default: return std::string();
     }
 }

@@ -79,7 +79,7 @@ bool LayoutModel::doIsWriteProtected() const { return TCMS_LayoutGetIsReadOnly(l
 bool LayoutModel::doIsComplete() const { return !isWriteProtected(); }
 std::string LayoutModel::doName() const { return TCMS_LayoutGetGUIName(layoutName().c_str()); }
 std::string LayoutModel::doIconPath() const { return ":/SmallOverprintChartIcon.png"; }
-std::string LayoutModel::doTypeName() const { return modelText("OVERPRINT CHART"); }
+std::string LayoutModel::doTypeName() const { return localizeKey("OVERPRINT CHART"); }
 
 int LayoutModel::numInks() const { return m_exists ? TCMS_LayoutGetNrInks(layoutName().c_str()) : 0; }
 
@@ -228,7 +228,7 @@ void LayoutModel::rename(const std::string& newName)
                          << std::endl;
         if (!reason.empty())
             logErrorStream() << "The library's reason: " << reason << std::endl;
-        const std::string text = modelText("ERROR RENAMING OVERPRINT CHART");
+        const std::string text = localizeKey("ERROR RENAMING OVERPRINT CHART");
         throw LibraryRefusal(reason.empty() ? text : text + ": " + reason, reason);
     }
     setKey(layoutKey(newName));

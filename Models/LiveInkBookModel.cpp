@@ -126,7 +126,7 @@ bool LiveInkBookModel::doIsWriteProtected() const { return true; }
 bool LiveInkBookModel::doIsDisabled() const { return m_syncState == Unavailable; }
 std::string LiveInkBookModel::doName() const { return m_name; }
 std::string LiveInkBookModel::doIconPath() const { return ":/SmallPantoneLiveIcon.png"; }
-std::string LiveInkBookModel::doTypeName() const { return modelText("PANTONE LIVE INK BOOK"); }
+std::string LiveInkBookModel::doTypeName() const { return localizeKey("PANTONE LIVE INK BOOK"); }
 bool LiveInkBookModel::isCatalogued() const { return false; }
 
 void LiveInkBookModel::setServiceValues(const std::string* id, const std::string* released, const std::string* changed,
@@ -219,7 +219,7 @@ LiveInkBooksModel::~LiveInkBooksModel() = default;
 bool LiveInkBooksModel::isColorObject() const { return false; }
 bool LiveInkBooksModel::doIsWriteProtected() const { return true; }
 std::string LiveInkBooksModel::doIconPath() const { return ":/SmallPantoneLiveIcon.png"; }
-std::string LiveInkBooksModel::doTypeName() const { return modelText("PANTONE LIVE INK BOOKS"); }
+std::string LiveInkBooksModel::doTypeName() const { return localizeKey("PANTONE LIVE INK BOOKS"); }
 bool LiveInkBooksModel::isCatalogued() const { return false; }
 
 void LiveInkBooksModel::setConnected(bool connected)
@@ -286,7 +286,7 @@ bool LiveInkBooksModel::synchronizeAll(Progress* progress)
     {
         SinkScope sink(progress);
         if (progress)
-            progress->setText(modelText("SYNCHRONIZING ALL LIBRARIES"));
+            progress->setText(localizeKey("SYNCHRONIZING ALL LIBRARIES"));
         result = PantoneLive_SyncAllLibraries(progressCallback);
     }
     if (result == 0)

@@ -2,6 +2,4 @@
 
 #include "AppServices/TextLookup.h"
 
-std::string modelText(const std::string& key) { return localizeKey(key); }
-
 std::string modelTextOrDefault(const std::string& text) { return nameOrDefault(text); }

@@ -6,6 +6,5 @@
 
 #include <string>
 
-std::string modelText(const std::string& key);
 // The text, or the localized "<DEFAULT>" when it is empty.
 std::string modelTextOrDefault(const std::string& text);

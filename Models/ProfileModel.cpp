@@ -46,7 +46,7 @@ std::string textOrEmpty(const char* text) { return text ? text : ""; }
 
 [[noreturn]] void throwRemovalError(int rc)
 {
-    throw std::runtime_error(rc == -2 ? modelText("PROFILE IS REFERENCED") : lastLibraryError());
+    throw std::runtime_error(rc == -2 ? localizeKey("PROFILE IS REFERENCED") : lastLibraryError());
 }
 
 const char kIccKind[] = "ICCProfile";
@@ -292,15 +292,15 @@ std::string ProfileModel::doTypeName() const
 {
     const std::string type = profileType();
     if (type == "mon")
-        return modelText("MONITOR PROFILE");
+        return localizeKey("MONITOR PROFILE");
     if (type == "scanrf")
-        return modelText("SCANNER PROFILE");
+        return localizeKey("SCANNER PROFILE");
     if (type == "print") {
         if (isProofProfile())
-            return modelText("OUTPUT PROFILE");
-        return modelText(isOctavaneProfile() ? "OCTAVANE PROFILE" : "PRESS PROFILE");
+            return localizeKey("OUTPUT PROFILE");
+        return localizeKey(isOctavaneProfile() ? "OCTAVANE PROFILE" : "PRESS PROFILE");
     }
-    return modelText("PROFILE");
+    return localizeKey("PROFILE");
 }
 
 bool ProfileModel::doIsRecentlyUsable() const { return true; }
@@ -398,7 +398,7 @@ std::string ProfileModel::inkSetDisplayName() const
 {
     const int set = inkSetNumber();
     if (set == 1 && (isMonitorProfile() || isScannerProfile()))
-        return modelText("RGB");
+        return localizeKey("RGB");
     return inkSetName(set, 1);
 }
 
@@ -580,5 +580,5 @@ void ProfileModel::renameThroughTemporaryName(const std::string& newName)
         throwRemovalError(rc);
     }
     if (!removeCopy)
-        throw std::runtime_error(modelText("PROFILE KEPT UNDER TEMPORARY NAME") + ": " + tmpName + ": " + reason);
+        throw std::runtime_error(localizeKey("PROFILE KEPT UNDER TEMPORARY NAME") + ": " + tmpName + ": " + reason);
 }

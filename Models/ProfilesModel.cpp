@@ -36,7 +36,7 @@ ProfileModelPtr findProfileOrPlaceholder(const std::string& name)
     return missingProfileModel(name);
 }
 
-ProfilesModel::ProfilesModel() : ColorObjectGroupModel(modelText("PROFILES")) {}
+ProfilesModel::ProfilesModel() : ColorObjectGroupModel(localizeKey("PROFILES")) {}
 
 std::string ProfilesModel::doIconPath() const { return ":/SmallProfilesIcon.png"; }
 
@@ -134,7 +134,7 @@ ProfileModelPtr ProfilesModel::refreshProfile(const std::string& name)
 }
 
 VantrelProfilesGroup::VantrelProfilesGroup(const ColorObjectWithChildrenModelPtr& profiles)
-    : ColorObjectFilteredGroupModel(profiles, modelText("VANTREL PROFILES"))
+    : ColorObjectFilteredGroupModel(profiles, localizeKey("VANTREL PROFILES"))
 {}
 
 bool VantrelProfilesGroup::accepts(const ColorObjectModelPtr& model) const
@@ -143,7 +143,7 @@ bool VantrelProfilesGroup::accepts(const ColorObjectModelPtr& model) const
 }
 
 ICCProfilesGroup::ICCProfilesGroup(const ColorObjectWithChildrenModelPtr& profiles)
-    : ColorObjectFilteredGroupModel(profiles, modelText("ICC PROFILES"))
+    : ColorObjectFilteredGroupModel(profiles, localizeKey("ICC PROFILES"))
 {}
 
 bool ICCProfilesGroup::accepts(const ColorObjectModelPtr& model) const { return model && model->isICCProfile(); }

@@ -1,3 +1,4 @@
+#include "AppServices/TextLookup.h"
 #include "Models/ProoferModel.h"
 
 #include "Models/ColorLibraryContext.h"
@@ -103,7 +104,7 @@ bool ProoferModel::isCatalogued() const { return false; }
 void ProoferModel::fillChildren(Progress*) {}
 std::string ProoferModel::doName() const { return prooferName(); }
 std::string ProoferModel::doIconPath() const { return ":/SmallProoferIcon.png"; }
-std::string ProoferModel::doTypeName() const { return modelText("PROOFER"); }
+std::string ProoferModel::doTypeName() const { return localizeKey("PROOFER"); }
 
 int ProoferModel::stationId() const { return m_connection ? m_connection->stationId() : -1; }
 int ProoferModel::deviceId() const { return m_connection ? m_connection->deviceId(prooferName()) : -1; }
@@ -452,7 +453,7 @@ bool ProoferModel::lastSetupItem(LocalDateTime& date, int& kind, bool& within, c
     }
 }
 
-ProofersModel::ProofersModel() : ColorObjectGroupModel(modelText("PROOFERS")) {}
+ProofersModel::ProofersModel() : ColorObjectGroupModel(localizeKey("PROOFERS")) {}
 
 std::string ProofersModel::doIconPath() const { return ":/SmallProofersIcon.png"; }
 

@@ -1,4 +1,5 @@
 // Section lists, their builder and the recently-used group.
+#include "AppServices/TextLookup.h"
 #include "Models/SectionLists.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
@@ -81,7 +82,7 @@ RecentlyUsedGroup::RecentlyUsedGroup(const ColorObjectWithChildrenModelPtr& sour
     : ColorObjectFilteredGroupModel(source, std::string())
 {
     setFilter([](const ColorObjectModelPtr& model) { return isRecentlyUsedModel(model); });
-    setTitle(modelText("RECENTLY USED"));
+    setTitle(localizeKey("RECENTLY USED"));
     setIconPath(":/SmallRecentlyUsedIcon.png");
     m_registryConnection = RecentlyUsedRegistry::instance().changed.connect([this] { onRecentlyUsedChanged(); });
 }
@@ -176,11 +177,11 @@ void ColorObjectGroupGroupBuilder::addSection(const ColorObjectModelPtr& group)
 void ColorObjectGroupGroupBuilder::addWithRecentlyUsed(const char* titleKey, ColorObjectWithChildrenModelPtr source,
                                                        const ColorObjectFilter& filter, const std::string& allTitle)
 {
-    m_model->setTitle(modelText(titleKey));
+    m_model->setTitle(localizeKey(titleKey));
     if (!filter.empty())
         source = makeFilteredGroup(source, filter, std::string());
     setRecentlyUsedGroup(makeRecentlyUsedGroup(source, std::string()));
-    addSection(makeAllGroup(source, allTitle.empty() ? modelText("ALL") : allTitle));
+    addSection(makeAllGroup(source, allTitle.empty() ? localizeKey("ALL") : allTitle));
 }
 
 void ColorObjectGroupGroupBuilder::addProfiles(const ColorObjectFilter& filter, const std::string& allTitle)
@@ -205,7 +206,7 @@ void ColorObjectGroupGroupBuilder::addCurves(const ColorObjectFilter& filter, co
 
 void ColorObjectGroupGroupBuilder::addInks(const ColorObjectFilter& filter)
 {
-    m_model->setTitle(modelText("INKS"));
+    m_model->setTitle(localizeKey("INKS"));
     appendSectionFromSource(root().inkBooks(), filter);
 }
 
@@ -213,7 +214,7 @@ void ColorObjectGroupGroupBuilder::addDigitalPressConfigurations(const boost::sh
                                                                  const ColorObjectFilter& filter,
                                                                  const std::string& allTitle)
 {
-    m_model->setTitle(modelText("DIGITAL PRESS CONFIGURATIONS"));
+    m_model->setTitle(localizeKey("DIGITAL PRESS CONFIGURATIONS"));
     if (!press) {
         appendSectionFromSource(root().digitalPresses(), filter);
         return;

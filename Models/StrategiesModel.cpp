@@ -1,5 +1,6 @@
 // The strategies collection with one group per strategy type, and the
 // look-ups of a strategy across the colour-settings tree.
+#include "AppServices/TextLookup.h"
 #include "Models/StrategiesModel.h"
 
 #include "Models/ColorLibraryContext.h"
@@ -107,7 +108,7 @@ template class StrategiesOfTypeGroup<1>;
 template class StrategiesOfTypeGroup<2>;
 template class StrategiesOfTypeGroup<3>;
 
-StrategiesModel::StrategiesModel() : ColorObjectGroupModel(modelText("COLOR STRATEGIES")) {}
+StrategiesModel::StrategiesModel() : ColorObjectGroupModel(localizeKey("COLOR STRATEGIES")) {}
 StrategiesModel::~StrategiesModel() = default;
 
 std::string StrategiesModel::doIconPath() const { return ":/SmallStrategiesIcon.png"; }
@@ -233,7 +234,7 @@ boost::shared_ptr<Group> typeGroup(boost::weak_ptr<Group>& held, StrategiesModel
 {
     return heldGroup(held, [&] {
         return new Group(boost::static_pointer_cast<ColorObjectWithChildrenModel>(strategies.shared_from_this()),
-                         modelText(title));
+                         localizeKey(title));
     });
 }
 

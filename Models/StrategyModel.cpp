@@ -3,6 +3,7 @@
 // link and policies, validation, and the starting values of a spot (which
 // may save the strategy). Inks, ink subset, exceptions and spot conversion
 // are their own classes, reached through the forwarders of the header.
+#include "AppServices/TextLookup.h"
 #include "Models/StrategyModel.h"
 
 #include "Models/ColorLibraryContext.h"
@@ -99,14 +100,14 @@ bool StrategyModel::doIsWriteProtected() const
 std::string StrategyModel::doTypeName() const
 {
     if (isProofingStrategy())
-        return modelText("CLASSIC COLOR STRATEGY");
+        return localizeKey("CLASSIC COLOR STRATEGY");
     if (isOctavaneStrategy())
-        return modelText("OCTAVANE COLOR STRATEGY");
+        return localizeKey("OCTAVANE COLOR STRATEGY");
     if (isDigitalStrategy())
-        return modelText("DIGITAL PRINTING COLOR STRATEGY");
+        return localizeKey("DIGITAL PRINTING COLOR STRATEGY");
     if (m_type == -1)
-        return modelText("UNKNOWN COLOR STRATEGY");
-    return modelText("COLOR STRATEGY");
+        return localizeKey("UNKNOWN COLOR STRATEGY");
+    return localizeKey("COLOR STRATEGY");
 }
 
 void StrategyModel::setHandle(TColTransf* handle)

@@ -208,7 +208,7 @@ void StrategySpotColors::convertSpotColors(const std::vector<InkModelPtr>& inks,
         return;
     {
         Progress first(progress, 0.0, 25.0, true);
-        first.setText(modelText("INITIALIZING CONVERSION"));
+        first.setText(localizeKey("INITIALIZING CONVERSION"));
         if (progress)
             progress->setText(convertingText(inks[0]));
         convertSpotColor(inks[0], inksForMC, rows[0], &first);

@@ -96,8 +96,6 @@ struct RunningThread
     }
 };
 
-std::string localized(const char* key) { return localize(key, std::string()); }
-
 } // namespace
 
 Placeholder LocReplacement(const std::string& placeholder, const unsigned int& value)
@@ -110,7 +108,7 @@ namespace {
 std::string pageText(const char* withPage, const char* without, int page)
 {
     if (page == 0)
-        return localized(without);
+        return localizeKey(without);
     // A page number is never negative; one that is still reads as it is.
     const Placeholder value =
         page > 0 ? LocReplacement("%1", static_cast<unsigned>(page)) : Placeholder("%1", std::to_string(page));
@@ -308,7 +306,7 @@ void VynJob::onCancel()
     std::lock_guard<std::mutex> g(m_mutex);
     if (followedToEndLocked())
         return;
-    changeState(CancelledByUser, localized("PROOFING WAS CANCELLED BY THE USER."));
+    changeState(CancelledByUser, localizeKey("PROOFING WAS CANCELLED BY THE USER."));
 }
 
 void VynJob::letGo()
@@ -459,7 +457,7 @@ void VynJob::applyStatusLocked(int code, const std::string& statusText)
         break;
     case 81:
         logInfoStream() << "VynConnectModel - Proofing thread for job " << job << " canceled on Proof Server." << '\n';
-        changeState(CancelledOnServer, localized("PROOFING WAS CANCELLED BY THE USER."));
+        changeState(CancelledOnServer, localizeKey("PROOFING WAS CANCELLED BY THE USER."));
         break;
     default: break;
     }
@@ -564,7 +562,7 @@ void VynJob::watchdog()
         std::lock_guard<std::mutex> g(m_mutex);
         if (!followedToEndLocked())
             endLocked(TimedOut, timeOutCheck
-                                    ? localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.")
+                                    ? localizeKey("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.")
                                     : serverText("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", m_serverName));
         return;
     }

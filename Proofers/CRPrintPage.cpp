@@ -40,8 +40,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 void info(const std::string& line) { FaultJournal::ErrorLogger::instance().writeInfo(line); }
 
 QString layoutError(const std::string& reason)
@@ -61,7 +59,7 @@ CRPrintPage::CRPrintPage(CRWizardData* data, bool isCycle) : PrintPage(nullptr),
     }
     setContentWidget(m_preview);
     m_printImplementation = boost::make_shared<FeedBackPrintImplementation>(1);
-    m_printImplementation->setLinkText(trKey("PROOF SETTINGS..."));
+    m_printImplementation->setLinkText(translateToQString("PROOF SETTINGS..."));
     m_printImplementation->setPrintFunction(
         [this](Progress* progress, std::string& message) { printChart(progress, message); }, true);
     setImplementation(m_printImplementation);
@@ -81,13 +79,13 @@ void CRPrintPage::updateTexts()
                                           : "PROOF CHECK CHART";
     QWizard* wizard = m_data->wizard();
     setBottomText(translateReplacingToQString(
-        "CLICK %1 AND CLICK %2.", {"%1", trKey(titleKey).toStdString()},
+        "CLICK %1 AND CLICK %2.", {"%1", translateToQString(titleKey).toStdString()},
         {"%2", wizard ? wizardButtonName(wizard, QWizard::NextButton).toStdString() : std::string()}, std::string()));
     setPrintButtonText(titleKey);
     if (m_isCycle && recorded > 0)
-        setTitle(trKey(titleKey) + ": " + trKey("ITERATION %1").arg(recorded));
+        setTitle(translateToQString(titleKey) + ": " + translateToQString("ITERATION %1").arg(recorded));
     else
-        setTitle(trKey(titleKey));
+        setTitle(translateToQString(titleKey));
 }
 
 void CRPrintPage::chartHeading(std::string& text) const
@@ -127,7 +125,7 @@ void CRPrintPage::makeChart()
     const auto session = boost::dynamic_pointer_cast<ProoferRecalibrationSession>(m_data->recalibration());
     const auto proofer = m_data->proofer();
     ProgressQObject progress(static_cast<QObject*>(nullptr));
-    progress.setText(trKey("GENERATING TEST CHART...").toStdString());
+    progress.setText(translateToQString("GENERATING TEST CHART...").toStdString());
     const TCgats* chart = nullptr;
     if (m_isCycle) {
         chart = session->generateChart(&progress);
@@ -180,7 +178,7 @@ void CRPrintPage::initializePage()
     if (!m_data->recalibration())
         createSession();
     if (!boost::dynamic_pointer_cast<ProoferRecalibrationSession>(m_data->recalibration()) || !m_data->proofer()) {
-        setWarning(trKey("COULD NOT FIND RECALIBRATION"));
+        setWarning(translateToQString("COULD NOT FIND RECALIBRATION"));
     } else {
         try {
             makeChart();

@@ -35,14 +35,8 @@
 #include <exception>
 #include <memory>
 
-namespace {
-
-QString trKey(const char* key) { return translateToQString(key); }
-
-} // namespace
-
 CRRelinResultPage::CRRelinResultPage(CRWizardData* data)
-    : CRWizardPage(data), m_recommendationBox(new QGroupBox(trKey("RECOMMENDATION"), this)),
+    : CRWizardPage(data), m_recommendationBox(new QGroupBox(translateToQString("RECOMMENDATION"), this)),
       m_recommendation(new WarningWidget(m_recommendationBox)), m_display(new RelinearizationCurveDisplayWidget(this)),
       m_model(new ListQtModel(0)), m_view(nullptr), m_header(nullptr),
       m_settings(new CreateLinearizationSettingsWidget(this))
@@ -53,7 +47,7 @@ CRRelinResultPage::CRRelinResultPage(CRWizardData* data)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     grid->setHorizontalSpacing(8);
-    grid->addWidget(new QLabel(trKey("LINEARIZATION DETAILS:"), this), 0, 1);
+    grid->addWidget(new QLabel(translateToQString("LINEARIZATION DETAILS:"), this), 0, 1);
     grid->addWidget(m_view, 1, 0);
     grid->addWidget(m_display, 1, 1);
     grid->setRowMinimumHeight(2, 4);
@@ -62,10 +56,10 @@ CRRelinResultPage::CRRelinResultPage(CRWizardData* data)
     show->setContentsMargins(0, 10, 0, 0);
     show->setVerticalSpacing(10);
     show->setColumnStretch(1, 1);
-    show->addWidget(new QLabel(trKey("SHOW:"), this), 0, 0);
+    show->addWidget(new QLabel(translateToQString("SHOW:"), this), 0, 0);
     const char* boxKeys[3] = {"MEASURED POINTS", "CORRECTION CURVES", "OLD CORRECTION CURVES"};
     for (int kind = 0; kind < 3; ++kind) {
-        m_boxes[kind] = new QCheckBox(trKey(boxKeys[kind]), this);
+        m_boxes[kind] = new QCheckBox(translateToQString(boxKeys[kind]), this);
         m_boxes[kind]->setChecked(kind == 1);
         show->addWidget(m_boxes[kind], kind, 1);
     }
@@ -75,10 +69,12 @@ CRRelinResultPage::CRRelinResultPage(CRWizardData* data)
     auto* boxLayout = new QHBoxLayout(m_recommendationBox);
     boxLayout->addWidget(m_recommendation);
 
-    auto* finishLabel =
-        new QLabel(trKey("CLICK %1 TO SAVE THE RELINEARIZATION AND LEAVE THE WIZARD.").arg(trKey("FINISH")), this);
+    auto* finishLabel = new QLabel(translateToQString("CLICK %1 TO SAVE THE RELINEARIZATION AND LEAVE THE WIZARD.")
+                                       .arg(translateToQString("FINISH")),
+                                   this);
     finishLabel->setWordWrap(true);
-    auto* nextLabel = new QLabel(trKey("CLICK %1 TO PERFORM A CHECK.").arg(trKey("NEXT")), this);
+    auto* nextLabel =
+        new QLabel(translateToQString("CLICK %1 TO PERFORM A CHECK.").arg(translateToQString("NEXT")), this);
     nextLabel->setWordWrap(true);
 
     auto* page = new QVBoxLayout(this);
@@ -121,8 +117,8 @@ bool CRRelinResultPage::createsLinearization() const
 
 void CRRelinResultPage::initializePage()
 {
-    setTitle(createsLinearization() ? QString("Linearization Results") : trKey("RELINEARIZATION RESULTS"));
-    showFinishButton(!createsLinearization(), trKey("FINISH"));
+    setTitle(createsLinearization() ? QString("Linearization Results") : translateToQString("RELINEARIZATION RESULTS"));
+    showFinishButton(!createsLinearization(), translateToQString("FINISH"));
     dropFinishConnection();
     if (QAbstractButton* finish = finishButton())
         m_finishConnection = connect(finish, &QAbstractButton::clicked, this, [this] { onFinish(); });
@@ -228,9 +224,9 @@ void CRRelinResultPage::onGamutReduction()
 
 void CRRelinResultPage::onFinish()
 {
-    const int answer =
-        QMessageBox::question(this, trKey("FINISH"), trKey("DO YOU WANT TO SAVE THE LINEARIZATION DATA?"),
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+    const int answer = QMessageBox::question(this, translateToQString("FINISH"),
+                                             translateToQString("DO YOU WANT TO SAVE THE LINEARIZATION DATA?"),
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
     if (answer == QMessageBox::Cancel)
         return;
     dropFinishConnection();
@@ -265,7 +261,8 @@ bool CRRelinResultPage::saveLinearization()
         }
     }
     if (!saved)
-        QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR SAVING RECALIBRATION."), QMessageBox::Ok);
+        QMessageBox::warning(this, translateToQString("CHROMAPLAN"), translateToQString("ERROR SAVING RECALIBRATION."),
+                             QMessageBox::Ok);
     return saved;
 }
 

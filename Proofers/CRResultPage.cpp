@@ -40,11 +40,9 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 QLabel* keyLabel(const char* key, QWidget* parent)
 {
-    auto* label = new QLabel(trKey(key), parent);
+    auto* label = new QLabel(translateToQString(key), parent);
     label->setObjectName(QString::fromLatin1(key));
     return label;
 }
@@ -70,8 +68,8 @@ CRResultPage::CRResultPage(CRWizardData* data) : CRWizardPage(data), m_sampleHig
     top->addSpacing(4);
     m_viewCombo = new QComboBox(this);
     m_viewCombo->setObjectName(QStringLiteral("VIEW COMBOBOX"));
-    m_viewCombo->addItem(trKey("MEASUREMENTS"));
-    m_viewCombo->addItem(trKey("SAMPLES"));
+    m_viewCombo->addItem(translateToQString("MEASUREMENTS"));
+    m_viewCombo->addItem(translateToQString("SAMPLES"));
     top->addWidget(m_viewCombo);
     top->addSpacing(24);
     m_contentsLabel = keyLabel("CONTENTS:", this);
@@ -81,7 +79,7 @@ CRResultPage::CRResultPage(CRWizardData* data) : CRWizardPage(data), m_sampleHig
     m_highlightCombo->setObjectName(QStringLiteral("HIGHLIGHT COMBOBOX"));
     for (const char* key : {"NONE", "PATCHES WITH ABOVE AVERAGE DELTA E", "WORST 10 PERCENT", "SUBSTRATE", "PRIMARIES",
                             "GREYS", "MAXIMUM DELTA E"})
-        m_highlightCombo->addItem(trKey(key));
+        m_highlightCombo->addItem(translateToQString(key));
     top->addWidget(m_highlightCombo);
     top->addStretch(1);
     auto* selectors = new QWidget(this);
@@ -120,8 +118,8 @@ CRResultPage::CRResultPage(CRWizardData* data) : CRWizardPage(data), m_sampleHig
     auto* generalRow = new QHBoxLayout;
     generalRow->addWidget(keyLabel("GENERAL STATISTICS", this));
     generalRow->addStretch();
-    auto* tolerancesLink =
-        new QLabel(QStringLiteral("<a href=\"change tolerances\">%1</a>").arg(trKey("CHANGE TOLERANCES")), this);
+    auto* tolerancesLink = new QLabel(
+        QStringLiteral("<a href=\"change tolerances\">%1</a>").arg(translateToQString("CHANGE TOLERANCES")), this);
     tolerancesLink->setObjectName(QStringLiteral("CHANGE TOLERANCES"));
     generalRow->addWidget(tolerancesLink);
     left->addLayout(generalRow);
@@ -210,8 +208,8 @@ void CRResultPage::initializePage()
         m_processed = true;
     }
     const int cycles = cycleCount();
-    setTitle(cycles == 1 ? trKey("RESULT OF CHECK AND RECALIBRATE: CHECK ITERATION")
-                         : trKey("RESULT OF CHECK AND RECALIBRATE: ITERATION %1").arg(cycles - 1));
+    setTitle(cycles == 1 ? translateToQString("RESULT OF CHECK AND RECALIBRATE: CHECK ITERATION")
+                         : translateToQString("RESULT OF CHECK AND RECALIBRATE: ITERATION %1").arg(cycles - 1));
     updateCycleMetrics();
     const auto proofer = wizardData()->proofer();
     m_details->setProfile(proofer ? proofer->outputProfile() : nullptr, {});
@@ -312,13 +310,13 @@ void CRResultPage::setHighlightIndex(int index)
 void CRResultPage::setViewIndex(int index)
 {
     if (index == 0) {
-        m_contentsLabel->setText(trKey("HIGHLIGHT:"));
+        m_contentsLabel->setText(translateToQString("HIGHLIGHT:"));
         m_stack->setCurrentWidget(m_measureView);
         m_selectorStack->setCurrentIndex(0);
         if (m_measureView->selectedSample() >= 0)
             showSampleDetails(unsigned(m_measureView->selectedSample()));
     } else if (index == 1) {
-        m_contentsLabel->setText(trKey("CONTENTS:"));
+        m_contentsLabel->setText(translateToQString("CONTENTS:"));
         m_stack->setCurrentWidget(m_statistics);
         m_selectorStack->setCurrentIndex(1);
         showStatisticsItemDetails(m_statistics->selectedSample());
@@ -349,7 +347,7 @@ void CRResultPage::showSampleDetails(unsigned n)
     const double deltaE = reference && measured
                               ? std::sqrt(TLabSpace::CalcSquareDeltaEConvertedStatic(measured, reference, formula))
                               : 0.0;
-    m_detailsLabel->setText(trKey("DETAILS SAMPLE %1:").arg(n + 1));
+    m_detailsLabel->setText(translateToQString("DETAILS SAMPLE %1:").arg(n + 1));
     m_details->showValues(values, target, lab, deltaE);
 }
 
@@ -359,7 +357,7 @@ void CRResultPage::showStatisticsItemDetails(const boost::shared_ptr<MeasuredSam
         return;
     const std::vector<double> measured = item->measured.empty() ? std::vector<double>() : item->measured.back();
     const double deltaE = item->colourDifferences.empty() ? 0.0 : item->colourDifferences.back();
-    m_detailsLabel->setText(trKey("DETAILS SAMPLE %1:").arg(item->sampleNumber + 1));
+    m_detailsLabel->setText(translateToQString("DETAILS SAMPLE %1:").arg(item->sampleNumber + 1));
     m_details->showValues(item->channels, item->reference, measured, deltaE);
 }
 
@@ -379,17 +377,18 @@ void CRResultPage::updateFinishControls()
                                : (relin ? "CLICK %1 TO SAVE THE RELINEARIZATION AND RECALIBRATION AND LEAVE THE WIZARD"
                                         : "CLICK %1 TO SAVE THE RECALIBRATION AND LEAVE THE WIZARD.");
     if (!within) {
-        const QString finish = trKey(checkOnly ? "FINISH CHECK" : "FINISH");
+        const QString finish = translateToQString(checkOnly ? "FINISH CHECK" : "FINISH");
         m_nextText->setText(
-            trKey(checkOnly ? "CLICK %1 TO START RECALIBRATING" : "CLICK %1 TO CONTINUE RECALIBRATING").arg(next));
-        m_finishText->setText(trKey(leaveKey).arg(finish));
+            translateToQString(checkOnly ? "CLICK %1 TO START RECALIBRATING" : "CLICK %1 TO CONTINUE RECALIBRATING")
+                .arg(next));
+        m_finishText->setText(translateToQString(leaveKey).arg(finish));
         dropFinishConnection();
         if (QAbstractButton* button = finishButton())
             m_finishConnection = connect(button, &QAbstractButton::clicked, this, [this] { onFinishClicked(); });
         setFinishButton(true, finish);
         setNextId(wizardData()->pageId(CyclePrint));
     } else {
-        m_nextText->setText(trKey(leaveKey).arg(next));
+        m_nextText->setText(translateToQString(leaveKey).arg(next));
         m_finishText->setText(QString());
         dropFinishConnection();
         setFinishButton(false, QString());
@@ -464,7 +463,7 @@ bool CRResultPage::validatePage()
     if (cycles <= 1 && !relin) {
         const auto last = session->statistics(cycles - 1, false);
         if (!last || !proofer->recordCheck(historyStatistics(*last, tolerances.differenceFunction), tolerances)) {
-            m_warning->setWarning(trKey("ERROR SAVING CHECK HISTORY TO DEVICE"));
+            m_warning->setWarning(translateToQString("ERROR SAVING CHECK HISTORY TO DEVICE"));
             return false;
         }
         return true;
@@ -489,7 +488,7 @@ bool CRResultPage::validatePage()
     const auto lastStatistics = session->statistics(cycles - 1, true);
     const CycleStatistics last = historyStatistics(*lastStatistics, tolerances.differenceFunction);
     if (!proofer->recordCheckAndRecalibration(name, &check, &last, cycles, tolerances, relin)) {
-        m_warning->setWarning(trKey("ERROR APPLYING RECALIBRATION TO DEVICE"));
+        m_warning->setWarning(translateToQString("ERROR APPLYING RECALIBRATION TO DEVICE"));
         return false;
     }
     return true;

@@ -37,8 +37,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 QString quotedName(const boost::shared_ptr<ProoferModel>& proofer)
 {
     return QStringLiteral("'%1'").arg(QString::fromStdString(proofer ? proofer->prooferName() : std::string()));
@@ -81,8 +79,8 @@ CheckAndRecalibrateWizard::CheckAndRecalibrateWizard(QWidget* parent, const boos
     m_data->connectAddCycle([this] { return addRecalibrationCycle(); });
     m_data->setProofer(proofer);
     syncPageIds();
-    setWindowTitle(trKey("CHECK AND RECALIBRATE"));
-    setButtonText(QWizard::NextButton, trKey("NEXT"));
+    setWindowTitle(translateToQString("CHECK AND RECALIBRATE"));
+    setButtonText(QWizard::NextButton, translateToQString("NEXT"));
     setOptions(QWizard::NoBackButtonOnLastPage);
     setDefaultSize(QSize(1024, 800), 0);
     setMinimumFrameSize(QSize(800, 600));
@@ -106,8 +104,8 @@ bool CheckAndRecalibrateWizard::setupPages(bool includeRelinearization)
 {
     setPixmap(QWizard::BackgroundPixmap, QPixmap(QStringLiteral(":/background_chromacore.png")));
     if (m_proofer && !m_proofer->hasDryingTime())
-        QMessageBox::warning(parentWidget(), trKey("WARNING"),
-                             trKey("THIS PROOFER DOES NOT HAVE DRYING TIME SPECIFIED"), QMessageBox::Ok);
+        QMessageBox::warning(parentWidget(), translateToQString("WARNING"),
+                             translateToQString("THIS PROOFER DOES NOT HAVE DRYING TIME SPECIFIED"), QMessageBox::Ok);
 
     bool relinearization = m_mode == LinearizationOnly;
     if (!relinearization) {
@@ -117,14 +115,16 @@ bool CheckAndRecalibrateWizard::setupPages(bool includeRelinearization)
             includeRelinearization && profile && profile->handle() && TCMS_ProcGetVersionNumber(profile->handle()) > 0;
     }
     if (relinearization) {
-        auto group = boost::make_shared<WizardStepGroup>(trKey("RELINEARIZATION"));
+        auto group = boost::make_shared<WizardStepGroup>(translateToQString("RELINEARIZATION"));
         insertGroup(group, 0);
         auto* print = new CRPrintPage(m_data.get(), false);
         setPage(m_pageIds.relinearizationPrint, print);
-        group->addStep(boost::make_shared<WizardStep>(trKey("PROOF CHART"), m_pageIds.relinearizationPrint, print));
+        group->addStep(
+            boost::make_shared<WizardStep>(translateToQString("PROOF CHART"), m_pageIds.relinearizationPrint, print));
         auto* result = new CRRelinResultPage(m_data.get());
         setPage(m_pageIds.relinearizationResult, result);
-        group->addStep(boost::make_shared<WizardStep>(trKey("RESULTS"), m_pageIds.relinearizationResult, result));
+        group->addStep(
+            boost::make_shared<WizardStep>(translateToQString("RESULTS"), m_pageIds.relinearizationResult, result));
         m_relinearizationMeasureParams = boost::make_shared<MeasureChartWizardPagesParams>(
             m_pageIds.relinearizationFirstMeasure, m_pageIds.range, m_pageIds.relinearizationResult, group, 1, 3, true);
         // The wizard prints each chart before measuring it: nothing is
@@ -136,10 +136,10 @@ bool CheckAndRecalibrateWizard::setupPages(bool includeRelinearization)
             [this](int page, int pages) { return relinearizationMeasurePageTitle(page, pages); });
         m_data->setRelinearizationMeasureParams(m_relinearizationMeasureParams);
     }
-    auto finish = boost::make_shared<WizardStepGroup>(trKey("FINISH"));
+    auto finish = boost::make_shared<WizardStepGroup>(translateToQString("FINISH"));
     auto* summary = new CRSummaryPage(m_data.get());
     setPage(m_pageIds.summary, summary);
-    finish->addStep(boost::make_shared<WizardStep>(trKey("SUMMARY"), m_pageIds.summary, summary));
+    finish->addStep(boost::make_shared<WizardStep>(translateToQString("SUMMARY"), m_pageIds.summary, summary));
     m_steps->push_back(finish);
     // Every page is already in the wizard; the panel only shows them.
     setSteps(m_steps.get(), false);
@@ -148,16 +148,18 @@ bool CheckAndRecalibrateWizard::setupPages(bool includeRelinearization)
     m_data->setPreferences(boost::make_shared<ProoferPreferencesModel>(false, 0, true, 0, 60.0));
 
     if (!m_proofer || !m_proofer->registerDevice()) {
-        QMessageBox::warning(parentWidget(), trKey("MESSAGE"),
-                             trKey("UNABLE TO REGISTER PROOFER %1 IN DEVICE DATABASE.").arg(quotedName(m_proofer)),
-                             QMessageBox::Ok);
+        QMessageBox::warning(
+            parentWidget(), translateToQString("MESSAGE"),
+            translateToQString("UNABLE TO REGISTER PROOFER %1 IN DEVICE DATABASE.").arg(quotedName(m_proofer)),
+            QMessageBox::Ok);
         return false;
     }
     if (!m_proofer->lock()) {
-        QMessageBox::warning(parentWidget(), trKey("ERROR"),
-                             trKey("UNABLE TO GET A LOCK ON THE OUTPUT DEVICE %1.").arg(quotedName(m_proofer)) + " "
-                                 + trKey("THIS COULD BE BECAUSE A DIFFERENT USER IS RECALIBRATING THIS DEVICE."),
-                             QMessageBox::Ok);
+        QMessageBox::warning(
+            parentWidget(), translateToQString("ERROR"),
+            translateToQString("UNABLE TO GET A LOCK ON THE OUTPUT DEVICE %1.").arg(quotedName(m_proofer)) + " "
+                + translateToQString("THIS COULD BE BECAUSE A DIFFERENT USER IS RECALIBRATING THIS DEVICE."),
+            QMessageBox::Ok);
         return false;
     }
     m_locked = true;
@@ -174,14 +176,14 @@ bool CheckAndRecalibrateWizard::addRecalibrationCycle()
     syncPageIds();
     if (m_cycleCount <= 0) {
         if (!m_checkGroup) {
-            m_checkGroup = boost::make_shared<WizardStepGroup>(trKey("CHECK CALIBRATION"));
+            m_checkGroup = boost::make_shared<WizardStepGroup>(translateToQString("CHECK CALIBRATION"));
             insertGroup(m_checkGroup, 1);
         }
         if (!m_cyclesGroup) {
-            m_cyclesGroup = boost::make_shared<WizardStepGroup>(trKey("RECALIBRATION CYCLES"));
+            m_cyclesGroup = boost::make_shared<WizardStepGroup>(translateToQString("RECALIBRATION CYCLES"));
             insertGroup(m_cyclesGroup, 2);
             for (const char* key : {"PROOF CHART", "MEASURE CHART", "RESULTS"})
-                m_cyclesGroup->addStep(boost::make_shared<WizardStep>(trKey(key)));
+                m_cyclesGroup->addStep(boost::make_shared<WizardStep>(translateToQString(key)));
         }
     }
     const auto group = m_cycleCount <= 0 ? m_checkGroup : m_cyclesGroup;
@@ -202,9 +204,9 @@ bool CheckAndRecalibrateWizard::addRecalibrationCycle()
     setPage(m_pageIds.cyclePrint, print);
     auto* result = new CRResultPage(m_data.get());
     setPage(m_pageIds.cycleResult, result);
-    group->addStep(boost::make_shared<WizardStep>(trKey("PROOF CHART"), m_pageIds.cyclePrint, print));
-    group->addStep(boost::make_shared<WizardStep>(trKey("MEASURE CHART")));
-    group->addStep(boost::make_shared<WizardStep>(trKey("RESULTS"), m_pageIds.cycleResult, result));
+    group->addStep(boost::make_shared<WizardStep>(translateToQString("PROOF CHART"), m_pageIds.cyclePrint, print));
+    group->addStep(boost::make_shared<WizardStep>(translateToQString("MEASURE CHART")));
+    group->addStep(boost::make_shared<WizardStep>(translateToQString("RESULTS"), m_pageIds.cycleResult, result));
     if (stepsPanel())
         refreshSteps();
     return true;
@@ -213,14 +215,16 @@ bool CheckAndRecalibrateWizard::addRecalibrationCycle()
 QString CheckAndRecalibrateWizard::cycleMeasurePageTitle(int, int) const
 {
     if (!m_data->cycleStatistics.empty())
-        return trKey("CHECK AND RECALIBRATE") + ", " + trKey("(ITERATION %1)").arg(m_cycleCount);
-    return trKey("CHECK AND RECALIBRATE") + ", " + trKey("(CHECK STAGE)");
+        return translateToQString("CHECK AND RECALIBRATE") + ", "
+               + translateToQString("(ITERATION %1)").arg(m_cycleCount);
+    return translateToQString("CHECK AND RECALIBRATE") + ", " + translateToQString("(CHECK STAGE)");
 }
 
 QString CheckAndRecalibrateWizard::relinearizationMeasurePageTitle(int, int) const
 {
-    return trKey("CHECK AND RECALIBRATE") + ", "
-           + (m_mode == LinearizationOnly ? QStringLiteral("(Linearization)") : trKey("(RELINEARIZATION STAGE)"));
+    return translateToQString("CHECK AND RECALIBRATE") + ", "
+           + (m_mode == LinearizationOnly ? QStringLiteral("(Linearization)")
+                                          : translateToQString("(RELINEARIZATION STAGE)"));
 }
 
 void CheckAndRecalibrateWizard::onChartReady(const std::string& chartPath, bool isCycle)
@@ -280,9 +284,10 @@ void CheckAndRecalibrateWizard::onCurrentIdChanged(int id)
 
 void CheckAndRecalibrateWizard::cancelWizard()
 {
-    if (QMessageBox::question(this, trKey("CHROMAPLAN"),
-                              trKey("YOUR WORK WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+    if (QMessageBox::question(
+            this, translateToQString("CHROMAPLAN"),
+            translateToQString("YOUR WORK WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes)
         QDialog::reject();
 }

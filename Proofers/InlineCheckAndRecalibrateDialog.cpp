@@ -67,10 +67,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
-std::string loc(const std::string& key) { return localize(key, std::string()); }
-
 bool onGuiThread() { return QThread::currentThread() == qApp->thread(); }
 
 // The proof-job texts that end by telling the user to print again, which
@@ -154,8 +150,8 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     : QDialog(parent), m_proofer(proofer), m_tolerances(tolerances)
 {
     if (m_proofer && !m_proofer->hasDryingTime())
-        QMessageBox::warning(this, trKey("WARNING"), trKey("THIS PROOFER DOES NOT HAVE DRYING TIME SPECIFIED"),
-                             QMessageBox::Ok);
+        QMessageBox::warning(this, translateToQString("WARNING"),
+                             translateToQString("THIS PROOFER DOES NOT HAVE DRYING TIME SPECIFIED"), QMessageBox::Ok);
     m_relinearizeFirst = relinearizationRequest && profileHasVersion(m_proofer);
     try {
         m_recalibration =
@@ -167,7 +163,7 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
         m_lastCycle = -2;
     m_maxCycles = tolerances.maxNrInlineCycli;
     setWindowIcon(QIcon(QStringLiteral(":/proofer_xs.png")));
-    setWindowTitle(QStringLiteral("%1 %2").arg(trKey("CHECK AND RECALIBRATE"),
+    setWindowTitle(QStringLiteral("%1 %2").arg(translateToQString("CHECK AND RECALIBRATE"),
                                                QString::fromStdString(m_proofer ? m_proofer->prooferName() : "")));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
@@ -188,17 +184,17 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     m_tolerancesLink->setObjectName(QStringLiteral("SET TOLERANCES"));
     makeLinksKeyboardAccessible(m_tolerancesLink);
     setLink(m_tolerancesLink, "SET TOLERANCES", true);
-    m_progressLabel = new QLabel(trKey("PROGRESS:"), this);
+    m_progressLabel = new QLabel(translateToQString("PROGRESS:"), this);
     m_progressBar = new QProgressBar(this);
     m_progressBar->setRange(0, 100);
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("STATUS"));
-    m_startButton = new QPushButton(trKey("START"), this);
+    m_startButton = new QPushButton(translateToQString("START"), this);
     m_startButton->setObjectName(QStringLiteral("START"));
-    m_stopButton = new QPushButton(trKey("STOP"), this);
+    m_stopButton = new QPushButton(translateToQString("STOP"), this);
     m_stopButton->setObjectName(QStringLiteral("STOP"));
     if (!WizardWithHistory::windowHasCloseBox(QGuiApplication::platformName())) {
-        m_closeButton = new QPushButton(trKey("CLOSE"), this);
+        m_closeButton = new QPushButton(translateToQString("CLOSE"), this);
         m_closeButton->setObjectName(QStringLiteral("CLOSE"));
         connect(m_closeButton, &QPushButton::clicked, this, [this] { close(); });
     }
@@ -302,14 +298,15 @@ void InlineCheckAndRecalibrateDialog::joinWorker()
 
 QString InlineCheckAndRecalibrateDialog::informationText() const
 {
-    QString text = trKey("TO CHECK AND RECALIBRATE YOUR PROOFER, THE SOFTWARE WILL RUN THROUGH A NUMBER OF CYCLES IN "
-                         "WHICH A TEST CHART WILL BE PRINTED AND MEASURED AUTOMATICALLY.");
+    QString text =
+        translateToQString("TO CHECK AND RECALIBRATE YOUR PROOFER, THE SOFTWARE WILL RUN THROUGH A NUMBER OF CYCLES IN "
+                           "WHICH A TEST CHART WILL BE PRINTED AND MEASURED AUTOMATICALLY.");
     if (m_relinearizeFirst)
-        text += trKey(" THE FIRST CYCLE WILL BE THE RELINEARIZATION.");
-    text +=
-        trKey("THIS MAY TAKE SOME TIME, DEPENDING ON THE NUMBER OF CYCLES DEFINED IN SET TOLERANCES (UP TO 1 HOUR).");
+        text += translateToQString(" THE FIRST CYCLE WILL BE THE RELINEARIZATION.");
+    text += translateToQString(
+        "THIS MAY TAKE SOME TIME, DEPENDING ON THE NUMBER OF CYCLES DEFINED IN SET TOLERANCES (UP TO 1 HOUR).");
     text += QStringLiteral("<br><br>");
-    text += trKey("CLICK THE %1 BUTTON TO START THE RECALIBRATION.").arg(trKey("START"));
+    text += translateToQString("CLICK THE %1 BUTTON TO START THE RECALIBRATION.").arg(translateToQString("START"));
     return text;
 }
 
@@ -319,7 +316,7 @@ std::string InlineCheckAndRecalibrateDialog::failureText(const std::string& caus
     for (const PrintAgainText& t : kPrintAgainTexts)
         if (cause == localizeReplace1(t.printed, server, std::string()))
             return localizeReplace1(t.here, server, std::string());
-    const std::string advice = loc("CLOSE THE WINDOW AND START THE CHECK AGAIN.");
+    const std::string advice = localizeKey("CLOSE THE WINDOW AND START THE CHECK AGAIN.");
     if (cause.empty())
         return advice;
     const char last = cause.back();
@@ -334,7 +331,8 @@ QString InlineCheckAndRecalibrateDialog::statusText() const
 
 void InlineCheckAndRecalibrateDialog::setLink(QLabel* label, const char* key, bool asLink)
 {
-    label->setText(asLink ? QStringLiteral("<a href=\"#\">%1</a>").arg(trKey(key)) : trKey(key));
+    label->setText(asLink ? QStringLiteral("<a href=\"#\">%1</a>").arg(translateToQString(key))
+                          : translateToQString(key));
 }
 
 void InlineCheckAndRecalibrateDialog::startRecalibration()
@@ -344,7 +342,7 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
     joinWorker();
     if (!m_recalibration) {
         QMessageBox::warning(
-            this, trKey("WARNING"),
+            this, translateToQString("WARNING"),
             QString::fromStdString(localizeReplace1("RECALIBRATION ERROR: %1",
                                                     {"%1", failureText(std::string(), std::string())}, std::string())),
             QMessageBox::Ok);
@@ -356,11 +354,12 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
         std::string inlineSize;
         const std::string selected = m_proofer->mediaSetName(&inlineSize);
         if (!selected.empty() && !inlineSize.empty() && selected != inlineSize) {
-            QMessageBox box(QMessageBox::Warning, QDialog::tr("warning"),
-                            trKey("THE SELECTED PAPER SIZE FOR THIS DEVICE ('%1') DOES NOT SUPPORT INLINE MEASUREMENT.")
+            QMessageBox box(QMessageBox::Warning, translateToQString("WARNING"),
+                            translateToQString(
+                                "THE SELECTED PAPER SIZE FOR THIS DEVICE ('%1') DOES NOT SUPPORT INLINE MEASUREMENT.")
                                     .arg(QString::fromStdString(selected))
                                 + " "
-                                + trKey("PLEASE SELECT A COMPATIBLE PAPER SIZE, SUCH AS '%1'")
+                                + translateToQString("PLEASE SELECT A COMPATIBLE PAPER SIZE, SUCH AS '%1'")
                                       .arg(QString::fromStdString(inlineSize)),
                             QMessageBox::Ok, this, windowFlags() | Qt::WindowStaysOnTopHint);
             box.exec();
@@ -413,7 +412,7 @@ void InlineCheckAndRecalibrateDialog::reportStatus(const std::string& key)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_statusText = QString::fromStdString(loc(key));
+        m_statusText = QString::fromStdString(localizeKey(key));
     }
     post();
 }
@@ -422,7 +421,7 @@ void InlineCheckAndRecalibrateDialog::reportStatus(const std::string& key, const
 {
     {
         std::lock_guard lock(m_mutex);
-        m_statusText = QString::fromStdString(loc(key) + " (" + detail + ")");
+        m_statusText = QString::fromStdString(localizeKey(key) + " (" + detail + ")");
     }
     post();
 }
@@ -435,7 +434,7 @@ void InlineCheckAndRecalibrateDialog::reportError(const std::string& text)
         if (!text.empty()) {
             m_errorText = QString::fromStdString(text);
             m_errorPending = true;
-            m_statusText = QString::fromStdString(loc("RECALIBRATION ERROR."));
+            m_statusText = QString::fromStdString(localizeKey("RECALIBRATION ERROR."));
         }
     }
     m_runResult = Error;
@@ -492,8 +491,8 @@ void InlineCheckAndRecalibrateDialog::updateProgress()
             m_closeButton->setEnabled(true);
     }
     const auto box = [this](const QString& text) {
-        QMessageBox message(QMessageBox::Warning, trKey("WARNING (LOWERCASE)"), text, QMessageBox::Ok, this,
-                            windowFlags() | Qt::WindowStaysOnTopHint);
+        QMessageBox message(QMessageBox::Warning, translateToQString("WARNING (LOWERCASE)"), text, QMessageBox::Ok,
+                            this, windowFlags() | Qt::WindowStaysOnTopHint);
         message.exec();
     };
     if (showError) {
@@ -664,7 +663,7 @@ boost::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const
     fs::create_directory(fs::u8path(folder), ignored);
     const std::string reference = appendPath(folder, kInlineReferenceChartFileName);
     if (chart->SaveAs(reference.c_str()) != 0) {
-        errorMessage = loc("COULD NOT SAVE CHART.");
+        errorMessage = localizeKey("COULD NOT SAVE CHART.");
         return nullptr;
     }
     const char* document = m_lastCycle == -2   ? "relinearization_chart.pdf"
@@ -680,8 +679,9 @@ boost::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const
         return nullptr;
     }
     if (workflow->state() == 3)
-        reportDetails(loc("THE SELECTED OUTPUT DEVICE IS NOT ENABLED ON THE PROOF SERVER.") + "\n"
-                      + loc("TO ENSURE THAT THE TEST CHART IS PRINTED CORRECTLY, PLEASE ENABLE THE OUTPUT DEVICE."));
+        reportDetails(
+            localizeKey("THE SELECTED OUTPUT DEVICE IS NOT ENABLED ON THE PROOF SERVER.") + "\n"
+            + localizeKey("TO ENSURE THAT THE TEST CHART IS PRINTED CORRECTLY, PLEASE ENABLE THE OUTPUT DEVICE."));
     const auto progress = newStepProgress();
     auto preferences = boost::make_shared<ProoferPreferencesModel>();
     preferences->assign(false, 0, true, 1, 0.0);
@@ -695,7 +695,7 @@ boost::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const
     if (m_runResult == StopRequested)
         return nullptr;
     if (errorMessage.empty() && !measurement)
-        errorMessage = loc("DID NOT RECEIVE MEASUREMENTS.");
+        errorMessage = localizeKey("DID NOT RECEIVE MEASUREMENTS.");
     return measurement;
 }
 
@@ -752,7 +752,7 @@ void InlineCheckAndRecalibrateDialog::runCycles()
         if (!given && external.size() > position && (!resumed || !(int(position) == startCycle || relinearizing))) {
             auto loaded = boost::make_shared<TCgats>(external[position].c_str());
             if (loaded->GetErrorCode() != 0 || loaded->GetNrSamples(0) <= 0) {
-                reportError(failureText(loc("ERROR LOADING EXTERNAL MEASUREMENTS"), std::string()));
+                reportError(failureText(localizeKey("ERROR LOADING EXTERNAL MEASUREMENTS"), std::string()));
                 m_runState = Finished;
                 post();
                 return;
@@ -780,7 +780,7 @@ void InlineCheckAndRecalibrateDialog::runCycles()
                 if (!measurement)
                     throw std::runtime_error(errorMessage);
             } else if (recorded > 0 && (!chart || !sameSamples(*measurement, *chart))) {
-                reportError(failureText(loc("MEASUREMENT AND CHART SAMPLES DO NOT MATCH"), std::string()));
+                reportError(failureText(localizeKey("MEASUREMENT AND CHART SAMPLES DO NOT MATCH"), std::string()));
                 m_runResult = RecordedRunEnded;
                 break;
             }
@@ -831,10 +831,11 @@ void InlineCheckAndRecalibrateDialog::runCycles()
         const int next = m_lastCycle + (m_relinearizeFirst ? 2 : 1);
         const int n = int(recorded);
         if (m_runResult != RecordedRunEnded && next < n) {
-            std::string text = loc("THE FOLLOWING MEASUREMENT FILES COULD NOT BE RESTORED:") + "\n";
+            std::string text = localizeKey("THE FOLLOWING MEASUREMENT FILES COULD NOT BE RESTORED:") + "\n";
             for (int k = next; k <= (m_relinearizeFirst ? n - 1 : n); ++k)
-                text += loc("RECALIBRATION CYCLE") + " " + std::to_string(k) + "\n";
-            text += loc("BECAUSE THE CURRENT TOLERANCES DIFFER FROM TOLERANCES USED WHEN RECORDED MEASUREMENTS WERE "
+                text += localizeKey("RECALIBRATION CYCLE") + " " + std::to_string(k) + "\n";
+            text += localizeKey(
+                        "BECAUSE THE CURRENT TOLERANCES DIFFER FROM TOLERANCES USED WHEN RECORDED MEASUREMENTS WERE "
                         "MADE.")
                     + "\n";
             reportDetails(text);
@@ -862,8 +863,8 @@ void InlineCheckAndRecalibrateDialog::runCycles()
                 m_saved =
                     m_proofer->recordCheck(historyStatistics(*statistics, tolerances.differenceFunction), tolerances);
             if (lastResult == 2) {
-                reportDetails(loc("THE MEASURED PAPER COLOR DOESN'T MATCH.") + "\n"
-                              + loc("PLEASE VERIFY THAT THE CORRECT PAPER IS MOUNTED ON THE DEVICE."));
+                reportDetails(localizeKey("THE MEASURED PAPER COLOR DOESN'T MATCH.") + "\n"
+                              + localizeKey("PLEASE VERIFY THAT THE CORRECT PAPER IS MOUNTED ON THE DEVICE."));
                 reportStatus("CHECK COMPLETE. CLOSE THE WINDOW TO FINISH.");
             } else {
                 reportStatus("CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH.");
@@ -899,11 +900,11 @@ void InlineCheckAndRecalibrateDialog::finalise(int lastResult)
     if (!ok) {
         reportStatus("ERROR SAVING RECALIBRATION.");
     } else if (lastResult != 0) {
-        reportDetails(loc("THE RECALIBRATION FAILED ON ONE OR MORE THRESHOLDS.") + "\n"
-                      + loc("PLEASE CHECK THAT THE CORRECT PAPER IS MOUNTED ON THE DEVICE,") + "\n"
-                      + loc("AND THAT NO INK CARTRIDGES ARE EMPTY OR ALMOST EMPTY.") + "\n\n"
-                      + loc("IF THE PROBLEM PERSISTS, YOU CAN RUN ADDITIONAL RECALIBRATION CYCLES,") + "\n"
-                      + loc("CHANGE THE TOLERANCES, OR MEASURE A NEW PROFILE."));
+        reportDetails(localizeKey("THE RECALIBRATION FAILED ON ONE OR MORE THRESHOLDS.") + "\n"
+                      + localizeKey("PLEASE CHECK THAT THE CORRECT PAPER IS MOUNTED ON THE DEVICE,") + "\n"
+                      + localizeKey("AND THAT NO INK CARTRIDGES ARE EMPTY OR ALMOST EMPTY.") + "\n\n"
+                      + localizeKey("IF THE PROBLEM PERSISTS, YOU CAN RUN ADDITIONAL RECALIBRATION CYCLES,") + "\n"
+                      + localizeKey("CHANGE THE TOLERANCES, OR MEASURE A NEW PROFILE."));
         reportStatus("RECALIBRATION FAILED. CLOSE THE WINDOW TO FINISH.");
     } else {
         reportStatus("RECALIBRATION COMPLETE. CLOSE THE WINDOW TO FINISH.");
@@ -922,7 +923,7 @@ void InlineCheckAndRecalibrateDialog::finishStoppedRun()
             m_saved = true;
         } catch (const std::exception& e) {
             QMessageBox::warning(
-                this, trKey("WARNING"),
+                this, translateToQString("WARNING"),
                 QString::fromStdString(localizeReplace1("RECALIBRATION ERROR: %1",
                                                         {"%1", failureText(e.what(), std::string())}, std::string())),
                 QMessageBox::Ok);
@@ -1047,14 +1048,14 @@ void InlineCheckAndRecalibrateDialog::loadRecordedMeasurements(const std::vector
                 m_lastCycle = -2;
             }
         } else if (k > 0) {
-            warn(trKey("WARNING"), trKey("MEASUREMENT CYCLE %1 IS MISSING").arg(k));
+            warn(translateToQString("WARNING"), translateToQString("MEASUREMENT CYCLE %1 IS MISSING").arg(k));
             return;
         }
     }
     for (const std::string& file : ordered) {
         auto measurement = boost::make_shared<TCgats>(file.c_str());
         if (measurement->GetErrorCode() != 0 || measurement->GetNrSamples(0) <= 0) {
-            warn(trKey("WARNING"), trKey("ERROR LOADING EXTERNAL MEASUREMENTS"));
+            warn(translateToQString("WARNING"), translateToQString("ERROR LOADING EXTERNAL MEASUREMENTS"));
             return;
         }
         m_recorded.push_back(measurement);
@@ -1067,7 +1068,7 @@ void InlineCheckAndRecalibrateDialog::loadRecordedMeasurements(const std::vector
         const TCMSLibraryPtr library = colorLibrary();
         std::vector<TInk*> inks = TCMS_CGATSGetInks(library, m_recorded.front().get(), false);
         if (inks.empty()) {
-            warn(trKey("WARNING"), trKey("ERROR GETTING MEASUREMENTS FROM CGATS"));
+            warn(translateToQString("WARNING"), translateToQString("ERROR GETTING MEASUREMENTS FROM CGATS"));
             return;
         }
         inkSet = TIDB_GetInkSetNumber(library, int(inks.size()), inks.data(), true);
@@ -1078,7 +1079,7 @@ void InlineCheckAndRecalibrateDialog::loadRecordedMeasurements(const std::vector
     const int own = profile ? profile->inkSetNumber() : m_proofer->inkSetNumber();
     const int databaseOwn = profile ? TCMSDB_ProcGetInkSetNumber(profile->profileName().c_str()) : -1;
     if (inkSet != -1 && own != -1 && inkSet != own && inkSet != databaseOwn) {
-        warn(trKey("WARNING"),
+        warn(translateToQString("WARNING"),
              translateReplacingToQString(
                  "CAN'T LOAD SELECTED MEASUREMENT FILES BECAUSE THEY WERE MADE FOR INKSET %1 INSTEAD OF %2",
                  {"%1", inkSetName(inkSet, 1)}, {"%2", inkSetName(own, 1)}, std::string()));
@@ -1089,24 +1090,28 @@ void InlineCheckAndRecalibrateDialog::loadRecordedMeasurements(const std::vector
         const TCgats* first = m_recorded[m_relinearizeFirst ? 1 : 0].get();
         const TCgats* relinearization = m_relinearizeFirst ? m_recorded[0].get() : nullptr;
         if (!recordedMeasurementsMatch(first, relinearization)) {
-            warn(trKey("CHROMAPLAN"),
-                 trKey("THE LOADED RECALIBRATION MEASUREMENTS WERE MADE FOR A DIFFERENT PROFILE AND/OR DEVICE.") + " "
-                     + trKey("ALTERNATIVELY, THE DEVICE RECALIBRATION HISTORY HAS CHANGED SINCE THE LOADED "
-                             "MEASUREMENTS WERE MADE.")
-                     + " "
-                     + trKey("PLEASE EXIT THE WIZARD, ASSIGN THE PROFILE AND QLF FILE OF THE DEVICE THE MEASUREMENTS "
-                             "WERE MADE ON TO THIS DEVICE, OR RESTORE THE DEVICE HISTORY TO BE THE SAME AS WHEN THE "
-                             "MEASUREMENTS WERE MADE AND TRY AGAIN."));
+            warn(
+                translateToQString("CHROMAPLAN"),
+                translateToQString(
+                    "THE LOADED RECALIBRATION MEASUREMENTS WERE MADE FOR A DIFFERENT PROFILE AND/OR DEVICE.")
+                    + " "
+                    + translateToQString("ALTERNATIVELY, THE DEVICE RECALIBRATION HISTORY HAS CHANGED SINCE THE LOADED "
+                                         "MEASUREMENTS WERE MADE.")
+                    + " "
+                    + translateToQString(
+                        "PLEASE EXIT THE WIZARD, ASSIGN THE PROFILE AND QLF FILE OF THE DEVICE THE MEASUREMENTS "
+                        "WERE MADE ON TO THIS DEVICE, OR RESTORE THE DEVICE HISTORY TO BE THE SAME AS WHEN THE "
+                        "MEASUREMENTS WERE MADE AND TRY AGAIN."));
             return;
         }
     }
     QMessageBox question(
-        QMessageBox::Question, trKey("MESSAGE"),
-        trKey("THE MEASUREMENTS YOU ARE ABOUT TO RESTORE MAY HAVE COME FROM A DIFFERENT DEVICE. IF THE "
-              "RESTORED RECALIBRATION COMPLETES SUCCESSFULLY, DO YOU WANT TO SAVE IT ON YOUR DEVICE?"),
+        QMessageBox::Question, translateToQString("MESSAGE"),
+        translateToQString("THE MEASUREMENTS YOU ARE ABOUT TO RESTORE MAY HAVE COME FROM A DIFFERENT DEVICE. IF THE "
+                           "RESTORED RECALIBRATION COMPLETES SUCCESSFULLY, DO YOU WANT TO SAVE IT ON YOUR DEVICE?"),
         QMessageBox::NoButton, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    question.addButton(trKey("NO"), QMessageBox::RejectRole);
-    QPushButton* yes = question.addButton(trKey("YES"), QMessageBox::AcceptRole);
+    question.addButton(translateToQString("NO"), QMessageBox::RejectRole);
+    QPushButton* yes = question.addButton(translateToQString("YES"), QMessageBox::AcceptRole);
     question.setDefaultButton(yes);
     question.exec();
     m_saveRestored = question.clickedButton() == yes;
@@ -1114,7 +1119,7 @@ void InlineCheckAndRecalibrateDialog::loadRecordedMeasurements(const std::vector
         const CAndRTolerances tolerances = this->tolerances();
         m_recalibration = ProoferRecalibrationSession::createForInline(m_proofer, tolerances, false, false);
     } catch (const std::exception&) {
-        warn(trKey("WARNING"), trKey("ERROR LOADING EXTERNAL MEASUREMENTS"));
+        warn(translateToQString("WARNING"), translateToQString("ERROR LOADING EXTERNAL MEASUREMENTS"));
         return;
     }
     m_lastCycle = m_relinearizeFirst ? -2 : -1;

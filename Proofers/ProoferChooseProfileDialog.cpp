@@ -13,12 +13,6 @@
 
 #include <QMessageBox>
 
-namespace {
-
-QString trKey(const char* key) { return translateToQString(key); }
-
-} // namespace
-
 ProoferChooseProfileDialog::ProoferChooseProfileDialog(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer)
     : SetProfileForConfigurationDialog(parent, proofer), m_proofer(proofer), m_clock(getLocalDateTime)
 {
@@ -75,7 +69,8 @@ bool ProoferChooseProfileDialog::useExistingProfile(const boost::shared_ptr<Prof
     m_proofer->registerDevice();
     const auto current = m_proofer->outputProfile();
     if (current && (profile == current || profile->isSameObject(*current))) {
-        QMessageBox::warning(this, trKey("MESSAGE"), trKey("THIS PROFILE IS ALREADY SELECTED."), QMessageBox::Ok);
+        QMessageBox::warning(this, translateToQString("MESSAGE"),
+                             translateToQString("THIS PROFILE IS ALREADY SELECTED."), QMessageBox::Ok);
         return false;
     }
     LocalDateTime recalibrated;
@@ -89,9 +84,10 @@ bool ProoferChooseProfileDialog::useExistingProfile(const boost::shared_ptr<Prof
         profile->markRecentlyUsed();
     };
     if (found && kind >= ProoferModel::Check && kind <= ProoferModel::Relinearization && within) {
-        if (QMessageBox::warning(this, trKey("WARNING"),
-                                 trKey("THERE IS A RECENT RECALIBRATION FOR THIS PROFILE. DO YOU WANT TO RESTORE IT?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        if (QMessageBox::warning(
+                this, translateToQString("WARNING"),
+                translateToQString("THERE IS A RECENT RECALIBRATION FOR THIS PROFILE. DO YOU WANT TO RESTORE IT?"),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             == QMessageBox::Yes) {
             m_proofer->restoreSetupForProfile(profile);
         } else {
@@ -110,8 +106,9 @@ bool ProoferChooseProfileDialog::useExistingProfile(const boost::shared_ptr<Prof
     const bool otherProofer = (madeFor ? std::string(madeFor) : std::string()) != m_proofer->prooferName();
     if (recalibrated < limit && (created < limit || otherProofer)
         && QMessageBox::warning(
-               this, trKey("WARNING"),
-               trKey("THERE IS NO RECENT RECALIBRATION FOR THIS PROFILE ON THIS PROOFER. DO YOU WANT TO RECALIBRATE?"),
+               this, translateToQString("WARNING"),
+               translateToQString(
+                   "THERE IS NO RECENT RECALIBRATION FOR THIS PROFILE ON THIS PROOFER. DO YOU WANT TO RECALIBRATE?"),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                == QMessageBox::Yes
         && m_recalibrate)

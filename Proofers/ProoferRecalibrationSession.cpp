@@ -19,12 +19,6 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace {
-
-std::string tr(const char* key) { return localizeKey(key); }
-
-} // namespace
-
 // The library calls back with the session object as context.
 struct ProoferRecalibrationSession::Callbacks
 {
@@ -410,49 +404,50 @@ std::string crRecommendation(int verdict, bool continuationAdvice)
     std::ostringstream out;
     const auto heading = [&] {
         out << "\n\n"
-            << tr(continuationAdvice ? "PLEASE EXIT THE WIZARD AND TAKE THE FOLLOWING STEPS: "
-                                     : "YOU SHOULD EXIT THE WIZARD AND TAKE THE FOLLOWING STEPS: ")
+            << localizeKey(continuationAdvice ? "PLEASE EXIT THE WIZARD AND TAKE THE FOLLOWING STEPS: "
+                                              : "YOU SHOULD EXIT THE WIZARD AND TAKE THE FOLLOWING STEPS: ")
             << "\n";
     };
     const auto steps = [&](std::initializer_list<const char*> keys, bool lastBreak) {
         int number = 1;
         for (auto it = keys.begin(); it != keys.end(); ++it, ++number) {
-            out << number << ") " << tr(*it);
+            out << number << ") " << localizeKey(*it);
             if (lastBreak || it + 1 != keys.end())
                 out << "\n";
         }
     };
     switch (verdict) {
     case 1:
-        out << tr("ALL CHANNELS WERE ON TARGET.") << "\n" << tr("HOWEVER THE DIFFERENCES CAN STILL BE REDUCED.");
+        out << localizeKey("ALL CHANNELS WERE ON TARGET.") << "\n"
+            << localizeKey("HOWEVER THE DIFFERENCES CAN STILL BE REDUCED.");
         if (continuationAdvice)
-            out << "\n\n" << tr("YOU SHOULD CONTINUE WITH RECALIBRATION.");
+            out << "\n\n" << localizeKey("YOU SHOULD CONTINUE WITH RECALIBRATION.");
         break;
     case 2:
-        out << tr("ONE OR MORE CHANNELS WERE NOT ON TARGET.");
+        out << localizeKey("ONE OR MORE CHANNELS WERE NOT ON TARGET.");
         if (continuationAdvice)
-            out << "\n\n" << tr("YOU SHOULD CONTINUE WITH RECALIBRATION.");
+            out << "\n\n" << localizeKey("YOU SHOULD CONTINUE WITH RECALIBRATION.");
         break;
     case 3:
-        out << tr("COULD NOT ACHIEVE THE REQUIRED DENSITY FOR ONE OR MORE SOLIDS.");
+        out << localizeKey("COULD NOT ACHIEVE THE REQUIRED DENSITY FOR ONE OR MORE SOLIDS.");
         heading();
         steps({"CHECK INK LEVELS.", "PERFORM A NOZZLE CHECK.", "CHECK THE EXPIRATION DATE OF THE INKS ON THE PROOFER.",
                "ENSURE THAT THE PROOFER IS IN A ROOM WITH CONSTANT TEMPERATURE AND HUMIDITY."},
               true);
         break;
     case 4:
-        out << tr("THE HUE IS WRONG FOR ONE OR MORE INKS.");
+        out << localizeKey("THE HUE IS WRONG FOR ONE OR MORE INKS.");
         heading();
         steps({"CONTACT YOUR INK VENDOR."}, false);
         break;
     case 5:
-        out << tr("MEASUREMENT FOR SUBSTRATE IS NOT WITHIN TOLERANCE.");
+        out << localizeKey("MEASUREMENT FOR SUBSTRATE IS NOT WITHIN TOLERANCE.");
         heading();
         steps({"CHECK THAT THE CORRECT PAPER IS LOADED.",
                "MANUALLY REMEASURE TO ENSURE THERE IS NO SPECTROPHOTOMETER ERROR.", "CONTACT YOUR SUBSTRATE VENDOR."},
               false);
         break;
-    default: out << tr("INVALID RECOMMENDATION"); break;
+    default: out << localizeKey("INVALID RECOMMENDATION"); break;
     }
     return out.str();
 }

@@ -47,8 +47,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 const char* const kViewTypeKey = "Proofers/ViewType";
 const char* const kListColumnWidthsKey = "Proofers/ListView/ColumnWidths";
 
@@ -62,22 +60,23 @@ void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent, const b
         return;
     const int readiness = prooferRecalibrationReadiness(proofer);
     if (readiness != 7) {
-        QMessageBox::warning(messageParent, trKey("ERROR"), recalibrationRefusalMessage(readiness, *proofer),
-                             QMessageBox::Ok);
+        QMessageBox::warning(messageParent, translateToQString("ERROR"),
+                             recalibrationRefusalMessage(readiness, *proofer), QMessageBox::Ok);
         return;
     }
     if (!proofer->hasInlineMeasurementDevice()) {
         openCheckAndRecalibrateWizard(parent, proofer);
         return;
     }
-    QMessageBox question(QMessageBox::NoIcon, trKey("CHROMAPLAN"),
-                         trKey("THIS PROOFER ALLOWS INLINE MEASUREMENTS. DO YOU WANT TO USE THE INLINE CHECK AND "
-                               "RECALIBRATE DIALOG. IF NOT THE MANUAL CHECK AND RECALIBRATE DIALOG WILL BE STARTED."),
-                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, messageParent,
-                         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    QMessageBox question(
+        QMessageBox::NoIcon, translateToQString("CHROMAPLAN"),
+        translateToQString("THIS PROOFER ALLOWS INLINE MEASUREMENTS. DO YOU WANT TO USE THE INLINE CHECK AND "
+                           "RECALIBRATE DIALOG. IF NOT THE MANUAL CHECK AND RECALIBRATE DIALOG WILL BE STARTED."),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, messageParent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     question.setDefaultButton(QMessageBox::Yes);
-    question.button(QMessageBox::Yes)->setText(trKey("INLINE"));
-    question.button(QMessageBox::No)->setText(trKey("MANUAL"));
+    question.button(QMessageBox::Yes)->setText(translateToQString("INLINE"));
+    question.button(QMessageBox::No)->setText(translateToQString("MANUAL"));
     const int answer = question.exec();
     if (answer == QMessageBox::Yes) {
         InlineCheckAndRecalibrateDialog dialog(parent, proofer, true);
@@ -134,12 +133,13 @@ void ProofersExplorerController::createActions(Actions* actions)
     for (const auto& spec : specs) {
         if (actions->action(spec.id))
             continue;
-        auto* action = new QAction(spec.translated ? trKey(spec.text) : QString::fromLatin1(spec.text), actions);
+        auto* action =
+            new QAction(spec.translated ? translateToQString(spec.text) : QString::fromLatin1(spec.text), actions);
         if (spec.icon)
             action->setIcon(QIcon(QString::fromLatin1(spec.icon)));
         if (spec.tip) {
-            action->setToolTip(trKey(spec.tip));
-            action->setStatusTip(trKey(spec.tip));
+            action->setToolTip(translateToQString(spec.tip));
+            action->setStatusTip(translateToQString(spec.tip));
         }
         actions->registerAction(spec.id, action);
     }
@@ -176,7 +176,7 @@ void ProofersExplorerController::initialize()
     m_listView->setVisibleRowCount(2);
     m_listView->setSortIndicator(1, Qt::AscendingOrder);
     contextArea()->addWidget(m_listView);
-    m_notice = new QLabel(trKey("NO CONNECTION"), contextArea());
+    m_notice = new QLabel(translateToQString("NO CONNECTION"), contextArea());
     m_notice->setObjectName(QStringLiteral("NO CONNECTION"));
     m_notice->setContextMenuPolicy(Qt::CustomContextMenu);
     m_notice->setAlignment(Qt::AlignCenter);
@@ -209,7 +209,7 @@ void ProofersExplorerController::showNoticeMenu(const QPoint& at)
     menu.exec(m_notice->mapToGlobal(at));
 }
 
-std::string ProofersExplorerController::title() const { return trKey("PROOFERS").toStdString(); }
+std::string ProofersExplorerController::title() const { return translateToQString("PROOFERS").toStdString(); }
 
 void ProofersExplorerController::saveSettings()
 {
@@ -273,7 +273,7 @@ void ProofersExplorerController::showListView()
         m_notice->setText(proofServerUnreachable() ? translateReplacingToQString(
                               "THE PROOF SERVER %1 OF THE SETTINGS CANNOT BE REACHED, SO NO PROOFERS ARE LISTED.",
                               Placeholder("%1", proofServerName()), std::string())
-                                                   : trKey("NO CONNECTION"));
+                                                   : translateToQString("NO CONNECTION"));
         m_notice->setWordWrap(true);
         contextArea()->setCurrentWidget(m_notice);
         setItemView(nullptr);
@@ -354,8 +354,8 @@ void ProofersExplorerController::connectActions(Actions* actions, ActionBroker* 
                                              removed = false;
                                          }
                                          if (!removed)
-                                             QMessageBox::warning(itemView(), trKey("ERROR"),
-                                                                  trKey("COULD NOT REMOVE THE PROFILE"),
+                                             QMessageBox::warning(itemView(), translateToQString("ERROR"),
+                                                                  translateToQString("COULD NOT REMOVE THE PROFILE"),
                                                                   QMessageBox::Ok);
                                      }));
     }

@@ -4,6 +4,7 @@
 #include "Proofers/RIData.h"
 #include "Proofers/RIRun.h"
 
+#include "View/TranslatedTexts.h"
 #include "WizardParts/ChartGeometry.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineInksRecord.h"
@@ -54,7 +55,7 @@ void RIChoosePatchesPerInkPage::onShown() { m_run->setQuitLaterButtonVisible(tru
 void RIChoosePatchesPerInkPage::initializePage()
 {
     SelectNumPatchesPerInkPage::initializePage();
-    setTitle(iterationTitle(m_run->data()->iteration() + 1, translated("PROOF TEST CHART"), QString()));
+    setTitle(iterationTitle(m_run->data()->iteration() + 1, translateToQString("PROOF TEST CHART"), QString()));
 }
 
 bool RIChoosePatchesPerInkPage::validatePage()
@@ -64,10 +65,10 @@ bool RIChoosePatchesPerInkPage::validatePage()
     auto data = m_run->data();
     if (numPatchesPerInk() < 2 && !data->fillPage()) {
         QMessageBox::warning(
-            this, translated("ERROR"),
+            this, translateToQString("ERROR"),
             replaced("IT IS NOT POSSIBLE TO MEASURE A CHART THAT HAS A SINGLE PATCH. PLEASE INCREASE THE NUMBER OF "
                      "PATCHES PER INK TO ABOVE ONE, SELECT MORE THAN ONE INK TO REFINE, OR TICK THE '%1' CHECKBOX",
-                     translated("ADD EXTRA PATCHES TO FILL PAGE").toStdString()),
+                     translateToQString("ADD EXTRA PATCHES TO FILL PAGE").toStdString()),
             QMessageBox::Ok);
         return false;
     }

@@ -18,8 +18,6 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 void warnRecordFailure(RIRun* run, const std::exception& e)
 {
     run->reportRecordFailure(e, "FAILED TO WRITE RECORD: %1");
@@ -37,7 +35,7 @@ QAbstractButton* RIPage::finishButton() const { return m_run->finishButton(); }
 
 RISummaryPage::RISummaryPage(RIRun* run) : RIPage(run)
 {
-    setTitle(translated("SUMMARY"));
+    setTitle(translateToQString("SUMMARY"));
     setNextId(-1);
     m_congratulation = new QLabel(this);
     m_congratulation->setWordWrap(true);
@@ -75,7 +73,7 @@ void RISummaryPage::initializePage()
                 "THE REFINEMENT HAS FINISHED WITH %1 OF %2 INKS ON TARGET.", {"%1", std::to_string(onTarget)},
                 {"%2", std::to_string(refined)}, std::string()));
         else
-            m_congratulation->setText(translated("CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"));
+            m_congratulation->setText(translateToQString("CONGRATULATIONS! YOUR INKS HAVE BEEN REFINED SUCCESSFULLY!"));
         // The result page writes the strategy before this page: the label
         // says what that did, and only a strategy not written yet is one
         // that will be updated.

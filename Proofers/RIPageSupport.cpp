@@ -28,8 +28,6 @@
 
 namespace RIPageSupport {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 QString replaced(const char* key, const std::string& value)
 {
     return translateReplacingToQString(key, {"%1", value}, std::string());
@@ -57,14 +55,14 @@ void showMappingNotes(QWidget* page, bool mapped, bool excluded)
 {
     if (mapped)
         QMessageBox::information(
-            page, translated("MESSAGE"),
-            translated(
+            page, translateToQString("MESSAGE"),
+            translateToQString(
                 "ONE OR MORE OF THE SELECTED INKS ARE MAPPED IN THE STRATEGY. THE DESTINATION INKS WILL BE REFINED."),
             QMessageBox::Ok);
     if (excluded)
         QMessageBox::information(
-            page, translated("MESSAGE"),
-            translated(
+            page, translateToQString("MESSAGE"),
+            translateToQString(
                 "ONE OR MORE OF THE SELECTED INKS MATCH THE COLOR STRATEGY INPUT/OUTPUT INKS, THEY WERE EXCLUDED."),
             QMessageBox::Ok);
 }

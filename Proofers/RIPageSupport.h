@@ -20,7 +20,6 @@ class StrategyModel;
 
 namespace RIPageSupport {
 
-QString translated(const char* key);
 QString replaced(const char* key, const std::string& value);
 // Writes the run's record; a failure is reported on the run's wizard and the
 // wizard goes on.

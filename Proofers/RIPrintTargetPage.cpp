@@ -48,8 +48,6 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 QString replaced(const char* key, const std::string& value)
 {
     return translateReplacingToQString(key, {"%1", value}, std::string());
@@ -146,7 +144,7 @@ RIPrintTargetPage::RIPrintTargetPage(RIRun* run) : PrintPage(run->dialog()), m_r
     m_preview->setObjectName(QStringLiteral("CHART PREVIEW"));
     setContentWidget(m_preview);
     m_implementation = boost::make_shared<FeedBackPrintImplementation>(1);
-    m_implementation->setLinkText(translated("PROOF SETTINGS..."));
+    m_implementation->setLinkText(translateToQString("PROOF SETTINGS..."));
     m_implementation->setPrintFunction([this](Progress* progress, std::string& message) { print(progress, message); },
                                        true);
     setImplementation(m_implementation);
@@ -395,7 +393,7 @@ void RIPrintTargetPage::describeSize()
     QString warning, detail;
     // Media the server does not report cannot be compared with.
     if (mediaWidth > 0.0 && mediaHeight > 0.0 && (width > mediaWidth || height > mediaHeight)) {
-        warning = translated("CHART DIMENSIONS ARE TOO LARGE FOR THIS PROOFER");
+        warning = translateToQString("CHART DIMENSIONS ARE TOO LARGE FOR THIS PROOFER");
         detail = translateReplacingToQString(
             "PROOFER DIMENSIONS: %1 X %2.", {"%1", formatter.formatNumber(mediaWidth).toStdString()},
             {"%2", formatter.formatWithUnit(mediaHeight).toStdString()}, std::string());
@@ -409,9 +407,9 @@ void RIPrintTargetPage::initializePage()
     auto data = m_run->data();
     const int n = data->iteration() + 1;
     setBottomText(translateReplacingToQString(
-        "CLICK %1 AND CLICK %2.", {"%1", translated("PROOF TEST CHART").toStdString()},
+        "CLICK %1 AND CLICK %2.", {"%1", translateToQString("PROOF TEST CHART").toStdString()},
         {"%2", wizardButtonName(m_run->dialog(), QWizard::NextButton).toStdString()}, std::string()));
-    setTitle(iterationTitle(n, translated("PROOF TEST CHART"), QString()));
+    setTitle(iterationTitle(n, translateToQString("PROOF TEST CHART"), QString()));
     setSubTitle(QString());
     setPrintEnabled(true);
 
@@ -455,7 +453,7 @@ void RIPrintTargetPage::initializePage()
         return;
     data->chartChanged(m_chart->temporaryLayout() ? m_chart->temporaryLayout()->name() : std::string());
     if (!data->chartModel()) {
-        setWarning(translated("COULD NOT CREATE CHART"));
+        setWarning(translateToQString("COULD NOT CREATE CHART"));
         return;
     }
     m_preview->setModel(data->chartModel());

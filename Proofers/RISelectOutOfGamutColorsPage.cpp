@@ -12,6 +12,7 @@
 #include "Models/StrategyModel.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectsSelectorDialog.h"
+#include "View/TranslatedTexts.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "Widgets/ScopedConnection.h"
 
@@ -25,7 +26,7 @@ using namespace RIPageSupport;
 RISelectOutOfGamutColorsPage::RISelectOutOfGamutColorsPage(RIRun* run)
     : SelectOutOfGamutColorsPage(run->dialog(), run->runSettings().tolerances.differenceFunction), m_run(run)
 {
-    setTitle(translated("SELECT OUT OF GAMUT SPOT COLORS TO REFINE"));
+    setTitle(translateToQString("SELECT OUT OF GAMUT SPOT COLORS TO REFINE"));
 }
 
 void RISelectOutOfGamutColorsPage::onShown() { m_run->setQuitLaterButtonVisible(true, QString()); }
@@ -78,7 +79,7 @@ bool RISelectOutOfGamutColorsPage::validatePage()
     storeSelection();
     auto data = m_run->data();
     if (data->outOfGamutColors().empty() && data->spotColors().size() == data->selectedInks().size()) {
-        setWarning(translated("ALL OF THE SPOT COLORS ARE OUT OF GAMUT AND NONE ARE SELECTED."));
+        setWarning(translateToQString("ALL OF THE SPOT COLORS ARE OUT OF GAMUT AND NONE ARE SELECTED."));
         return false;
     }
     setWarning(QString());

@@ -15,6 +15,7 @@
 #include "Preferences/GeneralPreferences.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectsSelectorDialog.h"
+#include "View/TranslatedTexts.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "Widgets/PopupMenu.h"
 #include "Widgets/ScopedConnection.h"
@@ -35,11 +36,11 @@ using namespace RIPageSupport;
 
 RISelectProoferPage::RISelectProoferPage(RIRun* run) : SelectProoferPage(run->dialog()), m_run(run)
 {
-    setTitle(translated("SELECT PROOFER"));
-    setInstructionText(translated("PLEASE SELECT A VALID AND RECENTLY CALIBRATED PROOFER TO CONTINUE."));
+    setTitle(translateToQString("SELECT PROOFER"));
+    setInstructionText(translateToQString("PLEASE SELECT A VALID AND RECENTLY CALIBRATED PROOFER TO CONTINUE."));
     proofersView()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_menu = new PopupMenu(this);
-    m_clearAction = new QAction(translated("CLEAR UNFINISHED REFINE INKS TASK"), this);
+    m_clearAction = new QAction(translateToQString("CLEAR UNFINISHED REFINE INKS TASK"), this);
     m_menu->addAction(m_clearAction);
     m_clearConnection = boost::make_shared<ScopedConnection>(
         QObject::connect(m_clearAction, &QAction::triggered, [this] { clearUnfinishedTask(); }));
@@ -106,7 +107,7 @@ QString RISelectProoferPage::setupWarning()
             key = "LAST RELINEARIZATION OF THIS DEVICE FAILED";
         }
     }
-    return translated(key);
+    return translateToQString(key);
 }
 
 void RISelectProoferPage::updateSetupWarning()
@@ -141,14 +142,15 @@ bool RISelectProoferPage::validatePage()
     if (!SelectProoferPage::validatePage())
         return false;
     if (!isResuming() && hasWarnings() && m_twoWeeks) {
-        QMessageBox box(QMessageBox::Question, QString(),
-                        translated("SELECTED DEVICE HAS NOT BEEN SUCCESSFULLY SET UP IN THE LAST TWO WEEKS.")
-                            + QLatin1Char(' ')
-                            + translated("IT IS RECOMMENDED THAT YOU RECALIBRATE YOUR DEVICE AT LEAST EVERY TWO WEEKS.")
-                            + QLatin1Char(' ') + translated("DO YOU STILL WANT TO CONTINUE?"),
-                        QMessageBox::NoButton, this);
-        QPushButton* cancel = box.addButton(translated("CANCEL"), QMessageBox::NoRole);
-        box.addButton(translated("CONTINUE"), QMessageBox::YesRole);
+        QMessageBox box(
+            QMessageBox::Question, QString(),
+            translateToQString("SELECTED DEVICE HAS NOT BEEN SUCCESSFULLY SET UP IN THE LAST TWO WEEKS.")
+                + QLatin1Char(' ')
+                + translateToQString("IT IS RECOMMENDED THAT YOU RECALIBRATE YOUR DEVICE AT LEAST EVERY TWO WEEKS.")
+                + QLatin1Char(' ') + translateToQString("DO YOU STILL WANT TO CONTINUE?"),
+            QMessageBox::NoButton, this);
+        QPushButton* cancel = box.addButton(translateToQString("CANCEL"), QMessageBox::NoRole);
+        box.addButton(translateToQString("CONTINUE"), QMessageBox::YesRole);
         box.setDefaultButton(cancel);
         box.exec();
         if (!box.clickedButton() || box.clickedButton() == cancel)

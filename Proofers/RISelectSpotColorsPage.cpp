@@ -33,21 +33,21 @@ using namespace RIPageSupport;
 RISelectSpotColorsPage::RISelectSpotColorsPage(RIRun* run) : SelectInksPage(run->dialog()), m_run(run)
 {
     setPreferredInkBook(run->runSettings().preferredInkBook);
-    setTitle(translated("SELECT INKS"));
+    setTitle(translateToQString("SELECT INKS"));
 }
 
 void RISelectSpotColorsPage::customizeInkSelector(ColorObjectsSelectorDialog* dialog)
 {
-    dialog->setMessageText(translated("SELECT THE INK(S) YOU WANT TO REFINE."));
+    dialog->setMessageText(translateToQString("SELECT THE INK(S) YOU WANT TO REFINE."));
 }
 
 void RISelectSpotColorsPage::initializePage()
 {
     auto data = m_run->data();
     setInkFilter(data->inkFilter());
-    setAddFromFileButton(true, translated("ADD INKS FROM A PDF FILE..."));
+    setAddFromFileButton(true, translateToQString("ADD INKS FROM A PDF FILE..."));
     const auto strategy = strategyOf(m_run);
-    setNoteText(strategy && strategy->inksOrSolidsMatch() == 0 ? translated(
+    setNoteText(strategy && strategy->inksOrSolidsMatch() == 0 ? translateToQString(
                     "REFINEMENTS FOR INKS WITH MORE PROFILING ARE BETTER THAN THOSE FOR INKS WITH LITTLE OR NO "
                     "PROFILE INFORMATION.")
                                                                : QString());
@@ -55,7 +55,7 @@ void RISelectSpotColorsPage::initializePage()
     const auto proofer = data->proofer();
     setHeaderText(replaced("SELECT INKS TO REFINE ON PROOFER %1:", proofer ? proofer->name() : std::string()));
     nameWizardButtons(wizard());
-    setInstructionText(translated("ADD THE INKS THAT YOU WANT TO REFINE AND CLICK %1.")
+    setInstructionText(translateToQString("ADD THE INKS THAT YOU WANT TO REFINE AND CLICK %1.")
                            .arg(wizardButtonName(wizard(), QWizard::NextButton)));
     if (strategy) {
         std::vector<boost::shared_ptr<ColorObjectModel>> inks;
@@ -92,7 +92,7 @@ bool RISelectSpotColorsPage::validatePage()
     data->setInks(inks(), true, &progress, &mapped, &excluded);
     showMappingNotes(this, mapped, excluded);
     if (data->selectedInks().empty()) {
-        setWarning(translated(kNoInksLeft));
+        setWarning(translateToQString(kNoInksLeft));
         return false;
     }
     makeInkEntries(*data);
@@ -101,7 +101,7 @@ bool RISelectSpotColorsPage::validatePage()
     data->setRefinement(nullptr);
     if (!isResuming()) {
         ProgressQObject gamutProgress(static_cast<QObject*>(nullptr));
-        gamutProgress.setText(translated("CALCULATING OUT OF GAMUT SPOT COLORS...").toStdString());
+        gamutProgress.setText(translateToQString("CALCULATING OUT OF GAMUT SPOT COLORS...").toStdString());
         SelectInksPage::InkList found;
         const SelectInksPage::InkList toTest = data->selectedInks();
         RIRun* owner = m_run;

@@ -17,6 +17,7 @@
 #include "View/ColorObjectsSelectorDialog.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
+#include "View/TranslatedTexts.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "Widgets/ScopedConnection.h"
 
@@ -29,9 +30,9 @@ using namespace RIPageSupport;
 
 RISelectStrategyAndInkSetPage::RISelectStrategyAndInkSetPage(RIRun* run) : SelectStrategyPage(run->dialog()), m_run(run)
 {
-    setTitle(translated("SELECT A COLOR STRATEGY"));
+    setTitle(translateToQString("SELECT A COLOR STRATEGY"));
     setLinkFlags(ShowInfoLink | FindLink);
-    setHeaderText(translated("FOR WHICH COLOR STRATEGY DO YOU WANT TO REFINE?"));
+    setHeaderText(translateToQString("FOR WHICH COLOR STRATEGY DO YOU WANT TO REFINE?"));
 }
 
 RISelectStrategyAndInkSetPage::~RISelectStrategyAndInkSetPage() { m_previousStrategy.reset(); }
@@ -46,11 +47,12 @@ void RISelectStrategyAndInkSetPage::initializePage()
     const auto proofer = m_run->data()->proofer();
     setStrategyFilter(
         [proofer](boost::shared_ptr<ColorObjectModel> object) { return isStrategyForProofer(object, proofer); });
-    setSubHeaderText(translated("TO BE AVAILABLE FOR SELECTION, A COLOR STRATEGY MUST BE WRITABLE AND HAVE AN OUTPUT "
-                                "PROFILE WHICH MATCHES THE PROOFER."));
+    setSubHeaderText(
+        translateToQString("TO BE AVAILABLE FOR SELECTION, A COLOR STRATEGY MUST BE WRITABLE AND HAVE AN OUTPUT "
+                           "PROFILE WHICH MATCHES THE PROOFER."));
     SelectStrategyPage::initializePage();
-    setInstructionText(
-        translated("SELECT A COLOR STRATEGY AND CLICK %1.").arg(wizardButtonName(wizard(), QWizard::NextButton)));
+    setInstructionText(translateToQString("SELECT A COLOR STRATEGY AND CLICK %1.")
+                           .arg(wizardButtonName(wizard(), QWizard::NextButton)));
 }
 
 bool RISelectStrategyAndInkSetPage::validatePage()
@@ -63,7 +65,7 @@ bool RISelectStrategyAndInkSetPage::validatePage()
     data->setStrategy(selectedStrategy(), true, &progress, &mapped, &excluded);
     showMappingNotes(this, mapped, excluded);
     if (!data->inks().empty() && data->selectedInks().empty()) {
-        setWarning(translated(kNoInksLeft));
+        setWarning(translateToQString(kNoInksLeft));
         return false;
     }
     if (data->strategy() != m_previousStrategy) {

@@ -48,11 +48,9 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 void warn(QWidget* parent, const char* title, const QString& text)
 {
-    QMessageBox::warning(parent, translated(title), text, QMessageBox::Ok);
+    QMessageBox::warning(parent, translateToQString(title), text, QMessageBox::Ok);
 }
 
 QString replaced(const char* key, const std::string& value)
@@ -116,9 +114,9 @@ void RIWizard::setupPages()
     setAcceptDrops(true);
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
     setTitleFormat(Qt::RichText);
-    setWindowTitle(translated("REFINE INKS"));
+    setWindowTitle(translateToQString("REFINE INKS"));
 
-    m_iterationsGroup = boost::make_shared<WizardStepGroup>(translated("ITERATIONS"));
+    m_iterationsGroup = boost::make_shared<WizardStepGroup>(translateToQString("ITERATIONS"));
     auto params = boost::make_shared<MeasureChartWizardPagesParams>(FirstMeasurePageId, MeasurePageIdRange,
                                                                     ResultPageId, m_iterationsGroup, 2, 3, true);
     // Each iteration prints its chart first: a sheet that reads as paper was
@@ -171,17 +169,18 @@ void RIWizard::setupPages()
     auto* summaryPage = new RISummaryPage(this);
     setPage(SummaryPageId, summaryPage);
 
-    auto getStarted = boost::make_shared<WizardStepGroup>(translated("GET STARTED"));
+    auto getStarted = boost::make_shared<WizardStepGroup>(translateToQString("GET STARTED"));
     getStarted->addStep(boost::make_shared<WizardStep>(
-        translated(m_selectProoferMode ? "SELECT PROOFER" : "SELECT A COLOR STRATEGY"), firstId, first));
-    getStarted->addStep(boost::make_shared<WizardStep>(translated("SELECT INKS"), SelectInksPageId, inksPage));
-    getStarted->addStep(
-        boost::make_shared<WizardStep>(translated("SELECT OUT OF GAMUT SPOT COLORS"), OutOfGamutPageId, gamutPage));
+        translateToQString(m_selectProoferMode ? "SELECT PROOFER" : "SELECT A COLOR STRATEGY"), firstId, first));
+    getStarted->addStep(boost::make_shared<WizardStep>(translateToQString("SELECT INKS"), SelectInksPageId, inksPage));
+    getStarted->addStep(boost::make_shared<WizardStep>(translateToQString("SELECT OUT OF GAMUT SPOT COLORS"),
+                                                       OutOfGamutPageId, gamutPage));
     m_iterationsGroup->addStep(
-        boost::make_shared<WizardStep>(translated("SELECT CHART SIZE"), ChartSizePageId, sizePage));
-    m_iterationsGroup->addStep(boost::make_shared<WizardStep>(translated("PROOF TEST CHART"), PrintPageId, printPage));
-    auto finish = boost::make_shared<WizardStepGroup>(translated("FINISH"));
-    finish->addStep(boost::make_shared<WizardStep>(translated("SUMMARY"), SummaryPageId, summaryPage));
+        boost::make_shared<WizardStep>(translateToQString("SELECT CHART SIZE"), ChartSizePageId, sizePage));
+    m_iterationsGroup->addStep(
+        boost::make_shared<WizardStep>(translateToQString("PROOF TEST CHART"), PrintPageId, printPage));
+    auto finish = boost::make_shared<WizardStepGroup>(translateToQString("FINISH"));
+    finish->addStep(boost::make_shared<WizardStep>(translateToQString("SUMMARY"), SummaryPageId, summaryPage));
     m_steps = {getStarted, m_iterationsGroup, finish};
     setSteps(&m_steps, false);
 
@@ -226,7 +225,7 @@ QAbstractButton* RIWizard::quitLaterButton() const { return button(QWizard::Wiza
 void RIWizard::setFinishButtonVisible(bool visible, const QString& text)
 {
     if (visible)
-        setCustomButtonText(2, text.isEmpty() ? translated("FINISH") : text);
+        setCustomButtonText(2, text.isEmpty() ? translateToQString("FINISH") : text);
     setCustomButtonVisible(2, visible);
 }
 
@@ -234,7 +233,7 @@ void RIWizard::setQuitLaterButtonVisible(bool visible, const QString& text)
 {
     m_quitLaterConnection.reset();
     if (visible) {
-        setCustomButtonText(1, text.isEmpty() ? translated("QUIT NOW AND CONTINUE LATER") : text);
+        setCustomButtonText(1, text.isEmpty() ? translateToQString("QUIT NOW AND CONTINUE LATER") : text);
         quitLaterButton()->setEnabled(true);
         m_quitLaterConnection = boost::make_shared<ScopedConnection>(
             QObject::connect(quitLaterButton(), &QAbstractButton::clicked, [this] { saveAndQuit(); }));
@@ -285,9 +284,9 @@ void RIWizard::cancelWizard()
             ? translateReplacingToQString(
                 "THERE WAS AN ERROR UPDATING THE COLOR STRATEGY '%1'. DO YOU WANT TO EXIT THE WIZARD?", {"%1", name},
                 std::string())
-            : translated("NO REFINEMENTS WILL BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?");
-    const auto answer = QMessageBox::question(this, translated("CHROMAPLAN"), text, QMessageBox::Yes | QMessageBox::No,
-                                              QMessageBox::Yes);
+            : translateToQString("NO REFINEMENTS WILL BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?");
+    const auto answer = QMessageBox::question(this, translateToQString("CHROMAPLAN"), text,
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
     closeRecording();
@@ -303,10 +302,10 @@ void RIWizard::saveAndQuit()
     const MessageDialogButton save("SAVE AND QUIT", QMessageBox::AcceptRole);
     const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
     MessageDialog box(
-        this, QMessageBox::Question, translated("QUIT NOW AND CONTINUE LATER"),
-        translated("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD. YOU WILL BE GIVEN AN OPTION TO RESUME THE "
-                   "REFINEMENT NEXT TIME YOU OPEN THE WIZARD.")
-            + QStringLiteral("\n\n") + translated("DO YOU WANT TO SAVE AND QUIT?"),
+        this, QMessageBox::Question, translateToQString("QUIT NOW AND CONTINUE LATER"),
+        translateToQString("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD. YOU WILL BE GIVEN AN OPTION TO RESUME THE "
+                           "REFINEMENT NEXT TIME YOU OPEN THE WIZARD.")
+            + QStringLiteral("\n\n") + translateToQString("DO YOU WANT TO SAVE AND QUIT?"),
         makeButtonList(save, cancel), save, Qt::WindowFlags());
     box.exec();
     if (!box.clickedButton() || box.clickedButton() != box.findButton(save))
@@ -429,7 +428,7 @@ void RIWizard::restoreFromFolder(const std::string& folder)
     std::error_code ec;
     const auto normal = [&ec](const std::string& path) { return fs::weakly_canonical(fs::path(path), ec); };
     if (m_recorder && !folder.empty() && normal(folder) == normal(m_recorder->runFolder())) {
-        warn(this, "MESSAGE", translated("THIS SESSION IS CURRENTLY BEING RECORDED."));
+        warn(this, "MESSAGE", translateToQString("THIS SESSION IS CURRENTLY BEING RECORDED."));
         return;
     }
     boost::shared_ptr<RefineInksRecord> record;

@@ -33,8 +33,6 @@
 
 namespace {
 
-QString trKey(const std::string& key) { return translateToQString(key); }
-
 // Shown in the user's number form, as every other window shows numbers.
 QString shownNumber(double value, int width, int decimals)
 {
@@ -144,7 +142,7 @@ QString RecalibrationCyclesView::headerLabel(int column)
     static const QStringList labels = [] {
         QStringList l;
         for (const char* key : {"CYCLE", "AVERAGE", "MAXIMUM", "SUBSTRATE", "PRIMARIES", "GREY", "RESULT"})
-            l << trKey(key);
+            l << translateToQString(key);
         return l;
     }();
     return column >= 0 && column < labels.size() ? labels[column] : QString();
@@ -260,9 +258,9 @@ std::vector<std::string> RecalibrationReportData::inkNames() const
 QString filterText(int kind)
 {
     switch (kind) {
-    case 0: return trKey("ALL");
-    case 1: return trKey("INK");
-    case 2: return trKey("GREY");
+    case 0: return translateToQString("ALL");
+    case 1: return translateToQString("INK");
+    case 2: return translateToQString("GREY");
     default: return QString();
     }
 }
@@ -301,8 +299,8 @@ RecalibrationReportDialog::RecalibrationReportDialog(const boost::shared_ptr<Rec
       m_recalibrationAvailable(recalibrationAvailable)
 {
     setWindowIcon(QIcon(":/proofer_xs.png"));
-    setWindowTitle(
-        QString("%1 %2").arg(trKey("CHECK AND RECALIBRATE REPORT"), QString::fromStdString(m_data.prooferName())));
+    setWindowTitle(QString("%1 %2").arg(translateToQString("CHECK AND RECALIBRATE REPORT"),
+                                        QString::fromStdString(m_data.prooferName())));
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowStaysOnTopHint);
 
     m_tabs = new QTabWidget(this);
@@ -313,7 +311,7 @@ RecalibrationReportDialog::RecalibrationReportDialog(const boost::shared_ptr<Rec
         frame->setFrameShape(QFrame::NoFrame);
         auto* frameLayout = new QVBoxLayout(frame);
         frameLayout->addWidget(content);
-        m_tabs->addTab(frame, trKey(key));
+        m_tabs->addTab(frame, translateToQString(key));
     };
     if (m_showRelinearization)
         page(new RelinDetailsWidget(this, recalibration, m_data.profile), "RELINEARIZATION RESULTS");
@@ -342,20 +340,22 @@ QWidget* RecalibrationReportDialog::makeOverview()
         label->setTextFormat(Qt::PlainText);
         return label;
     };
-    form->addRow(trKey("PROOFER") + ":", name(m_data.prooferName()));
-    form->addRow(trKey("DEVICE PROFILE") + ":", name(known ? m_data.proofer->outputProfileName() : std::string()));
-    form->addRow(trKey("LINEARIZATION FILE") + ":", name(known ? m_data.proofer->qlfFileName() : std::string()));
+    form->addRow(translateToQString("PROOFER") + ":", name(m_data.prooferName()));
+    form->addRow(translateToQString("DEVICE PROFILE") + ":",
+                 name(known ? m_data.proofer->outputProfileName() : std::string()));
+    form->addRow(translateToQString("LINEARIZATION FILE") + ":",
+                 name(known ? m_data.proofer->qlfFileName() : std::string()));
     layout->addWidget(prooferBox);
 
     auto* cycleTabs = new QTabWidget;
-    cycleTabs->addTab(makeGeneralPage(), trKey("GENERAL"));
-    cycleTabs->addTab(makeChannelsPage(), trKey("CHANNELS"));
+    cycleTabs->addTab(makeGeneralPage(), translateToQString("GENERAL"));
+    cycleTabs->addTab(makeChannelsPage(), translateToQString("CHANNELS"));
     auto* cyclesView = new RecalibrationCyclesView;
     cyclesView->setTolerances(m_data.tolerances);
     cyclesView->setDefaultColumnWidths();
     for (int i = 0; i < int(m_data.cycles.size()); ++i)
         cyclesView->addCycle(i, m_data.cycleStatistics(i));
-    cycleTabs->addTab(cyclesView, trKey("CYCLES"));
+    cycleTabs->addTab(cyclesView, translateToQString("CYCLES"));
     layout->addWidget(cycleTabs);
     layout->addWidget(makeSamplesSummary());
     return overview;
@@ -393,7 +393,7 @@ QWidget* RecalibrationReportDialog::makeGeneralPage()
 QWidget* RecalibrationReportDialog::makeChannelsPage()
 {
     auto* tree = new QTreeWidget;
-    tree->setHeaderLabels({trKey("INK"), trKey("AVERAGE"), trKey("MAXIMUM")});
+    tree->setHeaderLabels({translateToQString("INK"), translateToQString("AVERAGE"), translateToQString("MAXIMUM")});
     plainTree(tree);
     const int n = int(m_data.cycles.size());
     const ProoferRecalibrationStatistics* last = m_data.cycleStatistics(n - 1);
@@ -443,7 +443,7 @@ QWidget* RecalibrationReportDialog::makeSamplesSummary()
         QString text = QString::number(counts[line.state]);
         if (total > 0)
             text += QString(" (%1%)").arg(int(counts[line.state] * 100.0 / total + 0.5));
-        form->addRow(trKey(line.key) + ":", new QLabel(text));
+        form->addRow(translateToQString(line.key) + ":", new QLabel(text));
     }
     return box;
 }
@@ -463,14 +463,15 @@ QWidget* RecalibrationReportDialog::makeSamplesPage()
         m_filter->addItem(QString::fromStdString(name));
     m_filter->addItem(filterText(2));
     showRow->addStretch();
-    showRow->addWidget(new QLabel(trKey("SHOW:")));
+    showRow->addWidget(new QLabel(translateToQString("SHOW:")));
     showRow->addWidget(m_filter);
     topLayout->addLayout(showRow);
 
     const QStringList abbreviations = upperAbbreviations(m_data.inkAbbreviations());
     m_samples = new TreeWidget;
-    m_samples->setHeaderLabels(QStringList{trKey("SAMPLE")} + abbreviations
-                               + QStringList{trKey("INITIAL DE"), trKey("BEST DE"), trKey("CURRENT STATE")});
+    m_samples->setHeaderLabels(QStringList{translateToQString("SAMPLE")} + abbreviations
+                               + QStringList{translateToQString("INITIAL DE"), translateToQString("BEST DE"),
+                                             translateToQString("CURRENT STATE")});
     int column = 0;
     m_samples->setColumnWidth(column++, 60);
     for (int i = 0; i < abbreviations.size(); ++i)
@@ -483,8 +484,8 @@ QWidget* RecalibrationReportDialog::makeSamplesPage()
     layout->addWidget(top);
 
     m_iterations = new TreeWidget;
-    m_iterations->setHeaderLabels(QStringList{trKey("ITERATION")} + abbreviations
-                                  + QStringList{"L", "a", "b", trKey("DE"), trKey("ACTION")});
+    m_iterations->setHeaderLabels(QStringList{translateToQString("ITERATION")} + abbreviations
+                                  + QStringList{"L", "a", "b", translateToQString("DE"), translateToQString("ACTION")});
     column = 0;
     m_iterations->setColumnWidth(column++, 60);
     for (int i = 0; i < abbreviations.size(); ++i)
@@ -549,7 +550,7 @@ void RecalibrationReportDialog::fillSamples()
             item->setText(m + 2, format62(best));
         }
         const char* state = sampleStateKey(h.state);
-        item->setText(m + 3, state ? trKey(state) : QString());
+        item->setText(m + 3, state ? translateToQString(state) : QString());
         m_samples->addTopLevelItem(item);
         if (i == 0)
             first = item;
@@ -589,7 +590,7 @@ void RecalibrationReportDialog::updateSampleDetails()
     };
 
     auto* target = new QTreeWidgetItem;
-    target->setText(action, trKey("TARGET"));
+    target->setText(action, translateToQString("TARGET"));
     setLab(target, h.target, false);
     m_iterations->addTopLevelItem(target);
     for (std::size_t j = 0; j < h.steps.size(); ++j) {
@@ -599,12 +600,12 @@ void RecalibrationReportDialog::updateSampleDetails()
         setChannels(item, step.channels);
         setLab(item, step.lab, true);
         const char* key = stepActionKey(step.action);
-        item->setText(action, key ? trKey(key) : QString());
+        item->setText(action, key ? translateToQString(key) : QString());
         for (const auto& point : step.gridPoints) {
             auto* child = new QTreeWidgetItem(item);
             setChannels(child, point.channels);
             setLab(child, point.lab, true);
-            child->setText(action, "(" + trKey("GRID POINT") + ")");
+            child->setText(action, "(" + translateToQString("GRID POINT") + ")");
             for (int column = 0; column <= action; ++column)
                 child->setForeground(column, Qt::darkGray);
             for (std::size_t i = 0; i < point.channels.size() && i < step.channels.size(); ++i)

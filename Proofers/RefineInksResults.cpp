@@ -76,8 +76,6 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 QString replaced(const char* key, const std::string& value)
 {
     return translateReplacingToQString(key, {"%1", value}, std::string());
@@ -159,7 +157,7 @@ public:
 class RefinedInkInfoInkNameColumnDelegate : public RefinedInkColumn
 {
 public:
-    RefinedInkInfoInkNameColumnDelegate() : RefinedInkColumn(translated("INK NAME"), 120, 0) {}
+    RefinedInkInfoInkNameColumnDelegate() : RefinedInkColumn(translateToQString("INK NAME"), 120, 0) {}
     QVariant defaultData(const QModelIndex& index, int role) const override
     {
         const auto item = rowItem(index);
@@ -178,7 +176,7 @@ public:
 class RefinedInkInfoInkBookNameColumnDelegate : public RefinedInkColumn
 {
 public:
-    RefinedInkInfoInkBookNameColumnDelegate() : RefinedInkColumn(translated("INKBOOK"), 120, 0) {}
+    RefinedInkInfoInkBookNameColumnDelegate() : RefinedInkColumn(translateToQString("INKBOOK"), 120, 0) {}
     QVariant defaultData(const QModelIndex& index, int role) const override
     {
         const auto item = rowItem(index);
@@ -204,7 +202,9 @@ QPixmap gamutWarningPixmap(const RefinedInkInfoItem& item)
 class RefinedInkInfoOutOfGamutWarningColumnDelegate : public RefinedInkColumn
 {
 public:
-    RefinedInkInfoOutOfGamutWarningColumnDelegate() : RefinedInkColumn(translated("GAMUT"), 50, Qt::AlignHCenter) {}
+    RefinedInkInfoOutOfGamutWarningColumnDelegate()
+        : RefinedInkColumn(translateToQString("GAMUT"), 50, Qt::AlignHCenter)
+    {}
     QAbstractItemDelegate* createItemDelegate(QWidget* view) override
     {
         return new RowPixmapItemDelegate(qobject_cast<QAbstractItemView*>(view), gamutWarningPixmap);
@@ -215,7 +215,8 @@ public:
         if (!item)
             return QVariant();
         if (role == Qt::ToolTipRole)
-            return item->entry().outOfGamut ? translated("THIS SPOT COLOR IS OUTSIDE THE PROFILE GAMUT.") : QString();
+            return item->entry().outOfGamut ? translateToQString("THIS SPOT COLOR IS OUTSIDE THE PROFILE GAMUT.")
+                                            : QString();
         if (role == Qt::ForegroundRole && item->isPaused())
             return greyBrush();
         return QVariant();
@@ -233,7 +234,8 @@ class RefinedInkInfoDeltaEColumnDelegate : public RefinedInkColumn
 {
 public:
     RefinedInkInfoDeltaEColumnDelegate(int iteration, bool numbered)
-        : RefinedInkColumn(numbered ? replaced("DELTA E (%1)", std::to_string(iteration + 1)) : translated("DELTA E"),
+        : RefinedInkColumn(numbered ? replaced("DELTA E (%1)", std::to_string(iteration + 1))
+                                    : translateToQString("DELTA E"),
                            50, Qt::AlignRight),
           m_iteration(std::size_t(iteration))
     {}
@@ -283,7 +285,7 @@ public:
 class RefinedInkInfoStateColumnDelegate : public RefinedInkColumn
 {
 public:
-    RefinedInkInfoStateColumnDelegate() : RefinedInkColumn(translated("STATE"), 250, 0)
+    RefinedInkInfoStateColumnDelegate() : RefinedInkColumn(translateToQString("STATE"), 250, 0)
     {
         setHeaderPixmap(emptyIcon(), 8, false);
     }
@@ -486,24 +488,24 @@ InkRefinementInfoGroup::InkRefinementInfoGroup(QWidget* parent) : QGroupBox(pare
         stateWidth = std::max(stateWidth, m_state->fontMetrics().horizontalAdvance(
                                               QString::fromUtf8(inkRefinementStateText(state).c_str())));
     m_state->setMinimumWidth(stateWidth);
-    form->addRow(newLabel(translated("SPOT COLOR:"), inner, nullptr, true), m_name);
-    form->addRow(newLabel(translated("INK BOOK:"), inner), m_book);
+    form->addRow(newLabel(translateToQString("SPOT COLOR:"), inner, nullptr, true), m_name);
+    form->addRow(newLabel(translateToQString("INK BOOK:"), inner), m_book);
     form->addRow(m_warning);
-    form->addRow(newLabel(translated("INITIAL DELTA E:"), inner), m_initial);
-    form->addRow(newLabel(translated("CURRENT DELTA E:"), inner), m_current);
-    form->addRow(newLabel(translated("STATE:"), inner), m_state);
+    form->addRow(newLabel(translateToQString("INITIAL DELTA E:"), inner), m_initial);
+    form->addRow(newLabel(translateToQString("CURRENT DELTA E:"), inner), m_current);
+    form->addRow(newLabel(translateToQString("STATE:"), inner), m_state);
 
     m_values = new WidgetHolder<ColorValueWidget>(inner);
-    m_target = new LabValueWidget(inner, {translated("TARGET"), 0, 0}, Qt::Vertical);
+    m_target = new LabValueWidget(inner, {translateToQString("TARGET"), 0, 0}, Qt::Vertical);
     m_target->setObjectName(QStringLiteral("TARGET LAB VALUES"));
-    m_measured = new LabValueWidget(inner, {translated("MEASURED"), 0, 0}, Qt::Vertical);
+    m_measured = new LabValueWidget(inner, {translateToQString("MEASURED"), 0, 0}, Qt::Vertical);
     m_measured->setObjectName(QStringLiteral("MEASURED LAB VALUES"));
     m_colors = new TwoColorWidget(inner);
     m_deltaE = newLabel(QStringLiteral("-"), inner, "TARGET VS MEASURED DELTA E VALUE");
     auto* deltaRow = new QHBoxLayout;
     deltaRow->setContentsMargins(8, 0, 0, 0);
     deltaRow->setSpacing(4);
-    deltaRow->addWidget(newLabel(translated("DELTA E:"), inner));
+    deltaRow->addWidget(newLabel(translateToQString("DELTA E:"), inner));
     deltaRow->addWidget(m_deltaE);
     auto* colorColumn = new QVBoxLayout;
     colorColumn->setSpacing(4);
@@ -613,7 +615,7 @@ void InkRefinementInfoGroup::show(const InksRefinement& refinement, const std::v
     m_name->setText(e.ink ? QString::fromUtf8(e.ink->name().c_str()) : QString());
     m_book->setText(e.ink ? QString::fromUtf8(e.ink->bookDisplayName().c_str()) : QString());
     if (e.outOfGamut)
-        m_warning->setWarning(translated("THIS SPOT COLOR IS OUTSIDE THE PROFILE GAMUT."));
+        m_warning->setWarning(translateToQString("THIS SPOT COLOR IS OUTSIDE THE PROFILE GAMUT."));
     else
         m_warning->setWarning(QString());
     m_initial->setText(formatDouble(deltaEOf(refinement, target, e.firstLab), 1, 0));
@@ -638,16 +640,16 @@ void InkRefinementInfoGroup::clear()
 InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data, QWidget* parent, int deltaEMethod)
     : WizardWithHistoryPage(parent), m_data(data)
 {
-    m_pause = new QAction(translated("PAUSE REFINING"), this);
-    m_continue = new QAction(translated("CONTINUE REFINING"), this);
+    m_pause = new QAction(translateToQString("PAUSE REFINING"), this);
+    m_continue = new QAction(translateToQString("CONTINUE REFINING"), this);
     m_viewSelector = new QComboBox(this);
     m_viewSelector->setObjectName(QStringLiteral("VIEW COMBOBOX"));
-    m_viewSelector->addItem(translated("MEASUREMENTS"));
-    m_viewSelector->addItem(translated("CONVERSIONS"));
+    m_viewSelector->addItem(translateToQString("MEASUREMENTS"));
+    m_viewSelector->addItem(translateToQString("CONVERSIONS"));
     m_viewStack = new QStackedWidget(this);
     m_search = newSearchWidget(QStringLiteral("SEARCH FIELD"), this);
     m_search->setObjectName(QStringLiteral("SEARCH FIELD"));
-    m_showAll = new QCheckBox(translated("SHOW ALL COLUMNS"), this);
+    m_showAll = new QCheckBox(translateToQString("SHOW ALL COLUMNS"), this);
     m_showAll->setObjectName(QStringLiteral("SHOW ALL COLUMNS"));
     m_showAll->hide();
     m_pagePanel = new QWidget(this);
@@ -657,7 +659,7 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     auto* pageRow = new QHBoxLayout(m_pagePanel);
     pageRow->setContentsMargins(0, 0, 0, 0);
     pageRow->addStretch(1);
-    pageRow->addWidget(new QLabel(translated("PAGE:"), m_pagePanel));
+    pageRow->addWidget(new QLabel(translateToQString("PAGE:"), m_pagePanel));
     pageRow->addWidget(m_pageSpin);
     auto* toolHolder = new QWidget(this);
     m_toolStack = new QStackedLayout(toolHolder);
@@ -678,7 +680,7 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     m_viewStack->addWidget(m_measureView);
     m_viewStack->addWidget(m_list);
     m_details = new InkRefinementInfoGroup(this);
-    m_details->setTitle(translated("SPOT COLOR DETAILS"));
+    m_details->setTitle(translateToQString("SPOT COLOR DETAILS"));
     m_continueText = new QLabel(this);
     m_continueText->setObjectName(QStringLiteral("CONTINUE INSTRUCTION"));
     m_continueText->setWordWrap(true);
@@ -687,12 +689,12 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     m_finaliseText->setWordWrap(true);
     m_warning = new WarningWidget(this);
     m_afterContinuingNote =
-        translated("AFTER CONTINUING IT IS NOT POSSIBLE TO RETURN TO THE CHARTS FOR THIS ITERATION.");
+        translateToQString("AFTER CONTINUING IT IS NOT POSSIBLE TO RETURN TO THE CHARTS FOR THIS ITERATION.");
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
-    top->addWidget(new QLabel(translated("VIEW"), this));
+    top->addWidget(new QLabel(translateToQString("VIEW"), this));
     top->addSpacing(4);
     top->addWidget(m_viewSelector);
     top->addSpacing(12);
@@ -700,23 +702,24 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     top->addStretch(1);
     top->addWidget(toolHolder);
 
-    auto* detailsBox = new QGroupBox(translated("ITERATION DETAILS"), this);
+    auto* detailsBox = new QGroupBox(translateToQString("ITERATION DETAILS"), this);
     auto* detailsBoxLayout = new QVBoxLayout(detailsBox);
     detailsBoxLayout->setContentsMargins(0, 0, 0, 0);
     auto* formHolder = new QWidget(detailsBox);
     auto* form = new QFormLayout(formHolder);
     form->setSpacing(4);
     form->setLabelAlignment(Qt::AlignLeft);
-    m_totalCaption = newLabel(translated("TOTAL NUMBER OF SPOT COLORS:"), formHolder);
+    m_totalCaption = newLabel(translateToQString("TOTAL NUMBER OF SPOT COLORS:"), formHolder);
     m_totalValue = newLabel(QString(), formHolder, "TOTAL NUMBER OF SPOT COLORS VALUE");
     m_initialValue = newLabel(QString(), formHolder, "INITIAL MEASURED DELTA E VALUE");
-    m_previousCaption = newLabel(translated("PREVIOUS AVERAGE MEASURED DELTA E:"), formHolder);
+    m_previousCaption = newLabel(translateToQString("PREVIOUS AVERAGE MEASURED DELTA E:"), formHolder);
     m_previousValue = newLabel(QString(), formHolder, "PREVIOUS MEASURED DELTA E VALUE");
     m_currentValue = newLabel(QString(), formHolder, "CURRENT MEASURED DELTA E VALUE", true);
     form->addRow(m_totalCaption, m_totalValue);
-    form->addRow(newLabel(translated("INITIAL AVERAGE MEASURED DELTA E:"), formHolder), m_initialValue);
+    form->addRow(newLabel(translateToQString("INITIAL AVERAGE MEASURED DELTA E:"), formHolder), m_initialValue);
     form->addRow(m_previousCaption, m_previousValue);
-    form->addRow(newLabel(translated("CURRENT AVERAGE MEASURED DELTA E:"), formHolder, nullptr, true), m_currentValue);
+    form->addRow(newLabel(translateToQString("CURRENT AVERAGE MEASURED DELTA E:"), formHolder, nullptr, true),
+                 m_currentValue);
     detailsBoxLayout->addWidget(formHolder);
     // One above the other: side by side at the wizard's size the spot colour's
     // details had no room for their captions.
@@ -731,10 +734,10 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     // touch the formula's name.
     formulaRow->setSpacing(4);
     formulaRow->addStretch(1);
-    formulaRow->addWidget(new QLabel(translated("DELTA E FORMULA:"), this), 0, Qt::AlignRight);
+    formulaRow->addWidget(new QLabel(translateToQString("DELTA E FORMULA:"), this), 0, Qt::AlignRight);
     auto* formula = new QLabel(QString::fromUtf8(deltaEMethodName(deltaEMethod).c_str()), this);
     formula->setObjectName(QStringLiteral("DELTA E FORMULA VALUE"));
-    formula->setToolTip(translated("TAKEN FROM PREFERENCES."));
+    formula->setToolTip(translateToQString("TAKEN FROM PREFERENCES."));
     formulaRow->addWidget(formula, 0, Qt::AlignRight);
 
     auto* layout = new QVBoxLayout(this);
@@ -965,7 +968,7 @@ void InksIterationResultPage::updateInstructions()
         return;
     dropIterationButton();
     const QString next = wizard() ? wizardButtonName(wizard(), QWizard::NextButton) : QString();
-    const QString finishCycle = translated("FINISH CYCLE");
+    const QString finishCycle = translateToQString("FINISH CYCLE");
     if (!isCycleDone()) {
         setCustomButton(true, finishCycle);
         if (QAbstractButton* button = customButton())
@@ -1049,17 +1052,17 @@ bool InksIterationResultPage::validatePage()
     const auto refinement = this->refinement();
     if (isCycleDone()) {
         if (!isResuming()) {
-            const auto answer =
-                QMessageBox::question(this, translated("CHROMAPLAN"), translated("DO YOU WANT TO SAVE A REPORT?"),
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+            const auto answer = QMessageBox::question(
+                this, translateToQString("CHROMAPLAN"), translateToQString("DO YOU WANT TO SAVE A REPORT?"),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
             if (answer == QMessageBox::Cancel)
                 return false;
             if (answer == QMessageBox::Yes) {
                 bool cancelled = false;
                 if (!saveReport(cancelled) && !cancelled) {
                     const QString problem = reportProblem();
-                    QMessageBox::warning(this, translated("MESSAGE"),
-                                         translated("FAILED TO SAVE REPORT")
+                    QMessageBox::warning(this, translateToQString("MESSAGE"),
+                                         translateToQString("FAILED TO SAVE REPORT")
                                              + (problem.isEmpty() ? QString() : QLatin1Char(' ') + problem),
                                          QMessageBox::Ok);
                     return false;
@@ -1176,8 +1179,8 @@ bool InksIterationResultPage::saveReport(bool& cancelled)
     const std::string logs = loggingFolder(&why);
     if (!logs.empty())
         defaultName = QDir(QString::fromStdString(logs)).filePath(defaultName);
-    const QString path = getSaveFileNameWithValidName(this, translated("SAVE REPORT"), defaultName,
-                                                      translated("TEXT FILES (*.txt)"), nullptr, {});
+    const QString path = getSaveFileNameWithValidName(this, translateToQString("SAVE REPORT"), defaultName,
+                                                      translateToQString("TEXT FILES (*.txt)"), nullptr, {});
     if (path.isEmpty()) {
         cancelled = true;
         return false;
@@ -1211,7 +1214,7 @@ bool InksIterationResultPage::saveReport(bool& cancelled)
                          && file.commit();
     if (!written) {
         const QFileInfo info(path);
-        m_reportProblem = translated("THE FILE %1 COULD NOT BE WRITTEN IN THE FOLDER %2 (%3).")
+        m_reportProblem = translateToQString("THE FILE %1 COULD NOT BE WRITTEN IN THE FOLDER %2 (%3).")
                               .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), file.errorString());
         file.cancelWriting();
     }
@@ -1392,7 +1395,8 @@ RIResultPage::RIResultPage(RIRun* run)
 void RIResultPage::initializePage()
 {
     InksIterationResultPage::initializePage();
-    setTitle(iterationTitle(wizardData()->iteration() + 1, translated("RESULT OF MEASURING TEST CHART"), QString()));
+    setTitle(
+        iterationTitle(wizardData()->iteration() + 1, translateToQString("RESULT OF MEASURING TEST CHART"), QString()));
     setSubTitle(QString());
     storeInRecord();
 }
@@ -1434,8 +1438,8 @@ bool RIResultPage::validatePage()
     }
     auto data = m_run->data();
     if (!data->updateStrategy())
-        QMessageBox::warning(this, translated("MESSAGE"), translated("THERE WAS AN ERROR UPDATING THE COLOR STRATEGY"),
-                             QMessageBox::Ok);
+        QMessageBox::warning(this, translateToQString("MESSAGE"),
+                             translateToQString("THERE WAS AN ERROR UPDATING THE COLOR STRATEGY"), QMessageBox::Ok);
     int onTarget = 0, refined = 0;
     if (const auto refinement = data->refinement())
         for (; refined < refinement->entryCount(); ++refined)

@@ -30,11 +30,9 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 void warn(QWidget* parent, const QString& text)
 {
-    QMessageBox::warning(parent, translated("MESSAGE"), text, QMessageBox::Ok);
+    QMessageBox::warning(parent, translateToQString("MESSAGE"), text, QMessageBox::Ok);
 }
 
 std::string loc1(const char* key, const std::string& value)
@@ -47,8 +45,9 @@ bool keepProofer(QWidget* parent, const QString& difference)
 {
     const MessageDialogButton other("SELECT DIFFERENT PROOFER", QMessageBox::RejectRole);
     const MessageDialogButton keep("CONTINUE", QMessageBox::AcceptRole);
-    MessageDialog box(parent, QMessageBox::Question, translated("MESSAGE"),
-                      difference + QStringLiteral("\n\n") + translated("DO YOU WANT TO SELECT A DIFFERENT PROOFER?"),
+    MessageDialog box(parent, QMessageBox::Question, translateToQString("MESSAGE"),
+                      difference + QStringLiteral("\n\n")
+                          + translateToQString("DO YOU WANT TO SELECT A DIFFERENT PROOFER?"),
                       makeButtonList(other, keep), keep, Qt::WindowFlags());
     box.exec();
     return box.clickedButton() && box.clickedButton() == box.findButton(keep);
@@ -129,22 +128,25 @@ boost::shared_ptr<RefineInksRecord> askResumeUnfinishedRefinement(QWidget* paren
     if (!found)
         return {};
     if (!found->isResumable()) {
-        warn(
-            parent,
-            translated("THERE IS AN UNFINSIHED INKS REFINEMENT FOR THE PROOFER WHICH IS NOT SUPPORTED BY THIS VERSION "
-                       "OF THE SOFTWARE.")
-                + QStringLiteral("\n\n")
-                + translated("TO RESUME THE SESSION YOU MUST USE THE VERSION OF THE SOFTWARE IN WHICH IT WAS CREATED.")
-                + QStringLiteral("\n\n")
-                + translated("IF YOU COMPLETE A NEW SESSION OR SAVE AND QUIT THE UNFINISHED SESSION WILL BE DELETED."));
+        warn(parent,
+             translateToQString(
+                 "THERE IS AN UNFINSIHED INKS REFINEMENT FOR THE PROOFER WHICH IS NOT SUPPORTED BY THIS VERSION "
+                 "OF THE SOFTWARE.")
+                 + QStringLiteral("\n\n")
+                 + translateToQString(
+                     "TO RESUME THE SESSION YOU MUST USE THE VERSION OF THE SOFTWARE IN WHICH IT WAS CREATED.")
+                 + QStringLiteral("\n\n")
+                 + translateToQString(
+                     "IF YOU COMPLETE A NEW SESSION OR SAVE AND QUIT THE UNFINISHED SESSION WILL BE DELETED."));
         return {};
     }
     const MessageDialogButton fresh("START NEW SESSION", QMessageBox::RejectRole);
     const MessageDialogButton resume("RESUME", QMessageBox::AcceptRole);
     MessageDialog box(
-        parent, QMessageBox::Question, translated("CHROMAPLAN"),
-        translated("THERE IS AN UNFINISHED INKS REFINEMENT FOR THIS PROOFER, DO YOU WANT TO RESUME IT OR START A "
-                   "NEW ONE? IF YOU COMPLETE A NEW SESSION, THE UNFINISHED REFINEMENT WILL BE DELETED."),
+        parent, QMessageBox::Question, translateToQString("CHROMAPLAN"),
+        translateToQString(
+            "THERE IS AN UNFINISHED INKS REFINEMENT FOR THIS PROOFER, DO YOU WANT TO RESUME IT OR START A "
+            "NEW ONE? IF YOU COMPLETE A NEW SESSION, THE UNFINISHED REFINEMENT WILL BE DELETED."),
         makeButtonList(fresh, resume), resume, Qt::WindowFlags());
     box.exec();
     if (!box.clickedButton() || box.clickedButton() != box.findButton(resume))

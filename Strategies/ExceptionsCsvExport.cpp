@@ -1,3 +1,4 @@
+#include "AppServices/TextLookup.h"
 #include "Strategies/ExceptionsCsvExport.h"
 
 #include "AppServices/InkSetNames.h"
@@ -22,8 +23,6 @@
 namespace {
 const char* const separator = ",";
 const char* const lineEnd = "\r\n";
-
-std::string translated(const char* key) { return translateToQString(key).toStdString(); }
 
 // A number as the C library's %.5g writes it, always with a decimal point.
 std::string number(double value)
@@ -80,18 +79,19 @@ std::string exceptionsCsv(const StrategyModelPtr& strategy, int deltaEFormula, c
             otherExtraInks.push_back(ink);
 
     std::string csv;
-    csv += "\"" + translated("COLOR STRATEGY") + ": \"" + separator + quoteCsvField(strategy->strategyName()) + lineEnd;
-    csv += "\"" + translated("DELTA E (NO SYMBOL)") + " " + translated("FORMULA") + ": \"" + separator
+    csv +=
+        "\"" + localizeKey("COLOR STRATEGY") + ": \"" + separator + quoteCsvField(strategy->strategyName()) + lineEnd;
+    csv += "\"" + localizeKey("DELTA E (NO SYMBOL)") + " " + localizeKey("FORMULA") + ": \"" + separator
            + quoteCsvField(deltaEMethodName(deltaEFormula)) + lineEnd;
     // Without an output profile the profile cell stays empty.
     const ProfileModelPtr profile = strategy->destinationProfileOrNull();
-    csv += quoteCsvField(translated("OUTPUT PROFILE:")) + " " + separator
+    csv += quoteCsvField(localizeKey("OUTPUT PROFILE:")) + " " + separator
            + quoteCsvField(profile ? profile->profileName() : std::string()) + lineEnd;
 
     std::vector<std::string> header = {
-        translated("INK BOOK NAME"),       translated("INK NAME"),        translated("USE"),
-        translated("LAB") + " L",          translated("LAB") + " a",      translated("LAB") + " b",
-        translated("DELTA E (NO SYMBOL)"), translated("SEPARATIONS USED")};
+        localizeKey("INK BOOK NAME"),       localizeKey("INK NAME"),        localizeKey("USE"),
+        localizeKey("LAB") + " L",          localizeKey("LAB") + " a",      localizeKey("LAB") + " b",
+        localizeKey("DELTA E (NO SYMBOL)"), localizeKey("SEPARATIONS USED")};
     for (const std::string& abbreviation : abbreviations)
         header.push_back("%" + columnName(abbreviation));
     for (const InkModelPtr& ink : otherExtraInks)
@@ -108,7 +108,7 @@ std::string exceptionsCsv(const StrategyModelPtr& strategy, int deltaEFormula, c
         const InkModelPtr ink = item->ink();
         csv += quoteCsvField(ink ? ink->bookDisplayName() : std::string()) + separator;
         csv += quoteCsvField(ink ? ink->displayName() : std::string()) + separator;
-        csv += quoteCsvField(translated(item->optionLabel().c_str())) + separator;
+        csv += quoteCsvField(localizeKey(item->optionLabel().c_str())) + separator;
         const std::vector<double> values = item->conversionValues();
         double lab[3] = {0.0, 0.0, 0.0};
         strategy->exceptionLab(values, lab, ink);

@@ -21,8 +21,6 @@
 
 namespace {
 
-QString trKey(const std::string& key) { return translateToQString(key); }
-
 QHBoxLayout* centredRow(QWidget* widget)
 {
     auto* row = new QHBoxLayout;
@@ -58,7 +56,7 @@ PrintFeedBackWidget::PrintFeedBackWidget(QWidget* parent)
     m_status->setMinimumWidth(300);
     m_status->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_status->hide();
-    m_button->setText(trKey(m_buttonKey));
+    m_button->setText(translateToQString(m_buttonKey));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_bar);
@@ -74,7 +72,7 @@ PrintFeedBackWidget::~PrintFeedBackWidget() { detachProgress(); }
 void PrintFeedBackWidget::onButtonClicked()
 {
     if (!m_printing) {
-        m_button->setText(trKey("CANCEL"));
+        m_button->setText(translateToQString("CANCEL"));
         m_bar->setValue(0);
         m_status->clear();
         m_bar->show();
@@ -85,7 +83,7 @@ void PrintFeedBackWidget::onButtonClicked()
     }
     m_button->setEnabled(false);
     m_bar->hide();
-    m_status->setText(trKey("CANCELLING..."));
+    m_status->setText(translateToQString("CANCELLING..."));
     if (m_progress)
         m_progress->cancel();
 }
@@ -112,7 +110,7 @@ void PrintFeedBackWidget::detachProgress()
 void PrintFeedBackWidget::reset()
 {
     detachProgress();
-    m_button->setText(trKey(m_buttonKey));
+    m_button->setText(translateToQString(m_buttonKey));
     m_bar->hide();
     m_status->hide();
     m_button->setEnabled(true);
@@ -121,14 +119,14 @@ void PrintFeedBackWidget::reset()
 
 void PrintFeedBackWidget::showSuccess()
 {
-    m_status->setText(trKey("CHART SUCCESSFULLY SENT TO PROOFER."));
+    m_status->setText(translateToQString("CHART SUCCESSFULLY SENT TO PROOFER."));
     m_status->show();
 }
 
 void PrintFeedBackWidget::setButtonText(const std::string& textKey)
 {
     m_buttonKey = textKey;
-    m_button->setText(trKey(textKey));
+    m_button->setText(translateToQString(textKey));
 }
 
 // ---- FeedBackPrintWidget ------------------------------------------------------
@@ -157,7 +155,7 @@ FeedBackPrintWidget::~FeedBackPrintWidget() = default;
 
 void FeedBackPrintWidget::printFinished(bool wasCancelled, const std::string& errorText, const std::string& messageText)
 {
-    const QString title = trKey("MESSAGE");
+    const QString title = translateToQString("MESSAGE");
     if (!errorText.empty()) {
         const QString text = QString::fromUtf8(errorText.c_str());
         if (m_warning)

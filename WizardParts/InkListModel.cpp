@@ -1,5 +1,6 @@
 // The ink list of the select-inks page: items, columns and the patch
 // painter.
+#include "AppServices/TextLookup.h"
 #include "WizardParts/InkListModel.h"
 
 #include "Models/InkBookModel.h"
@@ -26,7 +27,7 @@ std::string InkListItem::name() const { return m_ink ? m_ink->name() : m_name; }
 std::string InkListItem::bookName() const
 {
     if (!m_ink)
-        return modelText("<UNREGISTERED>");
+        return localizeKey("<UNREGISTERED>");
     const auto book = m_ink->inkBook();
     return book ? book->name() : std::string();
 }

@@ -38,8 +38,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 QString pathText(const std::string& path) { return QString::fromUtf8(path.c_str()); }
 
 } // namespace
@@ -83,7 +81,7 @@ void MeasureChartWizardPagesParams::loadChart(const std::string& path, QWidget* 
         };
         m_timeStamp = currentTimeStamp();
         boost::shared_ptr<Measure::Model> model =
-            runWithBusyDialog(dialogParent, QString(), trKey("LOADING CHART..."), load, nullptr, 1000);
+            runWithBusyDialog(dialogParent, QString(), translateToQString("LOADING CHART..."), load, nullptr, 1000);
         if (model && !model->loadError()) {
             m_model = model;
             m_chartPath = path;
@@ -221,9 +219,10 @@ void MCWPImp::setup(Progress* progress)
     const int first = m_params->firstPageId();
     if (grouped()) {
         m_numSteps = 1;
-        const QString title = m_numPages == 1
-                                  ? trKey("MEASURE CHART")
-                                  : trKey("MEASURE PAGE %1 OF %2").arg(QString::number(1), QString::number(m_numPages));
+        const QString title =
+            m_numPages == 1
+                ? translateToQString("MEASURE CHART")
+                : translateToQString("MEASURE PAGE %1 OF %2").arg(QString::number(1), QString::number(m_numPages));
         auto step = boost::make_shared<WizardStep>(title);
         for (int i = 0; i < m_numPages; ++i) {
             pagesProgress.setValue(100.0 * i / m_numPages);
@@ -239,8 +238,8 @@ void MCWPImp::setup(Progress* progress)
             pagesProgress.setValue(100.0 * i / m_numPages);
             auto* page = new MeasurePageWizardPage(i + 1, this);
             m_wizard->setPage(first + i, page);
-            const QString title =
-                m_numPages == 1 ? trKey("MEASURE CHART") : trKey("MEASURE PAGE %1").arg(QString::number(i + 1));
+            const QString title = m_numPages == 1 ? translateToQString("MEASURE CHART")
+                                                  : translateToQString("MEASURE PAGE %1").arg(QString::number(i + 1));
             if (group)
                 group->insertStep(boost::make_shared<WizardStep>(title, first + i, page), m_params->stepIndex() + i);
         }
@@ -264,8 +263,9 @@ void MCWPImp::onCurrentIdChanged(int id)
     if (grouped()) {
         const boost::shared_ptr<WizardStep> step = stepForPage(m_currentPageNumber);
         if (step) {
-            const QString title = m_numPages == 1 ? trKey("MEASURE CHART")
-                                                  : trKey("MEASURE PAGE %1").arg(QString::number(m_currentPageNumber));
+            const QString title = m_numPages == 1
+                                      ? translateToQString("MEASURE CHART")
+                                      : translateToQString("MEASURE PAGE %1").arg(QString::number(m_currentPageNumber));
             auto renamed = boost::make_shared<WizardStep>(title);
             for (int i = 0; i < step->pageCount(); ++i)
                 renamed->addPage(step->pageEntryAt(i));
@@ -330,8 +330,8 @@ QString MCWPImp::pageTitle(int page) const
         return m_titleFunction(page, m_numPages);
     const QString path = pathText(m_params->chartPath());
     if (m_numPages == 1)
-        return trKey("MEASURE CHART '%1'").arg(path);
-    return trKey("MEASURE PAGE %1 OF CHART '%2'").arg(QString::number(page), path);
+        return translateToQString("MEASURE CHART '%1'").arg(path);
+    return translateToQString("MEASURE PAGE %1 OF CHART '%2'").arg(QString::number(page), path);
 }
 
 QString MCWPImp::pageInstruction(int page, const QString& nextName) const
@@ -339,8 +339,8 @@ QString MCWPImp::pageInstruction(int page, const QString& nextName) const
     if (m_instructionFunction)
         return m_instructionFunction(page, m_numPages, nextName);
     if (m_numPages == 1)
-        return trKey("PLACE CHART ON TABLE AND CLICK %1.").arg(nextName);
-    return trKey("PLACE PAGE %1 ON TABLE AND CLICK %2.").arg(QString::number(page), nextName);
+        return translateToQString("PLACE CHART ON TABLE AND CLICK %1.").arg(nextName);
+    return translateToQString("PLACE PAGE %1 ON TABLE AND CLICK %2.").arg(QString::number(page), nextName);
 }
 
 QString MCWPImp::baseName() const

@@ -38,8 +38,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 QIcon resourceIcon(const char* path, QStyle::StandardPixmap fallback, QWidget* widget)
 {
     QIcon icon(path);
@@ -68,8 +66,8 @@ MeasurePageWizardPage::MeasurePageWizardPage(int pageNumber, MCWPImp* impl)
         m_view->setViewMode(1);
 
     m_contextMenu = new PopupMenu(this);
-    m_saveAction = new QAction(trKey("SAVE PAGE MEASUREMENTS..."), this);
-    m_loadAction = new QAction(trKey("LOAD PAGE MEASUREMENTS..."), this);
+    m_saveAction = new QAction(translateToQString("SAVE PAGE MEASUREMENTS..."), this);
+    m_loadAction = new QAction(translateToQString("LOAD PAGE MEASUREMENTS..."), this);
 
     const QSize preferred = m_view->sizeHint();
     m_preferredWidth = preferred.width();
@@ -253,7 +251,7 @@ void MeasurePageWizardPage::startMeasuring()
         showMessage(12, std::string());
     } else {
         if (SpectroPreferences::instance()->useDummySpectro()) {
-            ProgressDialog busy(nullptr, trKey("LOADING CHART..."), QString(), wizard());
+            ProgressDialog busy(nullptr, translateToQString("LOADING CHART..."), QString(), wizard());
             busy.setWindowModality(Qt::ApplicationModal);
             busy.show();
             busy.repaint();
@@ -271,7 +269,7 @@ bool MeasurePageWizardPage::autoAdvanceOnResume()
     const std::vector<boost::shared_ptr<TCgats>>& saved = m_impl->savedMeasurements();
     const int n = int(saved.size());
     if (n == 0 && m_pageNumber > 1) {
-        setErrorMessage(trKey("ERROR: COULD NOT FIND SAVED MEASUREMENTS"));
+        setErrorMessage(translateToQString("ERROR: COULD NOT FIND SAVED MEASUREMENTS"));
         return false;
     }
     if (n == m_pageNumber - 1) {
@@ -279,7 +277,7 @@ bool MeasurePageWizardPage::autoAdvanceOnResume()
         return false;
     }
     if (m_pageNumber > n || !saved[std::size_t(m_pageNumber - 1)]) {
-        setErrorMessage(trKey("ERROR: SAVED MEASUREMENTS ARE INCOMPLETE"));
+        setErrorMessage(translateToQString("ERROR: SAVED MEASUREMENTS ARE INCOMPLETE"));
         return false;
     }
     int missing = 0;
@@ -287,7 +285,7 @@ bool MeasurePageWizardPage::autoAdvanceOnResume()
     if (!model
         || !model->loadPageMeasurementsFromCgats(*saved[std::size_t(m_pageNumber - 1)], m_pageNumber - 1, missing,
                                                  "")) {
-        setErrorMessage(trKey("ERROR LOADING SAVED MEASUREMENTS"));
+        setErrorMessage(translateToQString("ERROR LOADING SAVED MEASUREMENTS"));
         return false;
     }
     const boost::shared_ptr<Measure::Controller> controller = m_impl->controller();
@@ -300,7 +298,7 @@ bool MeasurePageWizardPage::autoAdvanceOnResume()
             m_resumeHere = true;
             return false;
         }
-        setErrorMessage(trKey("ERROR: SAVED MEASUREMENTS ARE INCOMPLETE"));
+        setErrorMessage(translateToQString("ERROR: SAVED MEASUREMENTS ARE INCOMPLETE"));
         return false;
     }
     if (controller) {
@@ -378,8 +376,8 @@ void MeasurePageWizardPage::onLoadMeasurements()
     const boost::shared_ptr<Measure::Controller> controller = m_impl->controller();
     if (controller && controller->state() != 4)
         controller->stop();
-    const QString path =
-        QFileDialog::getOpenFileName(this, trKey("LOAD PAGE MEASUREMENTS"), QString(), trKey("TEXT FILES (*.txt)"));
+    const QString path = QFileDialog::getOpenFileName(this, translateToQString("LOAD PAGE MEASUREMENTS"), QString(),
+                                                      translateToQString("TEXT FILES (*.txt)"));
     if (!path.isEmpty())
         loadMeasurementsFile(path);
 }
@@ -394,10 +392,11 @@ void MeasurePageWizardPage::applyPageMeasurements(const boost::shared_ptr<TCgats
     int missing = 0;
     const boost::shared_ptr<Measure::Model> model = m_view->model();
     if (!cgats || !model || !model->loadPageMeasurementsFromCgats(*cgats, m_pageNumber - 1, missing, "")) {
-        QMessageBox::warning(this, trKey("MESSAGE"),
-                             trKey("ERROR LOADING CGATS FILE. PLEASE ENSURE THE FILE FORMAT IS VALID AND THAT IT "
-                                   "CONTAINS SPECTRAL DATA."),
-                             QMessageBox::Ok);
+        QMessageBox::warning(
+            this, translateToQString("MESSAGE"),
+            translateToQString("ERROR LOADING CGATS FILE. PLEASE ENSURE THE FILE FORMAT IS VALID AND THAT IT "
+                               "CONTAINS SPECTRAL DATA."),
+            QMessageBox::Ok);
         return;
     }
     if (missing == 0 && m_impl->controller())
@@ -414,8 +413,8 @@ void MeasurePageWizardPage::onSaveMeasurements()
     const QString proposed = QString::fromUtf8(
         (fileNameComponent(m_impl->baseName().toUtf8().toStdString()) + "_p" + std::to_string(m_pageNumber) + ".txt")
             .c_str());
-    const QString path =
-        QFileDialog::getSaveFileName(this, trKey("SAVE PAGE MEASUREMENTS"), proposed, trKey("TEXT FILES (*.txt)"));
+    const QString path = QFileDialog::getSaveFileName(this, translateToQString("SAVE PAGE MEASUREMENTS"), proposed,
+                                                      translateToQString("TEXT FILES (*.txt)"));
     if (!path.isEmpty())
         savePageMeasurements(path, true);
 }
@@ -429,8 +428,8 @@ void MeasurePageWizardPage::savePageMeasurements(const QString& path, bool showE
         const std::string error = cgats ? cgats->GetErrorText() : std::string("no chart");
         logErrorStream() << "Error generating CGATS: " << error << std::endl;
         if (showErrors)
-            QMessageBox::warning(this, trKey("CHROMAPLAN"),
-                                 trKey("ERROR GENERATING CGATS: %1").arg(QString::fromUtf8(error.c_str())),
+            QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
+                                 translateToQString("ERROR GENERATING CGATS: %1").arg(QString::fromUtf8(error.c_str())),
                                  QMessageBox::Ok);
         return;
     }
@@ -438,8 +437,9 @@ void MeasurePageWizardPage::savePageMeasurements(const QString& path, bool showE
         const int reason = errno;
         logErrorStream() << "Error saving CGATS file: " << cgats->GetErrorText() << std::endl;
         if (showErrors)
-            QMessageBox::warning(this, trKey("CHROMAPLAN"),
-                                 withFileNotWritten(trKey("ERROR SAVING CGATS FILE"), path, reason), QMessageBox::Ok);
+            QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
+                                 withFileNotWritten(translateToQString("ERROR SAVING CGATS FILE"), path, reason),
+                                 QMessageBox::Ok);
     }
 }
 
@@ -448,9 +448,9 @@ bool MeasurePageWizardPage::confirmConditionChange()
     if (m_pageNumber == 1 && !pageHasMeasurements(m_view->model(), 0))
         return true;
     return QMessageBox::question(
-               this, trKey("WARNING"),
-               trKey("SOME PATCHES WERE ALREADY MEASURED USING A DIFFERENT MEASUREMENT CONDITION. ARE "
-                     "YOU SURE YOU WANT TO CONTINUE?"),
+               this, translateToQString("WARNING"),
+               translateToQString("SOME PATCHES WERE ALREADY MEASURED USING A DIFFERENT MEASUREMENT CONDITION. ARE "
+                                  "YOU SURE YOU WANT TO CONTINUE?"),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            != QMessageBox::No;
 }
@@ -462,12 +462,12 @@ void MeasurePageWizardPage::checkMeterType()
     if (saved.empty() || saved == connected)
         return;
     const QString text =
-        trKey("THIS UNFINISHED PROFILE WAS STARTED WITH SPECTROPHOTOMETER %1 WHILE CURRENTLY CONNECTED "
-              "SPECTROPHOTOMETER IS %2.")
+        translateToQString("THIS UNFINISHED PROFILE WAS STARTED WITH SPECTROPHOTOMETER %1 WHILE CURRENTLY CONNECTED "
+                           "SPECTROPHOTOMETER IS %2.")
             .arg(QString::fromUtf8(saved.c_str()), QString::fromUtf8(connected.c_str()))
-        + trKey("PLEASE CONNECT A SPECTROPHOTOMETER OF TYPE %1 AND THEN RESUME THE WIZARD.")
+        + translateToQString("PLEASE CONNECT A SPECTROPHOTOMETER OF TYPE %1 AND THEN RESUME THE WIZARD.")
               .arg(QString::fromUtf8(saved.c_str()));
-    QMessageBox::warning(this, trKey("SPECTROPHOTOMETER TYPE CHANGED"), text, QMessageBox::Ok);
+    QMessageBox::warning(this, translateToQString("SPECTROPHOTOMETER TYPE CHANGED"), text, QMessageBox::Ok);
     if (wizard())
         wizard()->reject();
 }
@@ -488,8 +488,9 @@ void MeasurePageWizardPage::refuseBlankSheet()
     m_measured = false;
     m_remeasureClears = true;
     const QString text =
-        trKey("THE SHEET READS AS BLANK PAPER: THE CHART IS NOT PRINTED ON IT. TO PRINT THE CHART, CLICK %1. TO "
-              "MEASURE THE PRINTED CHART, PUT IT ON THE MEASUREMENT TABLE AND CLICK %2.")
+        translateToQString(
+            "THE SHEET READS AS BLANK PAPER: THE CHART IS NOT PRINTED ON IT. TO PRINT THE CHART, CLICK %1. TO "
+            "MEASURE THE PRINTED CHART, PUT IT ON THE MEASUREMENT TABLE AND CLICK %2.")
             .arg(wizardButtonName(wizard(), QWizard::BackButton), nextName());
     m_label->setText(text);
     setBackEnabled(true);
@@ -507,10 +508,11 @@ void MeasurePageWizardPage::warnOfUnforeseenSheet()
     m_remeasureClears = true;
     m_unforeseenSheet = true;
     const QString text =
-        trKey("THE SHEET READS AS BLANK PAPER, AND NOTHING TELLS WHETHER THE CHART'S INKS WOULD SHOW ON IT. IF THE "
-              "CHART IS PRINTED ON THE SHEET, CLICK %1 TO TAKE THE READINGS. TO PRINT THE CHART, CLICK %2. TO "
-              "MEASURE THE PAGE AGAIN, CLICK %3.")
-            .arg(nextName(), wizardButtonName(wizard(), QWizard::BackButton), trKey("THE PLAY BUTTON"));
+        translateToQString(
+            "THE SHEET READS AS BLANK PAPER, AND NOTHING TELLS WHETHER THE CHART'S INKS WOULD SHOW ON IT. IF THE "
+            "CHART IS PRINTED ON THE SHEET, CLICK %1 TO TAKE THE READINGS. TO PRINT THE CHART, CLICK %2. TO "
+            "MEASURE THE PAGE AGAIN, CLICK %3.")
+            .arg(nextName(), wizardButtonName(wizard(), QWizard::BackButton), translateToQString("THE PLAY BUTTON"));
     m_label->setText(text);
     setBackEnabled(true);
     setNextEnabled(true);
@@ -523,7 +525,7 @@ void MeasurePageWizardPage::showMessage(int message, const std::string& text)
 {
     const QString next = nextName();
     const QString plain = QString::fromUtf8(text.c_str());
-    const QString retry = isMeterClass4() ? " " + trKey("TO RETRY, CLICK %1.").arg(next) : QString();
+    const QString retry = isMeterClass4() ? " " + translateToQString("TO RETRY, CLICK %1.").arg(next) : QString();
     switch (message) {
     case 0:
         m_label->setText(translateToQString(text) + retry);
@@ -534,9 +536,9 @@ void MeasurePageWizardPage::showMessage(int message, const std::string& text)
         }
         measuringEnds();
         break;
-    case 1: m_label->setText(trKey("POSITIONING...")); break;
+    case 1: m_label->setText(translateToQString("POSITIONING...")); break;
     case 2:
-        m_label->setText(trKey("MEASURING PATCHES..."));
+        m_label->setText(translateToQString("MEASURING PATCHES..."));
         m_view->setGreyOutMode(2);
         if (!m_measuringSignalled) {
             m_measuringSignalled = true;
@@ -553,38 +555,41 @@ void MeasurePageWizardPage::showMessage(int message, const std::string& text)
         }
         break;
     case 4:
-        m_label->setText(trKey("MEASURE FIRST REFERENCE POINT AND CLICK %1.").arg(next));
+        m_label->setText(translateToQString("MEASURE FIRST REFERENCE POINT AND CLICK %1.").arg(next));
         m_view->setGreyOutMode(1);
         break;
-    case 5: m_label->setText(trKey("MEASURE SECOND REFERENCE POINT AND CLICK %1.").arg(next)); break;
+    case 5: m_label->setText(translateToQString("MEASURE SECOND REFERENCE POINT AND CLICK %1.").arg(next)); break;
     case 6:
-        m_label->setText(trKey("MEASURE THIRD REFERENCE POINT AND CLICK %1.").arg(next));
+        m_label->setText(translateToQString("MEASURE THIRD REFERENCE POINT AND CLICK %1.").arg(next));
         m_resumeHere = false;
         break;
     case 7: {
         const QString prefix = m_lastMessage == 0 ? m_label->text() + "\n" : QString();
-        m_label->setText(prefix
-                         + trKey("PUT THE METER ON THE HIGHLIGHTED ROW AND HOLD DOWN THE BUTTON. MOVE THE METER "
+        m_label->setText(
+            prefix
+            + translateToQString("PUT THE METER ON THE HIGHLIGHTED ROW AND HOLD DOWN THE BUTTON. MOVE THE METER "
                                  "FROM LEFT TO RIGHT TO MEASURE THE ROW."));
         break;
     }
-    case 8: m_label->setText(trKey("CONNECTING...")); break;
+    case 8: m_label->setText(translateToQString("CONNECTING...")); break;
     case 9:
         if (m_resumeHere)
             checkMeterType();
-        m_label->setText(trKey("CALIBRATING..."));
+        m_label->setText(translateToQString("CALIBRATING..."));
         break;
     case 10:
         m_label->setText((plain.isEmpty() ? QString() : plain + "\n")
-                         + trKey("MEASURE REFERENCE AND CLICK %1.").arg(next));
+                         + translateToQString("MEASURE REFERENCE AND CLICK %1.").arg(next));
         break;
-    case 11: m_label->setText(trKey("CANCELLING MEASUREMENT...")); break;
+    case 11: m_label->setText(translateToQString("CANCELLING MEASUREMENT...")); break;
     case 12:
         if (m_measured)
-            m_label->setText(trKey("PAGE IS MEASURED. TO MEASURE THE PAGE AGAIN, CLICK %1. TO PROCEED, CLICK %2.")
-                                 .arg(trKey("THE PLAY BUTTON"), next));
+            m_label->setText(
+                translateToQString("PAGE IS MEASURED. TO MEASURE THE PAGE AGAIN, CLICK %1. TO PROCEED, CLICK %2.")
+                    .arg(translateToQString("THE PLAY BUTTON"), next));
         else
-            m_label->setText(trKey("MEASUREMENT CANCELLED. TO START MEASURING THE PAGE AGAIN, CLICK %1.").arg(next));
+            m_label->setText(
+                translateToQString("MEASUREMENT CANCELLED. TO START MEASURING THE PAGE AGAIN, CLICK %1.").arg(next));
         setBackEnabled(true);
         m_view->setGreyOutMode(2);
         m_view->resetSelection();
@@ -595,10 +600,11 @@ void MeasurePageWizardPage::showMessage(int message, const std::string& text)
         }
         measuringEnds();
         break;
-    case 13: m_label->setText(trKey("PAUSING MEASUREMENT...")); break;
+    case 13: m_label->setText(translateToQString("PAUSING MEASUREMENT...")); break;
     case 14:
         if (text.empty())
-            m_label->setText(trKey("CLICK PATCH FROM WHICH TO CONTINUE MEASURING AND CLICK %1.").arg(next));
+            m_label->setText(
+                translateToQString("CLICK PATCH FROM WHICH TO CONTINUE MEASURING AND CLICK %1.").arg(next));
         else
             m_label->setText(translateToQString(text) + retry);
         break;
@@ -618,10 +624,11 @@ void MeasurePageWizardPage::showMessage(int message, const std::string& text)
             return;
         }
         if (m_measured) {
-            m_label->setText(trKey("FINISHED MEASURING PAGE. TO PROCEED, CLICK %1.").arg(next));
+            m_label->setText(translateToQString("FINISHED MEASURING PAGE. TO PROCEED, CLICK %1.").arg(next));
             m_impl->pageMeasured(m_pageNumber - 1, m_view->model());
         } else {
-            m_label->setText(trKey("THERE WAS AN ERROR MEASURING THE PAGE. TO RETRY, CLICK %1.").arg(next));
+            m_label->setText(
+                translateToQString("THERE WAS AN ERROR MEASURING THE PAGE. TO RETRY, CLICK %1.").arg(next));
             setBackEnabled(true);
         }
         measuringEnds();

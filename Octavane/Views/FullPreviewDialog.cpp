@@ -34,8 +34,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 QString kindName(const OvnSectionPtr& section) { return QString::fromStdString(sectionKindName(section)); }
 
 } // namespace
@@ -45,17 +43,18 @@ FullPreviewDialog::FullPreviewDialog(QWidget* parent, const boost::shared_ptr<Ov
                                      const boost::shared_ptr<OvnDatasetStruct>& dataSet)
     : QDialog(parent), m_data(data)
 {
-    setWindowTitle(trKey("PREVIEW AND COMPARE MEASUREMENTS"));
+    setWindowTitle(translateToQString("PREVIEW AND COMPARE MEASUREMENTS"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_rememberedName = dataSet ? dataSet->name : std::string();
 
     auto* explanation = new QLabel(
-        trKey("IN THIS VIEW YOU CAN INSPECT AND COMPARE MEASUREMENTS OF EACH SECTION AND DISCARD BAD MEASUREMENTS.")
+        translateToQString(
+            "IN THIS VIEW YOU CAN INSPECT AND COMPARE MEASUREMENTS OF EACH SECTION AND DISCARD BAD MEASUREMENTS.")
             + QStringLiteral("\n")
-            + trKey("YOU CAN ALSO INSPECT PROCESSED MEASUREMENTS, COPMARING THE RESULT OF EACH STEP."),
+            + translateToQString("YOU CAN ALSO INSPECT PROCESSED MEASUREMENTS, COPMARING THE RESULT OF EACH STEP."),
         this);
     explanation->setObjectName(QStringLiteral("Explanation"));
-    auto* sectionLabel = new QLabel(trKey("SECTION:"), this);
+    auto* sectionLabel = new QLabel(translateToQString("SECTION:"), this);
     sectionLabel->setObjectName(QStringLiteral("SECTION:"));
 
     m_selector = newComboBox(QStringLiteral("SELECT SECTION"), this);
@@ -207,8 +206,8 @@ void FullPreviewDialog::exportMeasurements()
         return;
     const std::string proposed = pathInFolderOf(GeneralPreferences::instance()->saveMeasurementsPath(), dataSet->name);
     const QString chosen =
-        getSaveFileNameWithValidName(this, trKey("EXPORT MEASUREMENTS"), QString::fromStdString(proposed),
-                                     trKey("CGATS FILES (*.txt *.it8 *.cgats)"), nullptr);
+        getSaveFileNameWithValidName(this, translateToQString("EXPORT MEASUREMENTS"), QString::fromStdString(proposed),
+                                     translateToQString("CGATS FILES (*.txt *.it8 *.cgats)"), nullptr);
     if (chosen.isEmpty())
         return;
     const std::string path = chosen.toStdString();
@@ -219,9 +218,9 @@ void FullPreviewDialog::exportMeasurements()
     }
     if (dataSet->originalCgats->SaveAs(path.c_str()) != 0) {
         const int reason = errno;
-        QMessageBox box(QMessageBox::Warning, trKey("WARNING (LOWERCASE)"),
-                        withFileNotWritten(trKey("ERROR SAVING CGATS FILE"), chosen, reason), QMessageBox::Ok, this,
-                        windowFlags() | Qt::WindowStaysOnTopHint);
+        QMessageBox box(QMessageBox::Warning, translateToQString("WARNING (LOWERCASE)"),
+                        withFileNotWritten(translateToQString("ERROR SAVING CGATS FILE"), chosen, reason),
+                        QMessageBox::Ok, this, windowFlags() | Qt::WindowStaysOnTopHint);
         box.exec();
     }
 }

@@ -54,8 +54,6 @@ namespace {
 
 constexpr int NoSynchronisation = OvSelectCurvesWidget::NoSynchronisation;
 
-QString translated(const char* key) { return translateToQString(key); }
-
 // The INK column: the ink's name, editable on a selected row whatever the
 // ink's write protection, the typed name going to the data setter.
 class EditableInkNameColumnDelegate : public ColorObjectNameColumnDelegate
@@ -64,7 +62,7 @@ public:
     explicit EditableInkNameColumnDelegate(const DataSetter& setter)
     {
         setWidth(250);
-        setTitle(translated("INK"));
+        setTitle(translateToQString("INK"));
         setEditTriggers(4);
         setDataSetter(setter);
     }
@@ -85,12 +83,14 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
       m_sectionsIcon(new OctavaneSectionsIcon(this, false)), m_inkSetChooser(new OctavaneInkSetComboBox(this)),
       m_inkList(new ColorObjectListView(this)), m_inkListModel(boost::make_shared<ColorObjectListQtModel>()),
       m_selectorContext(makeColorObjectsSelectorContext("Select replacement ink")),
-      m_replaceInk(new QAction(translated("REPLACE INK..."), this)), m_contextMenu(new PopupMenu(this)),
+      m_replaceInk(new QAction(translateToQString("REPLACE INK..."), this)), m_contextMenu(new PopupMenu(this)),
       m_warning(new WarningWidget(this)), m_nameEdit(new QLineEdit(this)),
-      m_ok(new QPushButton(translated("OK"), this)), m_cancel(new QPushButton(translated("CANCEL"), this))
+      m_ok(new QPushButton(translateToQString("OK"), this)),
+      m_cancel(new QPushButton(translateToQString("CANCEL"), this))
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowTitle(workData ? translated("INK SET AND DESIRED CURVES...") : translated("NEW OCTAVANE PROFILE"));
+    setWindowTitle(workData ? translateToQString("INK SET AND DESIRED CURVES...")
+                            : translateToQString("NEW OCTAVANE PROFILE"));
     m_inkSetChooser->setObjectName("SELECT INK SET");
     m_nameEdit->setObjectName("PROFILE NAME");
     m_ok->setObjectName("OK");
@@ -144,7 +144,7 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
     m_curves = new OvSelectCurvesWidget(this, inkSet, initialInks, m_workflow, m_curveSetName, editable != 0);
 
     auto* grid = new QGridLayout(this);
-    auto* nameLabel = new QLabel(translated("PROFILE NAME:"), this);
+    auto* nameLabel = new QLabel(translateToQString("PROFILE NAME:"), this);
     nameLabel->setObjectName("PROFILE NAME:");
     grid->addWidget(nameLabel, 0, 0, Qt::AlignRight);
     auto* nameBox = new QHBoxLayout;
@@ -152,9 +152,9 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
     nameBox->addWidget(m_nameEdit);
     grid->addLayout(nameBox, 0, 1);
     grid->addWidget(new LineWidget(this, Qt::Horizontal), 2, 0, 1, 2);
-    grid->addWidget(new QLabel(translated("INK SET:"), this), 3, 0, Qt::AlignRight);
+    grid->addWidget(new QLabel(translateToQString("INK SET:"), this), 3, 0, Qt::AlignRight);
     grid->addWidget(m_inkSetChooser, 3, 1, Qt::AlignLeft);
-    auto* hint = new QLabel(translated("PLEASE SELECT A SET OF INKS FOR YOUR DEVICE."), this);
+    auto* hint = new QLabel(translateToQString("PLEASE SELECT A SET OF INKS FOR YOUR DEVICE."), this);
     hint->setWordWrap(true);
     grid->addWidget(hint, 4, 1);
     grid->addWidget(m_sectionsIcon, 5, 0, 3, 1, Qt::AlignTop | Qt::AlignHCenter);
@@ -172,13 +172,13 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
         row->setContentsMargins(0, 10, 0, 0);
         row->addWidget(m_addKeywords);
         row->addSpacing(3);
-        row->addWidget(new QLabel(translated("ADD KEYWORDS"), this));
+        row->addWidget(new QLabel(translateToQString("ADD KEYWORDS"), this));
         row->addStretch();
         grid->addLayout(row, 9, 1);
         m_keywordsEdit = new KeywordsListEdit(this);
         m_keywordsEdit->setObjectName("KEYWORDS EDIT");
         m_keywordsEdit->setKeywords(defaultKeywords(defaultOctavaneInkSet()));
-        grid->addWidget(new QLabel(translated("KEYWORDS:"), this), 10, 0, Qt::AlignRight);
+        grid->addWidget(new QLabel(translateToQString("KEYWORDS:"), this), 10, 0, Qt::AlignRight);
         grid->addWidget(m_keywordsEdit, 10, 1);
     }
     grid->addWidget(new LineWidget(this, Qt::Horizontal), 11, 0, 1, 2);
@@ -354,9 +354,9 @@ bool NewOctavaneProfileDialog::replaceInk(int row, const boost::shared_ptr<InkMo
         return false;
     if (!isReplacementValid(candidate, row)) {
         QMessageBox::warning(
-            this, translated("MESSAGE"),
-            translated("IT IS NOT POSSIBLE TO REPLACE INK '%1' WITH INK '%2'. DOING SO WOULD RESULT IN A "
-                       "CHANGE OF INK SET.")
+            this, translateToQString("MESSAGE"),
+            translateToQString("IT IS NOT POSSIBLE TO REPLACE INK '%1' WITH INK '%2'. DOING SO WOULD RESULT IN A "
+                               "CHANGE OF INK SET.")
                 .arg(QString::fromUtf8(item->colorObject()->name()), QString::fromUtf8(candidate->name())),
             QMessageBox::Ok);
         return false;
@@ -417,7 +417,8 @@ void NewOctavaneProfileDialog::onReplaceInk()
         return;
     ColorObjectsSelectorDialog selector(this);
     selector.setObjectName("SELECT REPLACEMENT INK");
-    selector.setMessageText(translated("SELECT A REPLACEMENT INK FOR '%1':").arg(QString::fromUtf8(current->name())));
+    selector.setMessageText(
+        translateToQString("SELECT A REPLACEMENT INK FOR '%1':").arg(QString::fromUtf8(current->name())));
     const InkModelPtr chosen = selectColorObject<InkModel>(&selector, m_selectorContext);
     if (!chosen || !replaceInk(row, chosen))
         return;
@@ -435,21 +436,22 @@ void NewOctavaneProfileDialog::setWarningLine()
     if (!m_workData)
         return;
     if (m_workData->hasProcessedSection())
-        m_warning->setMessage(translated(
+        m_warning->setMessage(translateToQString(
             "IT IS NOT POSSIBLE TO CHANGE THE INK SET OR THE DESIRED CURVES ONCE A SECTION HAS BEEN PROCESSED."));
     else if (m_editable && !m_workData->sectionsInSynchronization().empty())
         m_warning->setMessage(
-            translated("YOU HAVE UNFINISHED WORK ON A PROFILE SECTION.\nALL UNFINISHED WORK ON SECTION "
-                       "PROCESSING FOR THIS PROFILE WILL BE RESET IF YOU CHANGE THE DESIRED CURVES."));
+            translateToQString("YOU HAVE UNFINISHED WORK ON A PROFILE SECTION.\nALL UNFINISHED WORK ON SECTION "
+                               "PROCESSING FOR THIS PROFILE WILL BE RESET IF YOU CHANGE THE DESIRED CURVES."));
 }
 
 void NewOctavaneProfileDialog::onOk()
 {
     if (m_editable && !m_curves->isValid) {
-        QMessageBox::warning(this, translated("MESSAGE"),
-                             translated("THE CURVE SET YOU SELECTED IS INVALID. PLEASE SELECT A DIFFERENT CURVE SET OR "
-                                        "SYNCHRONIZATION SETTING."),
-                             QMessageBox::Ok);
+        QMessageBox::warning(
+            this, translateToQString("MESSAGE"),
+            translateToQString("THE CURVE SET YOU SELECTED IS INVALID. PLEASE SELECT A DIFFERENT CURVE SET OR "
+                               "SYNCHRONIZATION SETTING."),
+            QMessageBox::Ok);
         return;
     }
     GeneralPreferences* preferences = GeneralPreferences::instance();

@@ -22,22 +22,16 @@
 
 #include <exception>
 
-namespace {
-
-QString trKey(const char* key) { return translateToQString(key); }
-
-} // namespace
-
 OctavaneInspectWizard::OctavaneInspectWizard(QWidget* parent, const boost::shared_ptr<OvWizardData>& data,
                                              const boost::shared_ptr<OvnSectionStruct>& section, bool reprocessing)
     : WizardWithHistory(parent), m_section(section), m_data(data), m_reprocessing(reprocessing)
 {
-    setWindowTitle(trKey("PROCESSING SECTION '%1'").arg(QString::fromStdString(sectionKindName(section))));
+    setWindowTitle(translateToQString("PROCESSING SECTION '%1'").arg(QString::fromStdString(sectionKindName(section))));
     setDefaultSize(QSize(1280, 850), 1);
     setSecondSize(QSize(1024, 800));
     setPixmap(QWizard::BackgroundPixmap, QPixmap(QStringLiteral(":/background_Chromacore.png")));
 
-    auto group = boost::make_shared<WizardStepGroup>(trKey("STEPS"));
+    auto group = boost::make_shared<WizardStepGroup>(translateToQString("STEPS"));
     const bool synchronize = data->workflow() != 3;
     const char* const titles[] = {data->dataSets(section).size() < 2 ? "INSPECT DATA SET"
                                                                      : "CREATE AN AVERAGED DATA SET",
@@ -50,7 +44,7 @@ OctavaneInspectWizard::OctavaneInspectWizard(QWidget* parent, const boost::share
             continue;
         }
         setPage(id, page);
-        group->addStep(boost::make_shared<WizardStep>(trKey(titles[id]), id, page));
+        group->addStep(boost::make_shared<WizardStep>(translateToQString(titles[id]), id, page));
     }
     m_steps = {group};
     setSteps(&m_steps, false);
@@ -78,7 +72,7 @@ void OctavaneInspectWizard::setQuitLaterButtonVisible(bool visible)
     m_quitLaterConnection.reset();
     if (!visible)
         return;
-    setCustomButtonText(0, trKey("QUIT NOW AND CONTINUE LATER"));
+    setCustomButtonText(0, translateToQString("QUIT NOW AND CONTINUE LATER"));
     if (QAbstractButton* quit = button(QWizard::CustomButton1))
         m_quitLaterConnection =
             makeScopedQtConnection(QObject::connect(quit, &QAbstractButton::clicked, [this] { saveAndQuit(); }));
@@ -98,31 +92,32 @@ void OctavaneInspectWizard::saveAndQuit()
     const MessageDialogButton save("SAVE AND QUIT", QMessageBox::AcceptRole);
     const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
     auto ask = [&](const QString& text) {
-        MessageDialog dialog(this, QMessageBox::Question, trKey("QUIT NOW AND CONTINUE LATER"), text,
+        MessageDialog dialog(this, QMessageBox::Question, translateToQString("QUIT NOW AND CONTINUE LATER"), text,
                              makeButtonList(save, cancel), save, Qt::Dialog);
         dialog.exec();
         return dialog.clickedButton() && dialog.clickedButton() == dialog.findButton(save);
     };
-    if (!ask(trKey("THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD. YOU CAN PROCESS ANOTHER SECTION THEN RETURN TO "
-                   "FINISH PROCESSING THIS SECTION.")
-             + QStringLiteral("\n\n") + trKey("DO YOU WANT TO SAVE AND QUIT?")))
+    if (!ask(translateToQString(
+                 "THIS WILL SAVE YOUR WORK AND CLOSE THE WIZARD. YOU CAN PROCESS ANOTHER SECTION THEN RETURN TO "
+                 "FINISH PROCESSING THIS SECTION.")
+             + QStringLiteral("\n\n") + translateToQString("DO YOU WANT TO SAVE AND QUIT?")))
         return;
     if (m_reprocessing
-        && !ask(
-            trKey("THIS SECTION IS IN THE MIDDLE OF BEING REPROCESSED. CONTINUING WILL PERMANENTLY DISCARD EXISTING "
-                  "PROCESSED MEASUREMENTS.")
-            + QStringLiteral("\n\n") + trKey("DO YOU WANT TO CONTINUE?")))
+        && !ask(translateToQString(
+                    "THIS SECTION IS IN THE MIDDLE OF BEING REPROCESSED. CONTINUING WILL PERMANENTLY DISCARD EXISTING "
+                    "PROCESSED MEASUREMENTS.")
+                + QStringLiteral("\n\n") + translateToQString("DO YOU WANT TO CONTINUE?")))
         return;
     try {
         if (auto* page = dynamic_cast<WizardWithHistoryPage*>(currentPage()))
             page->storeInRecord();
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, trKey("MESSAGE"),
-                             trKey("FAILED TO WRITE RECORD %1").arg(QString::fromUtf8(error.what())));
+        QMessageBox::warning(this, translateToQString("MESSAGE"),
+                             translateToQString("FAILED TO WRITE RECORD %1").arg(QString::fromUtf8(error.what())));
         return;
     }
     if (!m_data->unprocessSection(m_section)) {
-        QMessageBox::warning(this, trKey("MESSAGE"), trKey("ERROR REMOVING PROCESSED DATA"));
+        QMessageBox::warning(this, translateToQString("MESSAGE"), translateToQString("ERROR REMOVING PROCESSED DATA"));
         return;
     }
     m_section->setRecord(m_recorder->record());
@@ -132,9 +127,9 @@ void OctavaneInspectWizard::saveAndQuit()
 void OctavaneInspectWizard::cancelWizard()
 {
     const auto answer =
-        QMessageBox::question(this, trKey("CHROMAPLAN"),
-                              trKey("ALL AVERAGED, SMOOTHED AND SYNCHRONIZED DATA FOR THIS SECTION WILL "
-                                    "BE DISCARDED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
+        QMessageBox::question(this, translateToQString("CHROMAPLAN"),
+                              translateToQString("ALL AVERAGED, SMOOTHED AND SYNCHRONIZED DATA FOR THIS SECTION WILL "
+                                                 "BE DISCARDED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?"),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;

@@ -30,8 +30,6 @@ constexpr int Centred = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr int SwatchWidth = 49;
 constexpr int SwatchHeight = 16;
 
-QString translated(const char* key) { return translateToQString(key); }
-
 bool validIndex(const QModelIndex& index)
 {
     return index.isValid() && index.row() >= 0 && index.column() >= 0 && index.model();
@@ -128,7 +126,7 @@ SectionDataItem::~SectionDataItem() = default;
 
 OctavaneDesiredCurveColumnDelegate::OctavaneDesiredCurveColumnDelegate()
 {
-    setTitle(translated("DESIRED CURVE"));
+    setTitle(translateToQString("DESIRED CURVE"));
     setWidth(200);
 }
 
@@ -141,16 +139,16 @@ QVariant OctavaneDesiredCurveColumnDelegate::defaultData(const QModelIndex& inde
     switch (curve.type) {
     case DesiredCurveG7: return curve.curve ? QString::fromUtf8(curve.curve->curveName()) : QString("G7");
     case DesiredCurveExisting:
-        return curve.name.empty() ? translated("ERROR: CURVE NAME NOT SET") : QString::fromUtf8(curve.name);
-    case DesiredCurveLinearDeP: return translated("LINEAR (DE-P)");
-    case DesiredCurveNone: return translated("NONE");
+        return curve.name.empty() ? translateToQString("ERROR: CURVE NAME NOT SET") : QString::fromUtf8(curve.name);
+    case DesiredCurveLinearDeP: return translateToQString("LINEAR (DE-P)");
+    case DesiredCurveNone: return translateToQString("NONE");
     default: return QVariant();
     }
 }
 
 OctavanePressCurveColumnDelegate::OctavanePressCurveColumnDelegate()
 {
-    setTitle(translated("PRESS CURVE"));
+    setTitle(translateToQString("PRESS CURVE"));
     setWidth(120);
 }
 
@@ -164,13 +162,13 @@ QVariant OctavanePressCurveColumnDelegate::defaultData(const QModelIndex& index,
     if (role == DecorationRole)
         return row->synchronized ? QVariant() : QVariant(QPixmap(":/WarningIcon.png"));
     if (role == ToolTipRole)
-        return row->synchronized ? QString() : translated("THIS CHANNEL WAS NOT SYNCHRONIZED");
+        return row->synchronized ? QString() : translateToQString("THIS CHANNEL WAS NOT SYNCHRONIZED");
     return QVariant();
 }
 
 SectionNameColumnDelegate::SectionNameColumnDelegate()
 {
-    setTitle(translated("SECTION"));
+    setTitle(translateToQString("SECTION"));
     setWidth(140);
     setHeaderPixmap(transparentSectionHeader(), 4, false);
 }
@@ -194,7 +192,7 @@ QVariant SectionNameColumnDelegate::defaultData(const QModelIndex& index, int ro
 
 SectionStatusColumnDelegate::SectionStatusColumnDelegate()
 {
-    setTitle(translated("STATUS"));
+    setTitle(translateToQString("STATUS"));
     setWidth(120);
     setHeaderPixmap(emptyIconPixmap(), 7, false);
 }
@@ -209,10 +207,11 @@ QVariant SectionStatusColumnDelegate::defaultData(const QModelIndex& index, int 
     const bool unfinished = !processed && section.unfinishedRecord();
     if (role == DisplayRole) {
         switch (section.state) {
-        case NoData: return translated("NO DATA");
-        case WaitingForCmyk: return translated("TO ALLOW SYNCHRONIZATION THE CMYK SECTION MUST BE PROCESSED FIRST");
-        case ReadyToProcess: return translated("READY TO PROCESS");
-        case Processed: return translated("PROCESSED");
+        case NoData: return translateToQString("NO DATA");
+        case WaitingForCmyk:
+            return translateToQString("TO ALLOW SYNCHRONIZATION THE CMYK SECTION MUST BE PROCESSED FIRST");
+        case ReadyToProcess: return translateToQString("READY TO PROCESS");
+        case Processed: return translateToQString("PROCESSED");
         default: return QVariant();
         }
     }
@@ -228,10 +227,10 @@ QVariant SectionStatusColumnDelegate::defaultData(const QModelIndex& index, int 
     if (role == ToolTipRole) {
         QString tip;
         if (unfinished)
-            tip +=
-                translated("THERE IS UNFINISHED WORK FOR THIS SECTION. TO RESUME THE UNFINISHED WORK, CLICK THE '%1' "
-                           "BUTTON.")
-                    .arg(translated("PROCESS SECTION..."), 0, QChar(' '));
+            tip += translateToQString(
+                       "THERE IS UNFINISHED WORK FOR THIS SECTION. TO RESUME THE UNFINISHED WORK, CLICK THE '%1' "
+                       "BUTTON.")
+                       .arg(translateToQString("PROCESS SECTION..."), 0, QChar(' '));
         return tip;
     }
     return QVariant();
@@ -239,7 +238,7 @@ QVariant SectionStatusColumnDelegate::defaultData(const QModelIndex& index, int 
 
 SectionMeasurementsColumnDelegate::SectionMeasurementsColumnDelegate()
 {
-    setTitle(translated("MEASUREMENTS"));
+    setTitle(translateToQString("MEASUREMENTS"));
     setWidth(120);
     setAlignment(2);
 }
@@ -270,7 +269,7 @@ QVariant SectionMeasurementsColumnDelegate::defaultData(const QModelIndex& index
 
 SectionDataUsedColumnDelegate::SectionDataUsedColumnDelegate()
 {
-    setTitle(translated("USED"));
+    setTitle(translateToQString("USED"));
     setWidth(60);
     setAlignment(4);
 }
@@ -282,7 +281,7 @@ QAbstractItemDelegate* SectionDataUsedColumnDelegate::createItemDelegate(QWidget
 
 SectionDataNameColumnDelegate::SectionDataNameColumnDelegate()
 {
-    setTitle(translated("MEASUREMENTS"));
+    setTitle(translateToQString("MEASUREMENTS"));
     setWidth(200);
     setHeaderPixmap(emptyIconPixmap(), 7, false);
 }
@@ -298,7 +297,7 @@ QVariant SectionDataNameColumnDelegate::defaultData(const QModelIndex& index, in
     case DisplayRole:
         if (measured && row->dataSet)
             return QString::fromUtf8(row->dataSet->displayName);
-        return processed ? QVariant(translated("PROCESSED MEASUREMENTS")) : QVariant();
+        return processed ? QVariant(translateToQString("PROCESSED MEASUREMENTS")) : QVariant();
     case DecorationRole:
         if (measured)
             return row->dataSet && !row->dataSet->warningText.empty() ? QPixmap(":/WarningIcon.png")
@@ -314,7 +313,7 @@ QVariant SectionDataNameColumnDelegate::defaultData(const QModelIndex& index, in
 
 SectionDataPathColumnDelegate::SectionDataPathColumnDelegate()
 {
-    setTitle(translated("PATH"));
+    setTitle(translateToQString("PATH"));
     setWidth(200);
 }
 
@@ -328,7 +327,7 @@ QVariant SectionDataPathColumnDelegate::defaultData(const QModelIndex& index, in
 
 SectionDataPatchesColumnDelegate::SectionDataPatchesColumnDelegate()
 {
-    setTitle(translated("PATCHES"));
+    setTitle(translateToQString("PATCHES"));
     setWidth(100);
     setAlignment(2);
 }
@@ -339,7 +338,8 @@ QVariant SectionDataPatchesColumnDelegate::defaultData(const QModelIndex& index,
     if (!row || !row->dataSet)
         return QVariant();
     if (role == DisplayRole)
-        return row->dataSet->sampleCount < 0 ? QVariant(translated("ERROR")) : QVariant(row->dataSet->sampleCount);
+        return row->dataSet->sampleCount < 0 ? QVariant(translateToQString("ERROR"))
+                                             : QVariant(row->dataSet->sampleCount);
     if (role == AlignmentRole)
         return RightCentred;
     return QVariant();
@@ -347,7 +347,7 @@ QVariant SectionDataPatchesColumnDelegate::defaultData(const QModelIndex& index,
 
 SectionDataDefinitionColumnDelegate::SectionDataDefinitionColumnDelegate()
 {
-    setTitle(translated("TYPE"));
+    setTitle(translateToQString("TYPE"));
     setWidth(80);
 }
 
@@ -356,12 +356,12 @@ QVariant SectionDataDefinitionColumnDelegate::defaultData(const QModelIndex& ind
     const auto row = rowOf<SectionDataItem>(index);
     if (!row || !row->dataSet || role != DisplayRole)
         return QVariant();
-    return row->dataSet->hasWavelengths ? translated("SPECTRAL") : translated("LAB");
+    return row->dataSet->hasWavelengths ? translateToQString("SPECTRAL") : translateToQString("LAB");
 }
 
 SectionDatCheckboxColumnDelegate::SectionDatCheckboxColumnDelegate()
 {
-    setTitle(translated("USE"));
+    setTitle(translateToQString("USE"));
     setWidth(55);
     setResizeMode(2);
     setUserCheckable(true);

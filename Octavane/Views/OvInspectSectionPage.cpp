@@ -44,8 +44,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 QLabel* wrappedLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -103,11 +101,11 @@ OvInspectSectionPage::OvInspectSectionPage(OvSectionRun* run, const boost::share
         form->setHorizontalSpacing(5);
         auto* name = new QLabel(QString::fromStdString(dataSets.front()->name), this);
         name->setObjectName(QStringLiteral("DataSetName"));
-        form->addRow(trKey("NAME:"), name);
+        form->addRow(translateToQString("NAME:"), name);
         if (!dataSets.front()->originalFolderPath.empty()) {
             auto* path = new QLabel(QString::fromStdString(dataSets.front()->originalFolderPath), this);
             path->setObjectName(QStringLiteral("DataSetPath"));
-            form->addRow(trKey("PATH:"), path);
+            form->addRow(translateToQString("PATH:"), path);
         }
     } else {
         m_dataSetModel->insert(0, items);
@@ -123,17 +121,19 @@ OvInspectSectionPage::OvInspectSectionPage(OvSectionRun* run, const boost::share
             [this](const QModelIndex& index, const QVariant& value) { return setDataSetUsed(index, value); });
         m_dataSetModel->setColumns({check, boost::make_shared<SectionDataNameColumnDelegate>(),
                                     boost::make_shared<SectionDataPathColumnDelegate>()});
-        selectLabel = wrappedLabel(trKey("SELECT THE APPROPRIATE MEASUREMENTS TO FIND THE BEST RESULT:"), this);
+        selectLabel =
+            wrappedLabel(translateToQString("SELECT THE APPROPRIATE MEASUREMENTS TO FIND THE BEST RESULT:"), this);
         selectLabel->setObjectName(QStringLiteral("SELECT THE APPROPRIATE MEASUREMENTS TO FIND THE BEST RESULT:"));
     }
 
-    setTitle(trKey(m_singleDataSet ? "STEP 1: INSPECT DATA SET" : "STEP 1: CREATE AN AVERAGED DATA SET"));
+    setTitle(translateToQString(m_singleDataSet ? "STEP 1: INSPECT DATA SET" : "STEP 1: CREATE AN AVERAGED DATA SET"));
     QLabel* description = wrappedLabel(
-        m_singleDataSet ? trKey("IN THIS STEP YOU CAN CHECK THE MEASUREMENTS FOR THIS SECTION.") + QStringLiteral("\n")
-                              + trKey("INSPECT MEASUREMENTS TO FIND AND REPAIR OUTLIERS AND DISCARD BAD MEASUREMENTS.")
-                        : trKey("IN THIS STEP YOU WILL MAKE AN AVERAGE OF ALL MEASUREMENTS.") + QStringLiteral("\n")
-                              + trKey("INSPECT AND COMPARE MEASUREMENTS TO FIND AND REPAIR OUTLIERS AND DISCARD BAD "
-                                      "MEASUREMENTS."),
+        m_singleDataSet
+            ? translateToQString("IN THIS STEP YOU CAN CHECK THE MEASUREMENTS FOR THIS SECTION.") + QStringLiteral("\n")
+                  + translateToQString("INSPECT MEASUREMENTS TO FIND AND REPAIR OUTLIERS AND DISCARD BAD MEASUREMENTS.")
+            : translateToQString("IN THIS STEP YOU WILL MAKE AN AVERAGE OF ALL MEASUREMENTS.") + QStringLiteral("\n")
+                  + translateToQString("INSPECT AND COMPARE MEASUREMENTS TO FIND AND REPAIR OUTLIERS AND DISCARD BAD "
+                                       "MEASUREMENTS."),
         this);
     description->setObjectName(QStringLiteral("Description"));
 
@@ -214,13 +214,14 @@ std::vector<OvnDatasetPtr> resampleDataSetsToHighestSampling(QWidget* parent,
                           }),
                           false, false, nullptr, 1000);
     if (resampled.size() != dataSets.size()) {
-        QMessageBox::warning(parent, trKey("CHROMAPLAN"), trKey("ERROR RESAMPLING DATA SETS."), QMessageBox::Ok);
+        QMessageBox::warning(parent, translateToQString("CHROMAPLAN"),
+                             translateToQString("ERROR RESAMPLING DATA SETS."), QMessageBox::Ok);
     } else {
         for (std::size_t i = 0; i < dataSets.size(); ++i) {
             dataSets[i]->setRepairedCgats(resampled[i]);
             if (!dataSets[i]->createTemporaryProfile()) {
                 failed.push_back(dataSets[i]);
-                QMessageBox::warning(parent, trKey("CHROMAPLAN"),
+                QMessageBox::warning(parent, translateToQString("CHROMAPLAN"),
                                      QString::fromStdString(dataSets[i]->temporaryProfileFailureText()),
                                      QMessageBox::Ok);
             }
@@ -290,7 +291,8 @@ void OvInspectSectionPage::updateAveragedData(const boost::shared_ptr<TCgats>& g
         runWithProgressDialog(this, &progress, std::function<void()>([&] { averaged = averageCgatsTask(inputs); }),
                               false, false, nullptr, 1000);
         if (!averaged) {
-            QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("THERE WAS AN ERROR GENERATING THE AVERAGE DATASET."),
+            QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
+                                 translateToQString("THERE WAS AN ERROR GENERATING THE AVERAGE DATASET."),
                                  QMessageBox::Ok);
             return;
         }
@@ -299,8 +301,8 @@ void OvInspectSectionPage::updateAveragedData(const boost::shared_ptr<TCgats>& g
     auto dataSet = boost::make_shared<OvnDatasetStruct>(sectionExtraChannel(m_section), averaged,
                                                         localizeKey("AVERAGE"), "-", QDateTime(), "", true);
     if (!dataSet->createTemporaryProfile()) {
-        QMessageBox::warning(this, trKey("CHROMAPLAN"), QString::fromStdString(dataSet->temporaryProfileFailureText()),
-                             QMessageBox::Ok);
+        QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
+                             QString::fromStdString(dataSet->temporaryProfileFailureText()), QMessageBox::Ok);
         return;
     }
     wizardData()->setAveragedData(m_section, dataSet);
@@ -347,10 +349,11 @@ bool OvInspectSectionPage::confirmDiscardRepairs()
         return true;
     const MessageDialogButton cancel("CANCEL", QMessageBox::RejectRole);
     const MessageDialogButton proceed("CONTINUE", QMessageBox::AcceptRole);
-    MessageDialog dialog(nullptr, QMessageBox::Question, trKey("CHROMAPLAN"),
-                         trKey("THE AVERAGED DATA HAS BEEN MANUALLY REPAIRED, IF YOU CONTINUE THOSE REPAIRS WILL BE "
-                               "DISCARDED. DO YOU WANT TO CONTINUE?"),
-                         makeButtonList(cancel, proceed), proceed, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    MessageDialog dialog(
+        nullptr, QMessageBox::Question, translateToQString("CHROMAPLAN"),
+        translateToQString("THE AVERAGED DATA HAS BEEN MANUALLY REPAIRED, IF YOU CONTINUE THOSE REPAIRS WILL BE "
+                           "DISCARDED. DO YOU WANT TO CONTINUE?"),
+        makeButtonList(cancel, proceed), proceed, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     dialog.exec();
     return dialog.clickedButton() != dialog.findButton(cancel);
 }

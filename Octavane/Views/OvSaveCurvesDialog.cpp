@@ -35,8 +35,6 @@
 
 namespace {
 
-QString translated(const char* key) { return translateToQString(key); }
-
 std::function<void(int)>& pauseFunction()
 {
     static std::function<void(int)> pause;
@@ -69,7 +67,7 @@ std::vector<Channel> channelsOf(const OvWizardData& workData)
 
 void warn(QWidget* parent, const QString& text)
 {
-    QMessageBox::warning(parent, translated("MESSAGE"), text, QMessageBox::Ok);
+    QMessageBox::warning(parent, translateToQString("MESSAGE"), text, QMessageBox::Ok);
 }
 
 } // namespace
@@ -78,12 +76,12 @@ OvSaveCurvesDialog::OvSaveCurvesDialog(QWidget* parent, const boost::shared_ptr<
                                        const boost::shared_ptr<OvWizardData>& workData)
     : QDialog(parent), m_workData(workData), m_list(new ColorObjectListView(this)),
       m_listModel(boost::make_shared<ColorObjectListQtModel>()), m_nameEdit(new QLineEdit(this)),
-      m_advancedBox(new QCheckBox(translated("SAVE AS ADVANCED TANDEMA CURVE SET"), this)),
+      m_advancedBox(new QCheckBox(translateToQString("SAVE AS ADVANCED TANDEMA CURVE SET"), this)),
       m_buttons(new QDialogButtonBox(this))
 {
-    setWindowTitle(translated("SAVE TANDEMA CURVE SET"));
+    setWindowTitle(translateToQString("SAVE TANDEMA CURVE SET"));
     auto* explanation = new QLabel(
-        translated(
+        translateToQString(
             "PLEASE SPECIFY A NAME FOR THE NEW TANDEMA CURVE SET. THESE CURVES ARE SPECIFIC TO THE PROFILE THAT WAS "
             "CREATED."),
         this);
@@ -94,10 +92,10 @@ OvSaveCurvesDialog::OvSaveCurvesDialog(QWidget* parent, const boost::shared_ptr<
     m_list->horizontalHeader()->setSectionsClickable(false);
     m_list->setListModel(m_listModel);
     auto inkColumn = createColorObjectNameColumnDelegate();
-    inkColumn->setTitle(translated("INK"));
+    inkColumn->setTitle(translateToQString("INK"));
     inkColumn->setWidth(180);
     auto bookColumn = makeInkBookNameColumnDelegate();
-    bookColumn->setTitle(translated("INK BOOK"));
+    bookColumn->setTitle(translateToQString("INK BOOK"));
     bookColumn->setWidth(180);
     auto desiredColumn = boost::make_shared<OctavaneDesiredCurveColumnDelegate>();
     desiredColumn->setWidth(120);
@@ -112,15 +110,15 @@ OvSaveCurvesDialog::OvSaveCurvesDialog(QWidget* parent, const boost::shared_ptr<
     info->setObjectName("ADVANCED INFO");
     info->setPixmap(QPixmap(":/InfoIcon.png"));
     info->setToolTip(
-        translated("ADVANCED TANDEMA CURVES CAN ONLY BE USED IN MORE RECENT VERSIONS OF VANTREL SOFTWARE."));
-    QPushButton* save = m_buttons->addButton(translated("SAVE"), QDialogButtonBox::AcceptRole);
+        translateToQString("ADVANCED TANDEMA CURVES CAN ONLY BE USED IN MORE RECENT VERSIONS OF VANTREL SOFTWARE."));
+    QPushButton* save = m_buttons->addButton(translateToQString("SAVE"), QDialogButtonBox::AcceptRole);
     save->setObjectName("SAVE");
-    QPushButton* cancel = m_buttons->addButton(translated("CANCEL"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = m_buttons->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole);
     cancel->setObjectName("CANCEL");
 
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(new QLabel(translated("CURVE SET NAME:"), this), 0, 0);
+    grid->addWidget(new QLabel(translateToQString("CURVE SET NAME:"), this), 0, 0);
     grid->addWidget(m_nameEdit, 0, 1);
     auto* advancedRow = new QHBoxLayout;
     advancedRow->setContentsMargins(0, 0, 0, 0);
@@ -139,7 +137,8 @@ OvSaveCurvesDialog::OvSaveCurvesDialog(QWidget* parent, const boost::shared_ptr<
     layout->addWidget(m_buttons);
 
     if (!profile)
-        QMessageBox::warning(this, translated("ERROR"), translated("COULD NOT FIND THE PROFILE."), QMessageBox::Ok);
+        QMessageBox::warning(this, translateToQString("ERROR"), translateToQString("COULD NOT FIND THE PROFILE."),
+                             QMessageBox::Ok);
     if (m_workData)
         fillList();
     m_list->fitWidthAndHeight(0);
@@ -184,21 +183,21 @@ void OvSaveCurvesDialog::accept()
 {
     const std::string name = m_nameEdit->text().toStdString();
     if (name.empty()) {
-        warn(this, translated("PLEASE ENTER A NAME"));
+        warn(this, translateToQString("PLEASE ENTER A NAME"));
         return;
     }
     if (hasOuterWhitespace(name)) {
-        warn(this, translated("CURVE SET NAMES CANNOT START OR END WITH SPACES."));
+        warn(this, translateToQString("CURVE SET NAMES CANNOT START OR END WITH SPACES."));
         return;
     }
     const std::string forbidden = forbiddenNameCharacters(true);
     if (containsAnyOf(name, forbidden)) {
-        warn(this, translated("CURVE SET NAMES CANNOT CONTAIN ANY OF THE FOLLOWING CHARACTERS: %1")
+        warn(this, translateToQString("CURVE SET NAMES CANNOT CONTAIN ANY OF THE FOLLOWING CHARACTERS: %1")
                        .arg(QString::fromUtf8(spaceOut(forbidden))));
         return;
     }
     if (makeUniqueCurveSetName(name) != name) {
-        warn(this, translated("A CURVE SET WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.")
+        warn(this, translateToQString("A CURVE SET WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.")
                        .arg(QString::fromUtf8(name)));
         return;
     }
@@ -207,8 +206,8 @@ void OvSaveCurvesDialog::accept()
     std::string file;
     int error = 0;
     if (!saveCurveSet(m_curveSetName, m_advanced, &file, &error))
-        warn(this, file.empty() ? translated("FAILED TO SAVE CURVE SET")
-                                : withFileNotWritten(translated("FAILED TO SAVE CURVE SET"),
+        warn(this, file.empty() ? translateToQString("FAILED TO SAVE CURVE SET")
+                                : withFileNotWritten(translateToQString("FAILED TO SAVE CURVE SET"),
                                                      QString::fromStdString(file), error));
     QDialog::accept();
 }

@@ -17,18 +17,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-QString translated(const char* key) { return translateToQString(key); }
-
-} // namespace
-
 OvSelectCurvesWidget::OvSelectCurvesWidget(QWidget* parent, int inkSet,
                                            const std::vector<boost::shared_ptr<InkModel>>& inks, int workflow,
                                            const std::string& curveSetName, bool editable)
     : QWidget(parent), m_inkSet(inkSet), m_inks(inks), m_editable(editable), m_choices(new QButtonGroup(this)),
       m_noSync(new QRadioButton(this)), m_g7(new QRadioButton(this)), m_curveSet(new QRadioButton(this)),
-      m_curveSetLabel(new QLabel(translated("USE DESIRED CURVES FROM SETUP IN TONALIS CURVE SET:"), this)),
+      m_curveSetLabel(new QLabel(translateToQString("USE DESIRED CURVES FROM SETUP IN TONALIS CURVE SET:"), this)),
       m_curveSets(new QComboBox(this)), m_warning(new WarningWidget(this))
 {
     if (workflow == NoChoice)
@@ -43,9 +37,9 @@ OvSelectCurvesWidget::OvSelectCurvesWidget(QWidget* parent, int inkSet,
     m_choices->addButton(m_g7, StandardG7);
     m_choices->addButton(m_curveSet, WorkflowOneCurveSet);
 
-    auto* heading = new QLabel(translated("USE THESE DESIRED CURVES TO SYNCHRONIZE YOUR PROFILE TO:"), this);
-    auto* noSyncLabel = new QLabel(translated("DON'T SYNCHRONIZE THE PROFILE"), this);
-    auto* g7Label = new QLabel(translated("SYNCHRONIZE USING STANDARD G7 SETTINGS"), this);
+    auto* heading = new QLabel(translateToQString("USE THESE DESIRED CURVES TO SYNCHRONIZE YOUR PROFILE TO:"), this);
+    auto* noSyncLabel = new QLabel(translateToQString("DON'T SYNCHRONIZE THE PROFILE"), this);
+    auto* g7Label = new QLabel(translateToQString("SYNCHRONIZE USING STANDARD G7 SETTINGS"), this);
     heading->setObjectName("CURVES HEADING");
     noSyncLabel->setObjectName("NO SYNCHRONIZATION LABEL");
     g7Label->setObjectName("STANDARD G7 LABEL");
@@ -70,7 +64,7 @@ OvSelectCurvesWidget::OvSelectCurvesWidget(QWidget* parent, int inkSet,
     for (const std::string& name : sets)
         m_curveSets->addItem(QString::fromUtf8(name));
     if (sets.empty()) {
-        m_curveSets->addItem(translated("<NO CURVES AVAILABLE>"));
+        m_curveSets->addItem(translateToQString("<NO CURVES AVAILABLE>"));
         m_curveSet->setEnabled(false);
         m_curveSetLabel->setEnabled(false);
         m_curveSets->setEnabled(false);
@@ -130,22 +124,24 @@ void OvSelectCurvesWidget::evaluate()
 {
     m_curveSets->setEnabled(m_editable && m_curveSet->isChecked());
     if (m_noSync->isChecked()) {
-        m_warning->setWarning(translated("WITH THIS SETTING IT WILL NOT BE POSSIBLE TO SYNCHRONIZE YOUR PROFILE."));
+        m_warning->setWarning(
+            translateToQString("WITH THIS SETTING IT WILL NOT BE POSSIBLE TO SYNCHRONIZE YOUR PROFILE."));
         isValid = true;
     } else if (m_g7->isChecked()) {
         // Only the process inks have G7 aims; the others go linear.
-        m_warning->setMessage(m_inkSet != 0
-                                  ? translated("THE EXTENDED GAMUT INKS WILL BE SYNCHRONIZED USING LINEAR DELTA E.")
-                                  : QString());
+        m_warning->setMessage(
+            m_inkSet != 0 ? translateToQString("THE EXTENDED GAMUT INKS WILL BE SYNCHRONIZED USING LINEAR DELTA E.")
+                          : QString());
         isValid = true;
     } else if (m_curveSet->isChecked()) {
         const TandemaWrapperPtr set = makeTandemaWrapper(curveSetName());
         if (!set) {
-            m_warning->setWarning(translated("THIS CURVESET COULD NOT BE LOADED, PLEASE SELECT A VALID CURVESET"));
+            m_warning->setWarning(
+                translateToQString("THIS CURVESET COULD NOT BE LOADED, PLEASE SELECT A VALID CURVESET"));
             isValid = false;
         } else if (!set->hasDesiredCurves()) {
-            m_warning->setWarning(
-                translated("THE SELECTED CURVE SET DOES NOT CONTAIN DESIRED CURVES. PLEASE CHOOSE ANOTHER CURVE SET."));
+            m_warning->setWarning(translateToQString(
+                "THE SELECTED CURVE SET DOES NOT CONTAIN DESIRED CURVES. PLEASE CHOOSE ANOTHER CURVE SET."));
             isValid = false;
         } else {
             const std::string mismatch = set->inkMismatchText(m_inks);
@@ -168,12 +164,12 @@ OvSelectCurvesDialog::OvSelectCurvesDialog(QWidget* parent, int inkSet,
       m_buttons(new QDialogButtonBox(this))
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowTitle(editable ? translated("SELECT DESIRED CURVES") : translated("SHOW DESIRED CURVES"));
-    QPushButton* ok = m_buttons->addButton(translated("OK"), QDialogButtonBox::AcceptRole);
+    setWindowTitle(editable ? translateToQString("SELECT DESIRED CURVES") : translateToQString("SHOW DESIRED CURVES"));
+    QPushButton* ok = m_buttons->addButton(translateToQString("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName("OK");
     ok->setDefault(true);
     if (editable)
-        m_buttons->addButton(translated("CANCEL"), QDialogButtonBox::RejectRole)->setObjectName("CANCEL");
+        m_buttons->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole)->setObjectName("CANCEL");
 
     auto* layout = new QVBoxLayout(this);
     QMargins margins = layout->contentsMargins();

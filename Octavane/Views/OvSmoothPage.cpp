@@ -52,11 +52,9 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 QLabel* keyLabel(const char* key, QWidget* parent)
 {
-    auto* label = new QLabel(trKey(key), parent);
+    auto* label = new QLabel(translateToQString(key), parent);
     label->setObjectName(QString::fromLatin1(key));
     return label;
 }
@@ -69,16 +67,17 @@ OvSmoothPage::OvSmoothPage(OvSectionRun* run, const boost::shared_ptr<OvWizardDa
                            const boost::shared_ptr<OvnSectionStruct>& section)
     : OvWizardPage(data), m_run(run), m_data(data), m_section(section)
 {
-    setTitle(trKey("STEP 2: SMOOTH DATA"));
+    setTitle(translateToQString("STEP 2: SMOOTH DATA"));
 
     QWidget* topPanel = new QWidget(this);
     m_descriptionLabel = new QLabel(topPanel);
     m_descriptionLabel->setWordWrap(true);
-    m_descriptionLabel->setText(trKey("IN THIS STEP YOU CAN SMOOTH THE MEASUREMENT DATA.") + QLatin1Char('\n')
-                                + trKey("THE BETTER THE MEASUREMENT DATA, THE LESS SMOOTHING WILL BE REQUIRED.")
-                                + QLatin1Char('\n')
-                                + trKey("SELECT A SMOOTHING FACTOR AND CLICK THE SMOOTH BUTTON TO VIEW THE RESULT.")
-                                + QLatin1Char('\n') + trKey("SMOOTHING MAY TAKE SEVERAL MINUTES."));
+    m_descriptionLabel->setText(
+        translateToQString("IN THIS STEP YOU CAN SMOOTH THE MEASUREMENT DATA.") + QLatin1Char('\n')
+        + translateToQString("THE BETTER THE MEASUREMENT DATA, THE LESS SMOOTHING WILL BE REQUIRED.")
+        + QLatin1Char('\n')
+        + translateToQString("SELECT A SMOOTHING FACTOR AND CLICK THE SMOOTH BUTTON TO VIEW THE RESULT.")
+        + QLatin1Char('\n') + translateToQString("SMOOTHING MAY TAKE SEVERAL MINUTES."));
 
     m_factorLabel = keyLabel("SMOOTHING FACTOR", topPanel);
     m_factorSlider = new QSlider(Qt::Horizontal, topPanel);
@@ -112,7 +111,7 @@ OvSmoothPage::OvSmoothPage(OvSectionRun* run, const boost::shared_ptr<OvWizardDa
     m_stealer->setWizard(run->dialog());
     m_stealer->addWatched(m_factorEdit);
 
-    m_smoothButton = new QPushButton(trKey("APPLY SMOOTHING"), topPanel);
+    m_smoothButton = new QPushButton(translateToQString("APPLY SMOOTHING"), topPanel);
     m_smoothButton->setObjectName(QStringLiteral("APPLY SMOOTHING"));
     m_statusLabel = new QLabel(topPanel);
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
@@ -137,7 +136,7 @@ OvSmoothPage::OvSmoothPage(OvSectionRun* run, const boost::shared_ptr<OvWizardDa
     }
 
     m_measurementView = new OvMeasurementView(data, section, this, true);
-    m_measurementView->setTitles(trKey("UNSMOOTHED"), trKey("SMOOTHED"));
+    m_measurementView->setTitles(translateToQString("UNSMOOTHED"), translateToQString("SMOOTHED"));
     auto* strut = new StrutWidget(this, Qt::Vertical, 5);
     m_warningWidget = new WarningWidget(this);
 
@@ -287,15 +286,15 @@ void OvSmoothPage::updateSmoothingState()
         m_measurementView->showDataSets(1, -1);
         m_measurementView->setShowSelectorEnabled(true);
         m_measurementView->setBeforeAndAfterIndex(2);
-        m_smoothButton->setText(trKey("UNDO SMOOTHING"));
-        m_statusLabel->setText(
-            trKey("YOUR DATA HAS BEEN SMOOTHED WITH A SMOOTHING FACTOR OF %1.").arg(QString::number(m_appliedFactor)));
+        m_smoothButton->setText(translateToQString("UNDO SMOOTHING"));
+        m_statusLabel->setText(translateToQString("YOUR DATA HAS BEEN SMOOTHED WITH A SMOOTHING FACTOR OF %1.")
+                                   .arg(QString::number(m_appliedFactor)));
     } else {
         m_measurementView->showDataSets(0, -1);
         m_measurementView->setBeforeAndAfterIndex(1);
         m_measurementView->setShowSelectorEnabled(false);
-        m_smoothButton->setText(trKey("APPLY SMOOTHING"));
-        m_statusLabel->setText(trKey("YOUR DATA IS CURRENTLY NOT SMOOTHED."));
+        m_smoothButton->setText(translateToQString("APPLY SMOOTHING"));
+        m_statusLabel->setText(translateToQString("YOUR DATA IS CURRENTLY NOT SMOOTHED."));
     }
     m_repairedAfterSmoothing = false;
     m_warningWidget->setWarning(QString());
@@ -314,10 +313,11 @@ void OvSmoothPage::onSmoothButtonClicked()
         return;
     }
     if (m_repairedAfterSmoothing
-        && QMessageBox::question(this, trKey("WARNING"),
-                                 trKey("SMOOTHING AGAIN WILL CAUSE YOU TO LOSE YOUR LATEST REPAIRS ON THE SMOOTHED "
-                                       "DATA. DO YOU WANT TO CONTINUE?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        && QMessageBox::question(
+               this, translateToQString("WARNING"),
+               translateToQString("SMOOTHING AGAIN WILL CAUSE YOU TO LOSE YOUR LATEST REPAIRS ON THE SMOOTHED "
+                                  "DATA. DO YOU WANT TO CONTINUE?"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
     boost::shared_ptr<TCgats> cgats;
@@ -328,7 +328,8 @@ void OvSmoothPage::onSmoothButtonClicked()
         cgats = smoothTask();
     if (cgats && setSmoothedResult(cgats, enteredFactor(), true))
         return;
-    QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR SMOOTHING SECTION"), QMessageBox::Ok);
+    QMessageBox::warning(this, translateToQString("CHROMAPLAN"), translateToQString("ERROR SMOOTHING SECTION"),
+                         QMessageBox::Ok);
 }
 
 // ---- moving on, quitting and resuming
@@ -336,9 +337,9 @@ void OvSmoothPage::onSmoothButtonClicked()
 bool OvSmoothPage::validatePage()
 {
     if (!isResuming() && !m_smoothed
-        && QMessageBox::warning(this, trKey("MESSAGE"),
-                                trKey("YOUR DATA IS CURRENTLY NOT SMOOTHED.") + QLatin1Char(' ')
-                                    + trKey("ARE YOU SURE YOU WANT TO CONTINUE WITHOUT SMOOTHING?"),
+        && QMessageBox::warning(this, translateToQString("MESSAGE"),
+                                translateToQString("YOUR DATA IS CURRENTLY NOT SMOOTHED.") + QLatin1Char(' ')
+                                    + translateToQString("ARE YOU SURE YOU WANT TO CONTINUE WITHOUT SMOOTHING?"),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                != QMessageBox::Yes)
         return false;
@@ -389,7 +390,7 @@ bool OvSmoothPage::autoAdvanceOnResume()
             if (!cgats || !setSmoothedResult(cgats, int(record->appliedSmoothingFactor), record->smoothData))
                 throw std::runtime_error("Could not set smoothed data");
         } catch (const std::exception&) {
-            setErrorMessage(trKey("ERROR LOADING SMOOTHED DATA"));
+            setErrorMessage(translateToQString("ERROR LOADING SMOOTHED DATA"));
             return false;
         }
     }
@@ -463,7 +464,7 @@ bool OvSmoothPage::setSmoothedResult(const boost::shared_ptr<TCgats>& cgats, int
     m_smoothed = show;
     m_data->setSmoothedData(m_section, dataSet);
     if (show) {
-        ProgressDialog progress(nullptr, trKey("UPDATING MEASUREMENTS..."), QString(), m_run->dialog());
+        ProgressDialog progress(nullptr, translateToQString("UPDATING MEASUREMENTS..."), QString(), m_run->dialog());
         progress.setWindowModality(Qt::ApplicationModal);
         progress.show();
         QApplication::processEvents();
@@ -521,7 +522,8 @@ void OvSmoothPage::onRepairRequested(int shownId, std::vector<double> deviceValu
         input.push_back(1.0 - v / 100.0);
     int sample = -1;
     const auto fail = [this] {
-        QMessageBox::warning(this, trKey("CHROMAPLAN"), trKey("ERROR REPAIRING SELECTED PATCH"), QMessageBox::Ok);
+        QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
+                             translateToQString("ERROR REPAIRING SELECTED PATCH"), QMessageBox::Ok);
     };
     for (int id : ids) {
         const OvnDatasetPtr smoothed = m_data->smoothedData(m_section);
@@ -575,7 +577,7 @@ void OvSmoothPage::onRepairRequested(int shownId, std::vector<double> deviceValu
         else
             m_data->setAveragedData(m_section, dataSet);
         if (!dataSet->createTemporaryProfile())
-            QMessageBox::warning(this, trKey("CHROMAPLAN"),
+            QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
                                  QString::fromStdString(dataSet->temporaryProfileFailureText()), QMessageBox::Ok);
         addToView(dataSet, id);
     }
@@ -583,8 +585,8 @@ void OvSmoothPage::onRepairRequested(int shownId, std::vector<double> deviceValu
     if (shownId == 0 && comparedId < 0) {
         m_measurementView->showDataSets(0, -1);
         if (hasSmoothed)
-            appendWarning(
-                trKey("THE LATEST REPAIRS ON THE UNSMOOTHED DATA WILL NOT BE APPLIED UNTIL YOU SMOOTH AGAIN."));
+            appendWarning(translateToQString(
+                "THE LATEST REPAIRS ON THE UNSMOOTHED DATA WILL NOT BE APPLIED UNTIL YOU SMOOTH AGAIN."));
     } else if (shownId == 1 && comparedId < 0) {
         m_measurementView->showDataSets(1, -1);
         if (hasSmoothed)

@@ -40,8 +40,6 @@
 
 namespace {
 
-QString trKey(const char* key) { return translateToQString(key); }
-
 bool runWithDialog(QWidget* parent, const std::function<bool()>& step)
 {
     ProgressQObject progress(static_cast<QObject*>(nullptr));
@@ -56,11 +54,11 @@ OvSynchronizePage::OvSynchronizePage(OvSectionRun* run, const boost::shared_ptr<
                                      const boost::shared_ptr<OvnSectionStruct>& section)
     : OvWizardPage(data), m_run(run), m_data(data), m_section(section), m_runner(&runWithDialog)
 {
-    setTitle(trKey("STEP 3: SYNCHRONIZE"));
+    setTitle(translateToQString("STEP 3: SYNCHRONIZE"));
     const bool cmyk = section && section->kind == SectionCMYK;
 
     m_sectionsIcon = new OctavaneSectionsIcon(this, false);
-    m_applyButton = new QPushButton(trKey("APPLY SYNCHRONIZATION"), this);
+    m_applyButton = new QPushButton(translateToQString("APPLY SYNCHRONIZATION"), this);
     m_applyButton->setObjectName(QStringLiteral("APPLY SYNCHRONIZATION"));
     m_measurementView = new OvMeasurementView(data, section, this, true);
     m_hintWidget = new WarningWidget(this);
@@ -70,7 +68,7 @@ OvSynchronizePage::OvSynchronizePage(OvSectionRun* run, const boost::shared_ptr<
     m_explanationLabel = new QLabel(this);
     m_explanationLabel->setWordWrap(true);
     m_statusLabel = new QLabel(this);
-    m_matchLabel = new QLabel(trKey("MATCH:"), this);
+    m_matchLabel = new QLabel(translateToQString("MATCH:"), this);
     m_matchLabel->setObjectName(QStringLiteral("MATCH:"));
     m_selector = new Selector(this, &toneAndGraySettingDisplayNames);
 
@@ -112,26 +110,28 @@ OvSynchronizePage::OvSynchronizePage(OvSectionRun* run, const boost::shared_ptr<
         if (section)
             m_sectionsIcon->setSectionStates(section->channels);
     }
-    m_measurementView->setTitles(trKey("ORIGINAL"), trKey("SYNCHRONIZED"));
+    m_measurementView->setTitles(translateToQString("ORIGINAL"), translateToQString("SYNCHRONIZED"));
 
     QString explanation =
-        trKey("IN THIS LAST STEP YOU CAN SYNCHRONIZE TO MATCH THE DESIRED DOT GAIN FROM THE STANDARD.")
+        translateToQString("IN THIS LAST STEP YOU CAN SYNCHRONIZE TO MATCH THE DESIRED DOT GAIN FROM THE STANDARD.")
         + QLatin1Char('\n')
-        + trKey("THIS WILL ENSURE THAT, WHEN YOUR PRESS IS PRINTING ON TARGET, YOUR PROFILE WILL "
-                "ALWAYS BE ACCURATE.");
+        + translateToQString("THIS WILL ENSURE THAT, WHEN YOUR PRESS IS PRINTING ON TARGET, YOUR PROFILE WILL "
+                             "ALWAYS BE ACCURATE.");
     const int workflow = data ? data->workflow() : -1;
     QString added;
     if (cmyk && workflow == 0)
-        added = trKey("THE TARGET FOR THE CMYK INKS WILL BE DERIVED FOLLOWING THE G7 STANDARD.");
+        added = translateToQString("THE TARGET FOR THE CMYK INKS WILL BE DERIVED FOLLOWING THE G7 STANDARD.");
     else if (cmyk && (workflow == 1 || workflow == 2))
-        added = trKey("THE TARGET FOR THE CMYK INKS WILL BE DERIVED FROM SETUP IN TONALIS CURVE SET '%1'.")
+        added = translateToQString("THE TARGET FOR THE CMYK INKS WILL BE DERIVED FROM SETUP IN TONALIS CURVE SET '%1'.")
                     .arg(QString::fromStdString(data->curveSetName()), 0, QLatin1Char(' '));
     else if (!cmyk && workflow == 0)
-        added = trKey("UPON SYNCHRONIZATION, THE INKS WITH A G7 TARGET WILL BE SYNCHRONIZED TOWARDS THE SAME TARGET AS "
-                      "THE CMYK SECTION. \nTHE OTHER INKS WILL USE A LINEAR DELTA E-P TARGET.");
+        added = translateToQString(
+            "UPON SYNCHRONIZATION, THE INKS WITH A G7 TARGET WILL BE SYNCHRONIZED TOWARDS THE SAME TARGET AS "
+            "THE CMYK SECTION. \nTHE OTHER INKS WILL USE A LINEAR DELTA E-P TARGET.");
     else if (!cmyk && (workflow == 1 || workflow == 2))
-        added = trKey("UPON SYNCHRONIZATION, THE CMYK INKS WILL BE SYNCHRONIZED TOWARDS THE SAME TARGET AS THE CMYK "
-                      "SECTION. \nTHE OTHER INKS WILL USE A TARGET FROM THE SELECTED CURVES.");
+        added = translateToQString(
+            "UPON SYNCHRONIZATION, THE CMYK INKS WILL BE SYNCHRONIZED TOWARDS THE SAME TARGET AS THE CMYK "
+            "SECTION. \nTHE OTHER INKS WILL USE A TARGET FROM THE SELECTED CURVES.");
     if (!added.isEmpty())
         explanation += QStringLiteral("\n\n") + added;
     m_explanationLabel->setText(explanation);
@@ -216,10 +216,11 @@ void OvSynchronizePage::onShown()
     setNavigationEnabled(true);
     if (m_section->kind != SectionCMYK) {
         if (cmykSectionSynchronized()) {
-            m_hintWidget->setMessage(trKey("IT IS ADVISABLE TO SYNCHRONIZE SINCE THE CMYK SECTION WAS SYNCHRONIZED."));
+            m_hintWidget->setMessage(
+                translateToQString("IT IS ADVISABLE TO SYNCHRONIZE SINCE THE CMYK SECTION WAS SYNCHRONIZED."));
         } else {
             m_hintWidget->setWarning(
-                trKey("NO SYNCHRONIZATION IS POSSIBLE BECAUSE THE CMYK SECTION WAS NOT SYNCHRONIZED."));
+                translateToQString("NO SYNCHRONIZATION IS POSSIBLE BECAUSE THE CMYK SECTION WAS NOT SYNCHRONIZED."));
             m_applyButton->setEnabled(false);
         }
     }
@@ -233,9 +234,11 @@ void OvSynchronizePage::onToneAndGraySettingChanged()
     const TandemaWrapper::ToneAndGraySetting value = m_selector->value();
     if (workflow == 0 || workflow == 1) {
         if (value != TandemaWrapper::Gray)
-            m_adviceWidget->setWarning(trKey("THE ADVISED SETTING FOR A G7 WORKFLOW IS MAINLY GRAY BALANCE."));
+            m_adviceWidget->setWarning(
+                translateToQString("THE ADVISED SETTING FOR A G7 WORKFLOW IS MAINLY GRAY BALANCE."));
     } else if (value != TandemaWrapper::Tone) {
-        m_adviceWidget->setWarning(trKey("THE ADVISED SETTING FOR A TONE CURVE WORKFLOW IS TONE MEASUREMENTS ONLY."));
+        m_adviceWidget->setWarning(
+            translateToQString("THE ADVISED SETTING FOR A TONE CURVE WORKFLOW IS TONE MEASUREMENTS ONLY."));
     }
 }
 
@@ -248,7 +251,8 @@ void OvSynchronizePage::onApplyClicked()
             m_selector->setEnabled(true);
         populateView();
         if (!cmyk && cmykSectionSynchronized())
-            m_hintWidget->setMessage(trKey("IT IS ADVISABLE TO SYNCHRONIZE SINCE THE CMYK SECTION WAS SYNCHRONIZED."));
+            m_hintWidget->setMessage(
+                translateToQString("IT IS ADVISABLE TO SYNCHRONIZE SINCE THE CMYK SECTION WAS SYNCHRONIZED."));
         return;
     }
     if (m_data->synchronizedData(m_section)) {
@@ -256,7 +260,7 @@ void OvSynchronizePage::onApplyClicked()
         populateView();
         return;
     }
-    QString error = trKey("ERROR SYNCHRONIZING DATA");
+    QString error = translateToQString("ERROR SYNCHRONIZING DATA");
     bool ok = false;
     if (isResuming()) {
         ok = restoreSynchronization();
@@ -265,7 +269,7 @@ void OvSynchronizePage::onApplyClicked()
     } else if (cmykSectionSynchronized()) {
         ok = synchronizeOtherSection(Curves(), boost::shared_ptr<TCgats>());
     } else {
-        error = trKey("NO SYNCHRONIZATION IS POSSIBLE BECAUSE THE CMYK SECTION WAS NOT SYNCHRONIZED.");
+        error = translateToQString("NO SYNCHRONIZATION IS POSSIBLE BECAUSE THE CMYK SECTION WAS NOT SYNCHRONIZED.");
     }
     if (!ok) {
         m_hintWidget->setWarning(error);
@@ -276,18 +280,21 @@ void OvSynchronizePage::onApplyClicked()
     if (!cmyk && blackMissing) {
         m_statusLabel->setText(
             m_data->workflow() == 0
-                ? trKey("NO TARGET CURVES WERE PRESENT FOR INKS WITH A G7 TARGET BECAUSE THE CMYK SECTION WAS NOT "
-                        "SYNCHRONIZED. \nSYNCHRONIZATION CAN NOT BE DONE FOR THIS SECTION.")
-                : trKey("NO TARGET CURVES WERE PRESENT FOR CMYK INKS BECAUSE THE CMYK SECTION WAS NOT SYNCHRONIZED. "
-                        "\nSYNCHRONIZATION CAN NOT BE DONE FOR THIS SECTION."));
+                ? translateToQString(
+                    "NO TARGET CURVES WERE PRESENT FOR INKS WITH A G7 TARGET BECAUSE THE CMYK SECTION WAS NOT "
+                    "SYNCHRONIZED. \nSYNCHRONIZATION CAN NOT BE DONE FOR THIS SECTION.")
+                : translateToQString(
+                    "NO TARGET CURVES WERE PRESENT FOR CMYK INKS BECAUSE THE CMYK SECTION WAS NOT SYNCHRONIZED. "
+                    "\nSYNCHRONIZATION CAN NOT BE DONE FOR THIS SECTION."));
         m_statusLabel->setWordWrap(true);
         m_statusLabel->setMaximumWidth(statusLabelWidth());
         return;
     }
     if (cmyk && blackMissing) {
         setNavigationEnabled(false);
-        m_statusLabel->setText(trKey("NO TARGET CURVES WERE SET. \nIMPORT AN .LUMASET FILE CONTAINING TARGETS TO "
-                                     "SYNCHRONIZE."));
+        m_statusLabel->setText(
+            translateToQString("NO TARGET CURVES WERE SET. \nIMPORT AN .LUMASET FILE CONTAINING TARGETS TO "
+                               "SYNCHRONIZE."));
         return;
     }
     m_synchronized = true;
@@ -328,20 +335,22 @@ void OvSynchronizePage::updateSynchronizationState()
         m_statusLabel->setText(QString());
         m_statusLabel->setWordWrap(true);
         m_statusLabel->setMaximumWidth(statusLabelWidth());
-        m_applyButton->setText(trKey("UNDO SYNCHRONIZATION"));
+        m_applyButton->setText(translateToQString("UNDO SYNCHRONIZATION"));
         m_measurementView->setBeforeAndAfterIndex(2);
-        m_hintWidget->setMessage(trKey("WHEN YOU ARE SATISFIED WITH THE QUALITY OF THE SYNCHRONIZED DATA CLICK %1.")
-                                     .arg(wizardButtonName(m_run->dialog(), QWizard::FinishButton)));
+        m_hintWidget->setMessage(
+            translateToQString("WHEN YOU ARE SATISFIED WITH THE QUALITY OF THE SYNCHRONIZED DATA CLICK %1.")
+                .arg(wizardButtonName(m_run->dialog(), QWizard::FinishButton)));
         m_measurementView->setShowSelectorEnabled(true);
         m_measurementView->showDataSets(1, -1);
         return;
     }
     m_statusLabel->setText(
-        trKey("THIS SECTION IS CURRENTLY NOT SYNCHRONIZED.") + QStringLiteral(" \n")
+        translateToQString("THIS SECTION IS CURRENTLY NOT SYNCHRONIZED.") + QStringLiteral(" \n")
         + (m_section->kind == SectionCMYK
-               ? trKey("IF YOU DECIDE TO CONTINUE YOU WILL NOT BE ABLE TO SYNCHRONIZE THE OTHER SECTIONS.")
-               : trKey("IF YOU DECIDE TO CONTINUE THE INKS IN THIS SECTION WILL NOT MATCH THE OTHER SECTIONS.")));
-    m_applyButton->setText(trKey("APPLY SYNCHRONIZATION"));
+               ? translateToQString("IF YOU DECIDE TO CONTINUE YOU WILL NOT BE ABLE TO SYNCHRONIZE THE OTHER SECTIONS.")
+               : translateToQString(
+                   "IF YOU DECIDE TO CONTINUE THE INKS IN THIS SECTION WILL NOT MATCH THE OTHER SECTIONS.")));
+    m_applyButton->setText(translateToQString("APPLY SYNCHRONIZATION"));
     m_measurementView->setBeforeAndAfterIndex(1);
     m_measurementView->setShowSelectorEnabled(false);
     m_measurementView->showDataSets(0, -1);
@@ -350,9 +359,9 @@ void OvSynchronizePage::updateSynchronizationState()
 bool OvSynchronizePage::validatePage()
 {
     if (!isResuming() && !m_synchronized
-        && QMessageBox::warning(this, trKey("MESSAGE"),
-                                trKey("THIS SECTION IS CURRENTLY NOT SYNCHRONIZED.") + QLatin1Char(' ')
-                                    + trKey("ARE YOU SURE YOU WANT TO CONTINUE WITHOUT SYNCHRONIZING?"),
+        && QMessageBox::warning(this, translateToQString("MESSAGE"),
+                                translateToQString("THIS SECTION IS CURRENTLY NOT SYNCHRONIZED.") + QLatin1Char(' ')
+                                    + translateToQString("ARE YOU SURE YOU WANT TO CONTINUE WITHOUT SYNCHRONIZING?"),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                != QMessageBox::Yes)
         return false;

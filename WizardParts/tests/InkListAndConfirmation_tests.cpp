@@ -4,6 +4,7 @@
 #include "WizardParts/tests/RefinementFixture.h"
 
 #include "Models/InkBookModel.h"
+#include "AppServices/TextLookup.h"
 #include "Models/ModelTexts.h"
 #include "Widgets/WarningWidget.h"
 
@@ -50,7 +51,7 @@ TEST(InkListModel, ItemWithoutInkShowsItsOwnNameUnregisteredBookAndColour)
     InkListModel model;
     model.insertItems(0, {item(boost::make_shared<InkListItem>("Loose Ink", 1.0, 0.5, 0.0))});
     EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral("Loose Ink"));
-    EXPECT_EQ(model.index(0, 2).data().toString().toStdString(), modelText("<UNREGISTERED>"));
+    EXPECT_EQ(model.index(0, 2).data().toString().toStdString(), localizeKey("<UNREGISTERED>"));
     for (int role : {int(Qt::ForegroundRole), int(Qt::BackgroundRole), int(Qt::ToolTipRole)}) {
         EXPECT_FALSE(model.index(0, 1).data(role).isValid()) << role;
         EXPECT_FALSE(model.index(0, 2).data(role).isValid()) << role;

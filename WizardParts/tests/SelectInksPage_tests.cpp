@@ -4,6 +4,7 @@
 #include "WizardParts/SelectInksPage.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
+#include "AppServices/TextLookup.h"
 #include "Models/ModelTexts.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/ColorObjectsSelectorDialog.h"
@@ -254,7 +255,7 @@ TEST_F(SelectInksPageTest, APdfJobAddsItsBookInksAndNotWhatTheConfirmationLeaves
     EXPECT_EQ(shown, (std::vector<std::string>{"Leaf | " + ink("Leaf")->bookDisplayName(),
                                                "Deep Red | " + ink("Deep Red")->bookDisplayName() + " | disabled",
                                                "Bare Varnish | <unknown> | disabled",
-                                               "Job Green | " + modelText("<UNREGISTERED>") + " | disabled"}));
+                                               "Job Green | " + localizeKey("<UNREGISTERED>") + " | disabled"}));
     EXPECT_TRUE(labels.contains(
         QStringLiteral("UNREGISTERED INKS OR INKS THAT ARE PART OF THE OUTPUT OF THE STRATEGY WILL NOT BE ADDED.")))
         << labels.toStdString();
