@@ -295,10 +295,10 @@ TCGATS* TCMS_CGATSLoad(const char* path)
         return nullptr;
     }
     void* h = it8.get();
-    // A number cell that is no number refuses the chart where it stands;
-    // the values are the cells as written, read as the kernel's reader reads
-    // them.
-    if (const std::string bad = CgatsCells::FirstBadNumber(cells, path); !bad.empty()) {
+    // A row whose cells are not the field count, or a number cell that is no
+    // number, refuses the chart where it stands; the values are the cells as
+    // written, read as the kernel's reader reads them.
+    if (const std::string bad = CgatsCells::FirstBadCell(cells, path); !bad.empty()) {
         fail("TCMS_CGATSLoad: " + bad);
         return nullptr;
     }
