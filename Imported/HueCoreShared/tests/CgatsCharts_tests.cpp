@@ -283,3 +283,23 @@ TEST(CgatsCharts, SplitsTheCellsOfEveryRowAsWritten)
     }
     fs::remove(file);
 }
+
+// The kernel's broken charts (its tests/data/bad) are refused by this reader
+// too, each with the same line and reason.
+TEST(CgatsCharts, RefusesTheKernelsBadChartsAsTheKernelDoes)
+{
+    const fs::path folder = fs::path(ZQ_SOURCE_DIR) / ".." / "HueKernelShared" / "tests" / "data" / "bad";
+    std::ifstream list(folder / "expected.txt");
+    std::size_t charts = 0;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        ++charts;
+        const fs::path chartFile = folder / line.substr(0, line.find(' '));
+        error_clear();
+        EXPECT_EQ(TCMS_CGATSLoad(chartFile.c_str()), nullptr) << chartFile;
+        EXPECT_EQ(std::string(error_get() ? error_get() : ""),
+                  "TCMS_CGATSLoad: " + chartFile.string() + " " + line.substr(line.find(' ') + 1));
+    }
+    EXPECT_EQ(charts, 5u);
+}
