@@ -286,7 +286,15 @@ TCGATS* TCMS_CGATSLoad(const char* path)
                   : std::string("TCMS_CGATSLoad: '' is no readable chart file"));
         return nullptr;
     }
+    // A row whose cells are not the field count, or a number cell that is no
+    // number, refuses the chart where it stands, before Little CMS reads
+    // (or refuses) it with every later cell shifted; the values are the
+    // cells as written, read as the kernel's reader reads them.
     const CgatsCells::DataCells cells = CgatsCells::ReadDataCells(text);
+    if (const std::string bad = CgatsCells::FirstBadCell(cells, path); !bad.empty()) {
+        fail("TCMS_CGATSLoad: " + bad);
+        return nullptr;
+    }
     text = withReadableFieldNames(text);
     const InCNumbers inC;
     It8Ptr it8(text.empty() ? nullptr : cmsIT8LoadFromMem(nullptr, text.data(), cmsUInt32Number(text.size())));
@@ -295,13 +303,6 @@ TCGATS* TCMS_CGATSLoad(const char* path)
         return nullptr;
     }
     void* h = it8.get();
-    // A number cell that is no number refuses the chart where it stands;
-    // the values are the cells as written, read as the kernel's reader reads
-    // them.
-    if (const std::string bad = CgatsCells::FirstBadNumber(cells, path); !bad.empty()) {
-        fail("TCMS_CGATSLoad: " + bad);
-        return nullptr;
-    }
     char** formats = nullptr;
     const int formatCount = cmsIT8EnumDataFormat(h, &formats);
     const auto cellValue = [&](int row, const char* field) {

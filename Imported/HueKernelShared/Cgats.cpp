@@ -77,26 +77,28 @@ int TCgats::CommaDecimalLine(const std::string& text, std::string* value)
     int line = 1;
     std::string token;
     bool quoted = false;
+    char quote = '"';
     bool comment = false;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         const char c = i < text.size() ? text[i] : '\n';
         if (quoted) {
-            if (c == '"')
+            if (c == quote)
                 quoted = false;
             else if (c == '\n')
                 quoted = false, ++line;
             continue;
         }
         const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
-        if (blank || c == '"' || c == '#') {
+        const bool mark = c == '"' || c == '\'';
+        if (blank || mark || c == '#') {
             if (!comment && !token.empty() && commaDecimal(token)) {
                 if (value)
                     *value = token.substr(0, 40);
                 return line;
             }
             token.clear();
-            if (c == '"' && !comment)
-                quoted = true;
+            if (mark && !comment)
+                quoted = true, quote = c;
             else if (c == '#')
                 comment = true;
             if (c == '\n')
@@ -180,11 +182,12 @@ void TCgats::Parse()
     measurementCondition_.clear();
     rows_.clear();
     xyz_.clear();
-    // Every number cell reads as its value or the chart is refused where it
-    // is wrong; Little CMS's own reading of a cell ("1e-1", "95,0683") is
-    // not taken.
+    // Every row holds one cell per field and every number cell reads as its
+    // value, or the chart is refused where it is wrong; Little CMS's own
+    // reading of a cell ("1e-1", "95,0683") is not taken, nor its rows of
+    // cells shifted by a short one.
     const CgatsCells::DataCells cells = CgatsCells::ReadDataCells(text_);
-    if (const std::string bad = CgatsCells::FirstBadNumber(cells, path_); !bad.empty()) {
+    if (const std::string bad = CgatsCells::FirstBadCell(cells, path_); !bad.empty()) {
         errorText_ = bad;
         return;
     }

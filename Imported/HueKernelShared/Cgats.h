@@ -115,8 +115,8 @@ public:
 
     // The first number of a CGATS text written with a decimal comma
     // ("0,0000", as a program running in a decimal-comma locale once wrote
-    // them), outside quoted texts and comments: its line, counted from 1, and
-    // the value; 0 when the text has none.
+    // them), outside quoted texts (either mark) and comments: its line,
+    // counted from 1, and the value; 0 when the text has none.
     static int CommaDecimalLine(const std::string& text, std::string* value = nullptr);
 
 private:

@@ -14,6 +14,11 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
+// A text is quoted with either mark and ends at the same mark or at the
+// line's end; inside it blanks and '#' are its own. A mark in a bare word
+// ends the word and opens a text, as Little CMS reads it.
+bool isQuote(char c) { return c == '"' || c == '\''; }
+
 // Where the number form ends at text[i]: after the digits (and point) and
 // the exponent; npos when no digits stand there.
 std::size_t numberEnd(std::string_view text, std::size_t i)
@@ -110,14 +115,14 @@ DataCells ReadDataCells(const std::string& text)
         }
         const std::size_t start = i;
         const int startLine = line;
-        if (ch == '"') {
+        if (isQuote(ch)) {
             ++i;
-            while (i < n && text[i] != '"' && text[i] != '\n')
+            while (i < n && text[i] != ch && text[i] != '\n')
                 ++i;
-            if (i < n && text[i] == '"')
+            if (i < n && text[i] == ch)
                 ++i;
         } else {
-            while (i < n && !isBlank(text[i]) && text[i] != '#')
+            while (i < n && !isBlank(text[i]) && text[i] != '#' && !isQuote(text[i]))
                 ++i;
         }
         const std::string token = text.substr(start, i - start);
@@ -152,10 +157,54 @@ DataCells ReadDataCells(const std::string& text)
 
 bool IsTextField(const std::string& field) { return field == "SAMPLE_ID" || field == "SAMPLE_NAME"; }
 
-std::string FirstBadNumber(const DataCells& cells, const std::string& file)
+namespace {
+
+std::string lineOf(const std::string& file, int line)
+{
+    return (file.empty() ? std::string() : file + " ") + "line " + std::to_string(line);
+}
+
+// Rows are read as a stream of cells, so a row one cell short or long moves
+// every later cell into the next field without a word. Rows stand one to a
+// line, several to a line or wrapped over lines; in each of these a row that
+// begins inside a line follows a row that began on that same line. A row
+// that begins inside a line its predecessor reached from an earlier line
+// shows the predecessor's lines to hold a count of cells that is not the
+// field count. So does a last row that is not whole.
+std::string firstBadRow(const DataCells& cells, const std::string& file)
+{
+    const std::size_t fields = cells.fields.size();
+    const std::vector<Cell>& c = cells.cells;
+    const auto badRow = [&](std::size_t first, std::size_t end) {
+        return lineOf(file, c[first].line) + ": the row holds " + std::to_string(end - first)
+               + " values where the data format has " + std::to_string(fields) + " fields";
+    };
+    for (std::size_t start = fields; start < c.size(); start += fields) {
+        const std::size_t previous = start - fields;
+        if (c[start - 1].line != c[start].line || c[previous].line == c[start].line)
+            continue;
+        // The lines from the previous row's to the one this row begins in.
+        std::size_t first = previous;
+        while (first > 0 && c[first - 1].line == c[previous].line)
+            --first;
+        std::size_t end = start;
+        while (c[end - 1].line == c[start].line)
+            --end;
+        return badRow(first, end);
+    }
+    if (const std::size_t partial = c.size() % fields)
+        return badRow(c.size() - partial, c.size());
+    return std::string();
+}
+
+} // namespace
+
+std::string FirstBadCell(const DataCells& cells, const std::string& file)
 {
     if (cells.fields.empty())
         return std::string();
+    if (std::string bad = firstBadRow(cells, file); !bad.empty())
+        return bad;
     for (std::size_t k = 0; k < cells.cells.size(); ++k) {
         const std::string& field = cells.fields[k % cells.fields.size()];
         if (IsTextField(field))
@@ -164,8 +213,7 @@ std::string FirstBadNumber(const DataCells& cells, const std::string& file)
         double value = 0.0;
         if (ReadNumber(cell.text, value))
             continue;
-        const std::string where = (file.empty() ? std::string() : file + " ") + "line " + std::to_string(cell.line)
-                                  + ": the value '" + cell.text.substr(0, 40) + "'";
+        const std::string where = lineOf(file, cell.line) + ": the value '" + cell.text.substr(0, 40) + "'";
         if (hasDecimalComma(cell.text))
             return where + " has a decimal comma; the numbers of a CGATS file have a decimal point";
         return where + " of field " + field + " is no number";

@@ -26,7 +26,9 @@ struct Cell
 // BEGIN_DATA_FORMAT .. END_DATA_FORMAT and BEGIN_DATA .. END_DATA of the
 // text: the field names and the cells in file order (row by row), separated
 // by blanks, a quoted text being one cell; comments (# to the line's end)
-// are skipped. found is false without both sections.
+// are skipped. A text is quoted with '"' or '\'' and may hold blanks and '#';
+// it ends at its own mark or at the line's end. found is false without both
+// sections.
 struct DataCells
 {
     bool found = false;
@@ -42,12 +44,15 @@ DataCells ReadDataCells(const std::string& text);
 // The fields that hold texts rather than numbers.
 bool IsTextField(const std::string& field);
 
-// Every cell of a number field (every field but the text fields) must read
-// as a number. "" when they all do; otherwise the first that does not, as
-// "<file> line <n>: the value '<cell>' of field <field> is no number" (the
-// file named when given), or for a number written with a decimal comma
-// "... the value '<cell>' has a decimal comma; the numbers of a CGATS file
-// have a decimal point".
-std::string FirstBadNumber(const DataCells& cells, const std::string& file);
+// Every row must hold one cell per field, and every cell of a number field
+// (every field but the text fields) must read as a number. "" when they do;
+// otherwise the first fault, the file named when given:
+// "<file> line <n>: the row holds <k> values where the data format has <f>
+// fields" for the first row whose cells are not the field count (a row
+// short or long shifts every later cell), then
+// "<file> line <n>: the value '<cell>' of field <field> is no number", or
+// for a number written with a decimal comma "... the value '<cell>' has a
+// decimal comma; the numbers of a CGATS file have a decimal point".
+std::string FirstBadCell(const DataCells& cells, const std::string& file);
 
 } // namespace CgatsCells

@@ -153,6 +153,10 @@ bool PressFrontEnd::scan()
 {
     bool changed = false;
     std::map<std::string, std::pair<std::uintmax_t, std::int64_t>> now;
+    // A termination order sorts before its ticket ("<job>.terminate.xml",
+    // "<job>.xml"): the orders of a look are handled after its tickets, so
+    // that an order seen with its ticket finds it listed.
+    std::vector<std::pair<std::string, std::string>> orders;
     for (const std::string& folder : ticketFolders()) {
         std::vector<std::string> names;
         std::error_code ec;
@@ -172,10 +176,17 @@ bool PressFrontEnd::scan()
             const std::pair<std::uintmax_t, std::int64_t> stamp{size, time.time_since_epoch().count()};
             now[path] = stamp;
             const auto seen = m_seen.find(path);
-            if (seen == m_seen.end() || seen->second != stamp)
+            if (seen != m_seen.end() && seen->second == stamp)
+                continue;
+            if (extensionOf(name) == ".xml" && isRegularFile(path)
+                && !CMSDFE_GetIsTerminationOrderFromXML(path).empty())
+                orders.emplace_back(folder, name);
+            else
                 changed = onTicketFile(folder, name) || changed;
         }
     }
+    for (const auto& [folder, name] : orders)
+        changed = onTicketFile(folder, name) || changed;
     m_seen = std::move(now);
     return changed;
 }
@@ -186,6 +197,12 @@ bool PressFrontEnd::onTicketFile(const std::string& folder, const std::string& f
     if (extensionOf(file) != ".xml")
         return false;
     const std::string ticket = (fs::path(folder) / file).string();
+    // Only a file of the folder itself is a ticket dropped there: a link may
+    // lead anywhere, out of the folder included.
+    if (!isRegularFile(ticket)) {
+        std::cerr << "PressEmulator: " << ticket << " is no file of its folder (a link?); it is left alone\n";
+        return false;
+    }
     const std::string terminated = CMSDFE_GetIsTerminationOrderFromXML(ticket);
     if (!terminated.empty()) {
         bool changed = false;

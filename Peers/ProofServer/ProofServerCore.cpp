@@ -960,13 +960,16 @@ void ProofServer::start()
 namespace {
 
 // A file written atomically goes first to ".<name>.<16 hex digits>.tmp"
-// beside it; a kill while it is written leaves that behind. The server
-// holds its root alone, so every such file there is a dead writer's.
-void removeLeftTemporaries(const fs::path& folder)
+// beside it, in whichever folder of the root a client or a job names; a kill
+// while it is written leaves that behind. The server holds its root alone,
+// so every such file anywhere under it is a dead writer's. Links are not
+// followed: what they lead to is not the root's.
+void removeLeftTemporaries(const fs::path& root)
 {
     static const std::regex kTemporary(R"(\..+\.[0-9a-f]{16}\.tmp)");
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code kind;
         if (std::regex_match(name, kTemporary) && it->symlink_status(kind).type() == fs::file_type::regular) {
@@ -981,7 +984,7 @@ void removeLeftTemporaries(const fs::path& folder)
 void ProofServer::Impl::startLocked()
 {
     Impl& m = *this;
-    removeLeftTemporaries(m.paths.storeFile().parent_path());
+    removeLeftTemporaries(m.paths.root());
     if (m.config.persist) {
         m.storeJournal = std::make_unique<StoreJournal>(m.paths.storeFile(), m.paths.journalFile());
         m.storeJournal->open(m.store);

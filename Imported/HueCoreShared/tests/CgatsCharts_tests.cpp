@@ -235,3 +235,71 @@ TEST(CgatsCharts, ReadsEveryNumberFormOfACellAsItsValue)
     }
     fs::remove(file);
 }
+
+// Quoted texts of either mark are one cell each, whatever they hold, and a
+// row that is not the field count refuses the chart at its line rather than
+// shifting every later value.
+TEST(CgatsCharts, SplitsTheCellsOfEveryRowAsWritten)
+{
+    struct Case
+    {
+        const char* rows;
+        const char* refusal;    // after "TCMS_CGATSLoad: <path> ", or "" when it reads
+        double cyanOfLastPatch; // when it reads
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"1 'Patch one' 10 0 0 50\n2 'x#' 20 0 0 60\n",      "", 20.0},
+        {"1 \"Patch one\" 10 0 0 50\n2 \"x#\" 20 0 0 60\n",  "", 20.0},
+        {"1 'it\"s' 10 0 0 50\n2 \"it's\" 30 0 0 60\n",      "", 30.0},
+        {"1 'x#' 10 0 0 95,0683\n2 n 20 0 0 60\n",
+         "line 8: the value '95,0683' has a decimal comma; the numbers of a CGATS file have a decimal point", 0},
+        {"1 'x#' 10 0 0 95.0683\n2 n 20 0 0 60\n",           "", 20.0},
+        {"1 n 10 0 0\n2 n 20 0 0 60\n",                      "line 8: the row holds 5 values where the data format has 6 fields", 0},
+        {"1 n 10 0 0 50\n2 n 20 0 0\n",                      "line 9: the row holds 5 values where the data format has 6 fields", 0},
+        {"1 n 10 0 0 50\n2 n 20 0 0 60\n",                   "", 20.0},
+    };
+    // clang-format on
+    const fs::path file = tempFile("cells.it8");
+    for (const Case& k : cases) {
+        std::ofstream(file, std::ios::trunc) << "CGATS.17\nNUMBER_OF_FIELDS 6\nBEGIN_DATA_FORMAT\n"
+                                                "SAMPLE_ID SAMPLE_NAME CMY_C CMY_M CMY_Y LAB_L\nEND_DATA_FORMAT\n"
+                                                "NUMBER_OF_SETS 2\nBEGIN_DATA\n"
+                                             << k.rows << "END_DATA\n";
+        error_clear();
+        auto back = chart(TCMS_CGATSLoad(file.c_str()));
+        if (*k.refusal) {
+            EXPECT_FALSE(back) << k.rows;
+            EXPECT_EQ(std::string(error_get() ? error_get() : ""), "TCMS_CGATSLoad: " + file.string() + " " + k.refusal)
+                << k.rows;
+            continue;
+        }
+        ASSERT_TRUE(back) << k.rows << error_get();
+        std::vector<double> v;
+        TCMS_CGATSGetSampleList(back.get(), v);
+        ASSERT_EQ(v.size(), 6u) << k.rows;
+        EXPECT_DOUBLE_EQ(v[3], 1.0 - k.cyanOfLastPatch / 100.0) << k.rows;
+        EXPECT_DOUBLE_EQ(v[4], 1.0) << k.rows;
+    }
+    fs::remove(file);
+}
+
+// The kernel's broken charts (its tests/data/bad) are refused by this reader
+// too, each with the same line and reason.
+TEST(CgatsCharts, RefusesTheKernelsBadChartsAsTheKernelDoes)
+{
+    const fs::path folder = fs::path(ZQ_SOURCE_DIR) / ".." / "HueKernelShared" / "tests" / "data" / "bad";
+    std::ifstream list(folder / "expected.txt");
+    std::size_t charts = 0;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        ++charts;
+        const fs::path chartFile = folder / line.substr(0, line.find(' '));
+        error_clear();
+        EXPECT_EQ(TCMS_CGATSLoad(chartFile.c_str()), nullptr) << chartFile;
+        EXPECT_EQ(std::string(error_get() ? error_get() : ""),
+                  "TCMS_CGATSLoad: " + chartFile.string() + " " + line.substr(line.find(' ') + 1));
+    }
+    EXPECT_EQ(charts, 5u);
+}

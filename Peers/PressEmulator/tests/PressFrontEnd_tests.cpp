@@ -223,6 +223,94 @@ TEST_F(PressEmulatorTest, ATerminationOrderEndsItsJobAndIsRemoved)
     EXPECT_TRUE(fs::exists(kept));
 }
 
+// The ticket and its termination order dropped before one look: the order
+// ("<job>.terminate.xml") sorts before the ticket ("<job>.xml") and still
+// ends it, so that no ticket stays listed with its job ended.
+TEST_F(PressEmulatorTest, ATerminationOrderSeenWithItsTicketEndsIt)
+{
+    const std::string ended = dropTicket("4100001", {{0, 0, 0, 0}});
+    const std::string kept = dropTicket("4100002", {{0, 0, 0, 0}});
+    ASSERT_EQ(CMSDFE_WriteTerminationTicket(m_link, "WS-1", CMSDFEConnect::TerminateJob, "4100001", m_hot.string(), ""),
+              0);
+    PressFrontEnd frontEnd(m_cms.string(), (m_dir / "dgc").string());
+    ASSERT_TRUE(frontEnd.isOpen()) << frontEnd.openError();
+    frontEnd.scan();
+    ASSERT_EQ(frontEnd.tickets().size(), 1u);
+    EXPECT_EQ(frontEnd.tickets()[0].jsonPath, kept);
+    for (const char* gone : {"4100001.json", "4100001.xml", "4100001.terminate.xml"})
+        EXPECT_FALSE(fs::exists(ticketFolder() / gone)) << gone;
+    EXPECT_TRUE(fs::exists(kept));
+    // The next look lists nothing again.
+    EXPECT_FALSE(frontEnd.scan());
+    EXPECT_EQ(frontEnd.tickets().size(), 1u);
+}
+
+// A ticket is a file of the ticket folder naming a chart of that folder: a
+// link to a ticket elsewhere, a chart named by a path (out of the folder or
+// into another one) and a link in the chart's place are each left alone,
+// and so is the file they lead to; the plain ticket beside them is listed.
+TEST_F(PressEmulatorTest, ATicketOrChartOutsideItsFolderIsNotListed)
+{
+    const fs::path outside = m_dir / "elsewhere";
+    fs::create_directories(outside / "sub");
+    const std::string foreign = (outside / "foreign.json").string();
+    ASSERT_EQ(CMSDFE_MakeJSONTicket(foreign, "CGATS.17\n", false), 0);
+    fs::copy_file(foreign, ticketFolder().parent_path() / "up.json");
+    fs::create_directories(ticketFolder() / "sub");
+    fs::copy_file(foreign, ticketFolder() / "sub" / "down.json");
+    const auto text = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // A ticket naming another chart than its own, written as the session
+    // writes it and then changed.
+    const auto retarget = [&](const std::string& key, const std::string& chart) {
+        dropTicket(key, {{0, 0, 0, 0}});
+        const fs::path ticket = ticketFolder() / (key + ".xml");
+        std::string xml = text(ticket);
+        const std::string own = "file=\"" + key + ".json\"";
+        ASSERT_NE(xml.find(own), std::string::npos) << xml;
+        xml.replace(xml.find(own), own.size(), "file=\"" + chart + "\"");
+        std::ofstream(ticket, std::ios::trunc) << xml;
+    };
+    retarget("7000001", "../up.json");
+    retarget("7000002", foreign);
+    retarget("7000003", "sub/down.json");
+    retarget("7000004", "../../elsewhere/foreign.json");
+    // A ticket written elsewhere, linked into the folder.
+    dropTicket("7000005", {{0, 0, 0, 0}});
+    fs::rename(ticketFolder() / "7000005.xml", outside / "7000005.xml");
+    fs::create_symlink(outside / "7000005.xml", ticketFolder() / "7000005.xml");
+    // A chart linked in from elsewhere.
+    dropTicket("7000006", {{0, 0, 0, 0}});
+    fs::remove(ticketFolder() / "7000006.json");
+    fs::create_symlink(foreign, ticketFolder() / "7000006.json");
+    const std::string plain = dropTicket("7000007", {{0, 0, 0, 0}});
+
+    PressFrontEnd frontEnd(m_cms.string(), (m_dir / "dgc").string());
+    ASSERT_TRUE(frontEnd.isOpen()) << frontEnd.openError();
+    EXPECT_TRUE(frontEnd.scan());
+    ASSERT_EQ(frontEnd.tickets().size(), 1u);
+    EXPECT_EQ(frontEnd.tickets()[0].jsonPath, plain);
+    EXPECT_EQ(frontEnd.tickets()[0].ticketPath, (ticketFolder() / "7000007.xml").string());
+    ASSERT_TRUE(frontEnd.answer(0, PressFrontEnd::Cancel));
+    for (const fs::path& file : {fs::path(foreign), ticketFolder().parent_path() / "up.json",
+                                 ticketFolder() / "sub" / "down.json", outside / "7000005.xml"})
+        EXPECT_TRUE(fs::exists(file)) << file;
+    EXPECT_TRUE(fs::is_symlink(ticketFolder() / "7000005.xml"));
+    EXPECT_TRUE(fs::is_symlink(ticketFolder() / "7000006.json"));
+    // A termination order linked in ends nothing.
+    ASSERT_EQ(
+        CMSDFE_WriteTerminationTicket(m_link, "WS-1", CMSDFEConnect::TerminateJob, "7000008", outside.string(), ""), 0);
+    const std::string kept = dropTicket("7000008", {{0, 0, 0, 0}});
+    EXPECT_TRUE(frontEnd.scan());
+    fs::create_symlink(outside / "json" / "7000008.terminate.xml", ticketFolder() / "7000008.terminate.xml");
+    EXPECT_FALSE(frontEnd.scan());
+    ASSERT_EQ(frontEnd.tickets().size(), 1u);
+    EXPECT_EQ(frontEnd.tickets()[0].jsonPath, kept);
+    EXPECT_TRUE(fs::exists(outside / "json" / "7000008.terminate.xml"));
+}
+
 TEST_F(PressEmulatorTest, AFailedAnswerKeepsTheTicketAndItsFiles)
 {
     const std::string json = dropTicket("5000001", {{0, 0, 0, 0}});

@@ -876,6 +876,57 @@ TEST(ProofServerAbuse, AFileRequestThatFindsNoRoomInTimeIsAnsweredBusy)
     ::close(reader);
 }
 
+// Without a window of its own a reply holds 256 KiB of its file at a time:
+// two replies nobody reads hold 512 KiB of the bound, so that beside them a
+// reader of a large file (which needs a window of room) is answered busy
+// where the bound is short of three windows, while a file of 100 KiB fits.
+TEST(ProofServerAbuse, AnUnreadReplyHoldsTheDefaultWindowOf256KiB)
+{
+    const size_t kib = 1024, window = 256 * kib;
+    ServerFixture fx(true, [&](ServerConfig& c) {
+        c.maxFileReplyBytes = 2 * window + 128 * kib;
+        c.writeTimeout = std::chrono::milliseconds(120000);
+        c.fileReplyWait = std::chrono::milliseconds(200);
+    });
+    const fs::path output = fx.server->root() / "output";
+    const std::string big = letters(8 * 1024 * kib, 41), small = letters(100 * kib, 42);
+    writeFile(output / "big.bin", big);
+    writeFile(output / "small.bin", small);
+    const auto ask = [&](int fd, uint32_t id, const std::string& name) {
+        std::vector<uint8_t> frame;
+        companel::sendFrame(fd, requestFrame(id, "file.get", companel::WireWriter().str("$(OUTPUT)/" + name)));
+        if (!companel::recvFrame(fd, frame))
+            return std::pair<int32_t, std::string>{-99, ""};
+        companel::WireReader r(frame);
+        if (r.u8() != 'R' || r.u32() != id)
+            return std::pair<int32_t, std::string>{-98, ""};
+        const int32_t status = r.i32();
+        return std::pair<int32_t, std::string>{status, r.str()};
+    };
+    int holders[2];
+    for (int& fd : holders) {
+        fd = nonReader(fx.server->port(), false);
+        ASSERT_GE(fd, 0);
+        companel::sendFrame(fd, requestFrame(5, "file.get", companel::WireWriter().str("$(OUTPUT)/big.bin")));
+    }
+    EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 2 * window; }))
+        << "held: " << fx.server->fileReplyBytes();
+    const int reader = nonReader(fx.server->port(), false);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(ask(reader, 6, "big.bin"), (std::pair<int32_t, std::string>{-1, "busy, try again"}));
+    EXPECT_EQ(ask(reader, 7, "small.bin"), (std::pair<int32_t, std::string>{0, small}));
+    for (int fd : holders) {
+        std::vector<uint8_t> frame;
+        ASSERT_TRUE(companel::recvFrame(fd, frame));
+        companel::WireReader r(frame);
+        EXPECT_TRUE(r.u8() == 'R' && r.u32() == 5u && r.i32() == 0 && r.str() == big) << "the held file arrives whole";
+        ::close(fd);
+    }
+    EXPECT_TRUE(waitUntil([&] { return fx.server->fileReplyBytes() == 0; }));
+    EXPECT_EQ(ask(reader, 8, "big.bin"), (std::pair<int32_t, std::string>{0, big}));
+    ::close(reader);
+}
+
 namespace {
 
 // One reply frame read as a slow peer reads it: a pause after each chunk

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <poll.h>
+#include <regex>
 #include <sys/inotify.h>
 #include <functional>
 #include <sstream>
@@ -1550,6 +1551,124 @@ std::vector<std::string> snapshotTemporaries(const fs::path& root)
 }
 
 } // namespace
+
+namespace {
+
+// Every file under the folder (links not followed) named as a written
+// file's temporary (".<name>.<16 hex digits>.tmp").
+std::vector<fs::path> temporariesUnder(const fs::path& folder)
+{
+    static const std::regex kTemporary(R"(\..+\.[0-9a-f]{16}\.tmp)");
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (std::regex_match(entry.path().filename().string(), kTemporary))
+            out.push_back(entry.path());
+    return out;
+}
+
+// Waits on the inotify descriptor until a file whose name starts with prefix
+// is created in the watched folder; false when none came.
+bool waitForCreated(int watch, const std::string& prefix)
+{
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+        pollfd p{watch, POLLIN, 0};
+        if (::poll(&p, 1, 120000) != 1)
+            return false;
+        const ssize_t n = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+            if (e->len && std::string(e->name).rfind(prefix, 0) == 0)
+                return true;
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    }
+}
+
+} // namespace
+
+// A kill while a client's file.put is written leaves the file's temporary in
+// the folder the client named, deep in the root; the next start removes it,
+// and every file whose put was acknowledged is there whole.
+TEST(Proofsimd, AKillDuringAFilePutLeavesNoTemporaryPastTheNextStart)
+{
+    const fs::path root = makeTempDir("putkill");
+    const fs::path local = makeTempDir("putkill-local");
+    const fs::path folder = root / "output" / "proofs" / "week 1";
+    fs::create_directories(folder);
+    const auto& lib = clientLibrary();
+    std::map<std::string, std::string> acknowledged; // server path -> content
+    Child c;
+    std::string name = startDaemon(c, root);
+    ASSERT_FALSE(name.empty());
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    int caught = 0;
+    for (int round = 0; round < 6 && caught < 2; ++round) {
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok()) << "round " << round;
+        const std::string small = "$(OUTPUT)/proofs/week 1/kept " + std::to_string(round) + ".txt";
+        const std::string smallText = "kept in round " + std::to_string(round);
+        std::ofstream(local / "small.txt", std::ios::binary | std::ios::trunc) << smallText;
+        ASSERT_EQ(lib.putFile(s.block.session, (local / "small.txt").c_str(), small.c_str()), 0);
+        acknowledged[small] = smallText;
+        const std::string large = "$(OUTPUT)/proofs/week 1/large.bin";
+        const std::string largeText(12u << 20, char('a' + round));
+        std::ofstream(local / "large.bin", std::ios::binary | std::ios::trunc) << largeText;
+        int putResult = -1;
+        std::thread writer(
+            [&] { putResult = lib.putFile(s.block.session, (local / "large.bin").c_str(), large.c_str()); });
+        const bool created = waitForCreated(watch, ".large.bin.");
+        killHard(c);
+        writer.join();
+        if (putResult == 0)
+            acknowledged[large] = largeText;
+        caught += created && !temporariesUnder(folder).empty() ? 1 : 0;
+        name = startDaemon(c, root);
+        ASSERT_FALSE(name.empty()) << "round " << round;
+        EXPECT_EQ(temporariesUnder(root), std::vector<fs::path>()) << "round " << round;
+    }
+    ::close(watch);
+    EXPECT_GE(caught, 1) << "no kill came while a put was written";
+    // Leftovers planted in other folders go too; a client's file of another
+    // name and a folder of that form stay.
+    killHard(c);
+    fs::create_directories(root / "paper" / "a" / "b");
+    for (const fs::path& left :
+         {root / "paper" / "a" / "b" / ".x.icc.0123456789abcdef.tmp", root / "backup" / ".b.tsv.fedcba9876543210.tmp",
+          root / "hotfolder" / ".j.pdf.00000000000000ff.tmp"}) {
+        fs::create_directories(left.parent_path());
+        std::ofstream(left) << "partial";
+    }
+    std::ofstream(folder / "notes.tmp") << "mine";
+    fs::create_directory(folder / ".dir.00000000000000aa.tmp");
+    // Nor is a link followed out of the root.
+    fs::create_directories(local / "outside");
+    const fs::path outside = local / "outside" / ".o.bin.0123456789abcdef.tmp";
+    std::ofstream(outside) << "not the server's";
+    fs::create_directory_symlink(local / "outside", root / "output" / "elsewhere");
+    name = startDaemon(c, root);
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(temporariesUnder(root), std::vector<fs::path>{folder / ".dir.00000000000000aa.tmp"});
+    EXPECT_TRUE(fs::exists(folder / "notes.tmp"));
+    EXPECT_TRUE(fs::exists(outside));
+    ClientSession s(name);
+    ASSERT_TRUE(s.ok());
+    for (const auto& [path, content] : acknowledged) {
+        const fs::path got = local / "got";
+        fs::remove(got);
+        ASSERT_EQ(lib.getFile(s.block.session, got.c_str(), path.c_str()), 0) << path;
+        std::ifstream in(got, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.size(), content.size()) << path;
+        EXPECT_TRUE(text == content) << path << " changed";
+    }
+    EXPECT_GE(acknowledged.size(), 2u);
+    killHard(c);
+    fs::remove_all(root);
+    fs::remove_all(local);
+}
 
 // A kill while the store's snapshot is written leaves its temporary in the
 // root; the next server, which holds the root alone, removes it and keeps

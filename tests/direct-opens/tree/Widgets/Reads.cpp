@@ -65,3 +65,10 @@ struct Door
 };
 bool enter(Door& door) { return door.open(1); }
 void* written(const char* name) { return cmsOpenProfileFromFile(name, "w"); }
+
+// Qt's modes spelled with their enumeration's name read as well; one that
+// only writes is no open for reading.
+bool readQualified(QFile& file) { return file.open(QIODevice::OpenModeFlag::ReadOnly); }
+bool readWriteQualified(QFile* file) { return file->open(QIODeviceBase::OpenModeFlag::ReadWrite); }
+bool readThroughTheDevice(QFile& file) { return file.open(QFileDevice::OpenModeFlag::ReadOnly); }
+bool writeQualified(QFile& file) { return file.open(QIODevice::OpenModeFlag::WriteOnly | QIODevice::Truncate); }
