@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace {
 
@@ -19,6 +20,7 @@ namespace {
 // delegate is the one setting it.
 constexpr const char* kValueUnread = "numberEditorValueUnread";
 constexpr const char* kSettingEditorData = "numberEditorSettingData";
+constexpr const char* kValueAtOpen = "numberEditorValueAtOpen";
 
 ItemQtModelBase* switchesOf(const QModelIndex& index)
 {
@@ -409,6 +411,15 @@ QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOp
             if (!editor->property(kValueUnread).toBool() && !editor->property(kSettingEditorData).toBool())
                 Q_EMIT self->commitData(editor);
         });
+        // A text typed on the way to a refused one ("4" of "4x") reached the
+        // model; once the text is refused, the model goes back to the value
+        // the cell had, so that nothing follows a number never meant.
+        if (auto* line = editor->findChild<QLineEdit*>())
+            QObject::connect(line, &QLineEdit::textChanged, self, [self, editor] {
+                if (!editor->refusal().isEmpty() && !editor->property(kValueUnread).toBool()
+                    && !editor->property(kSettingEditorData).toBool())
+                    Q_EMIT self->commitData(editor);
+            });
     }
     return editor;
 }
@@ -429,6 +440,7 @@ void DoubleSpinBoxItemDelegate::setEditorData(QWidget* editor, const QModelIndex
         box->clear();
     box->setProperty(kSettingEditorData, false);
     box->setProperty(kValueUnread, !read);
+    box->setProperty(kValueAtOpen, read ? QVariant(box->value()) : QVariant());
 }
 
 void DoubleSpinBoxItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -436,7 +448,19 @@ void DoubleSpinBoxItemDelegate::setModelData(QWidget* editor, QAbstractItemModel
     auto* box = qobject_cast<QDoubleSpinBox*>(editor);
     if (!box || box->property(kValueUnread).toBool())
         return;
-    model->setData(index, QVariant(box->value()), Qt::EditRole);
+    const auto* number = dynamic_cast<const NumberSpinBox*>(box);
+    const QString refusal = number ? number->refusal() : QString();
+    if (refusal.isEmpty()) {
+        model->setData(index, QVariant(box->value()), Qt::EditRole);
+        return;
+    }
+    // A refused text: the cell keeps the value it had when the editor
+    // opened, and the word stays beside the cell once the editor is gone.
+    const QVariant atOpen = box->property(kValueAtOpen);
+    if (atOpen.isValid())
+        model->setData(index, atOpen, Qt::EditRole);
+    if (QWidget* cells = box->parentWidget(); cells && cells->isVisible())
+        QToolTip::showText(cells->mapToGlobal(box->geometry().bottomLeft()), refusal, cells);
 }
 
 void DoubleSpinBoxItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -111,14 +111,68 @@ protected:
 
 TEST_F(ProgramTexts, RefusalsSayWhyAndShowTheLocalesForm)
 {
-    EXPECT_EQ(readTypedNumber("1.000,5", kGerman).refusal,
-              "Not a number: \"1.000,5\". Type one decimal sign and no group separator, as in 7,5.");
-    EXPECT_EQ(readTypedNumber("6a", kC).refusal, "Not a number: \"6a\". Type digits and one decimal sign, as in 7.5.");
-    EXPECT_EQ(readTypedNumber("7.5", kGerman, 0).refusal, "Not a whole number: \"7.5\".");
-    EXPECT_EQ(readTypedNumber("7,555", kGerman, 2).refusal, "At most 2 decimals: \"7,555\".");
-    // Just inside each bound.
-    EXPECT_EQ(readTypedNumber("7", kGerman, 0).state, QValidator::Acceptable);
-    EXPECT_EQ(readTypedNumber("7,55", kGerman, 2).state, QValidator::Acceptable);
+    const QString frenchGroup = kFrench.groupSeparator();
+    // clang-format off
+    const struct { QLocale locale; QString text; int decimals; QString word; } cases[] = {
+        {kGerman, "1.000,5", -1, "Not taken: \"1.000,5\" has a group separator. Type the number without one, as in 1000,5."},
+        {kGerman, "1.000",    3, "Not taken: \"1.000\" has a group separator. Type the number without one, as in 1000."},
+        {kGerman, "1.000",    2, "Not taken: \"1.000\" has a group separator. Type the number without one, as in 1000."},
+        {kGerman, "1.000",    0, "Not taken: \"1.000\" has a group separator. Type the number without one, as in 1000."},
+        {kGerman, "-18.205", -1, "Not taken: \"-18.205\" has a group separator. Type the number without one, as in -18205."},
+        {kC,      "1,000",    2, "Not taken: \"1,000\" has a group separator. Type the number without one, as in 1000."},
+        {kC,      "1,000.5",  1, "Not taken: \"1,000.5\" has a group separator. Type the number without one, as in 1000.5."},
+        {kC,      "12,345,678", -1, "Not taken: \"12,345,678\" has a group separator. Type the number without one, as in 12345678."},
+        {kFrench, "1" + frenchGroup + "000", -1, "Not taken: \"1" + frenchGroup + "000\" has a group separator. Type the number without one, as in 1000."},
+        {kFrench, "1 000,5", -1, "Not taken: \"1 000,5\" has a group separator. Type the number without one, as in 1000,5."},
+        {kGerman, "1.000.5", -1, "Not a number: \"1.000.5\". Type one decimal sign and no group separator, as in 7,5."},
+        {kC,      "6a",      -1, "Not a number: \"6a\". Type digits and one decimal sign, as in 7.5."},
+        {kGerman, "7.5",      0, "Not a whole number: \"7.5\"."},
+        {kC,      "4x",       0, "Not a whole number: \"4x\"."},
+        {kGerman, "4 5",      0, "Not a whole number: \"4 5\"."},
+        {kGerman, "7,555",    2, "At most 2 decimals: \"7,555\"."},
+        {kC,      "7.55",     1, "At most one decimal: \"7.55\"."},
+        {kGerman, "1,000",    1, "At most one decimal: \"1,000\"."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const TypedNumber r = readTypedNumber(c.text, c.locale, c.decimals);
+        EXPECT_EQ(r.state, QValidator::Invalid) << c.text.toStdString();
+        EXPECT_EQ(r.refusal, c.word) << c.locale.name().toStdString() << " " << c.text.toStdString();
+    }
+}
+
+// Just past each refusal of a grouped form: the same digits without the
+// group sign, the other decimal sign where the text is no grouped form,
+// and groups that are not of three.
+TEST(ReadTypedNumber, TakesTheTextsJustPastTheGroupedForms)
+{
+    // clang-format off
+    const struct { QLocale locale; const char* text; int decimals; double value; } cases[] = {
+        {kGerman, "1000",     3, 1000},
+        {kGerman, "1000,5",  -1, 1000.5},
+        {kGerman, "1.5",     -1, 1.5},
+        {kGerman, "7.5",      1, 7.5},
+        {kGerman, "18.2",    -1, 18.2},
+        {kGerman, "18.20",    2, 18.2},
+        {kGerman, "1.0000",   4, 1.0},
+        {kGerman, "1234.567", 3, 1234.567},
+        {kGerman, "1,000",    3, 1.0},
+        {kC,      "1000",     2, 1000},
+        {kC,      "1,5",      1, 1.5},
+        {kC,      "1.000",    3, 1.0},
+        {kC,      "1,00",     2, 1.0},
+        {kFrench, "1000",    -1, 1000},
+        {kFrench, "7.5",      1, 7.5},
+        {kGerman, "7",        0, 7},
+        {kGerman, "7,55",     2, 7.55},
+        {kC,      "7.5",      1, 7.5},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const TypedNumber r = readTypedNumber(c.text, c.locale, c.decimals);
+        EXPECT_EQ(r.state, QValidator::Acceptable) << c.locale.name().toStdString() << " " << c.text;
+        EXPECT_DOUBLE_EQ(r.value, c.value) << c.text;
+    }
 }
 
 TEST(NumberOfVariant, ReadsNumbersAndTheTextAModelShows)
@@ -210,10 +264,17 @@ TEST(ReadTypedNumber, RefusalsAreShownInTheTranslatedBuildsLanguage)
         {"NOT A NUMBER: \"%1\". TYPE DIGITS AND ONE DECIMAL SIGN, AS IN %2.",
          QString::fromUtf8("Pas un nombre : « %1 ». Des chiffres et un signe décimal, comme %2.")},
         {"AT MOST %1 DECIMALS: \"%2\".", QString::fromUtf8("Au plus %1 décimales : « %2 ».")},
+        {"AT MOST ONE DECIMAL: \"%1\".", QString::fromUtf8("Au plus une décimale : « %1 ».")},
+        {"NOT TAKEN: \"%1\" HAS A GROUP SEPARATOR. TYPE THE NUMBER WITHOUT ONE, AS IN %2.",
+         QString::fromUtf8("Refusé : « %1 » a un séparateur de milliers. Tapez le nombre sans lui, comme %2.")},
     });
     EXPECT_EQ(readTypedNumber("1" + kFrench.groupSeparator() + "000,5", kFrench).refusal,
-              QString::fromUtf8("Pas un nombre : « 1") + kFrench.groupSeparator()
-                  + QString::fromUtf8("000,5 ». Un seul signe décimal, sans séparateur de milliers, comme 7,5."));
+              QString::fromUtf8("Refusé : « 1") + kFrench.groupSeparator()
+                  + QString::fromUtf8("000,5 » a un séparateur de milliers. Tapez le nombre sans lui, comme 1000,5."));
+    EXPECT_EQ(
+        readTypedNumber("1,5.5", kFrench).refusal,
+        QString::fromUtf8("Pas un nombre : « 1,5.5 ». Un seul signe décimal, sans séparateur de milliers, comme 7,5."));
+    EXPECT_EQ(readTypedNumber("7,55", kFrench, 1).refusal, QString::fromUtf8("Au plus une décimale : « 7,55 »."));
     EXPECT_EQ(readTypedNumber("6a", kFrench).refusal,
               QString::fromUtf8("Pas un nombre : « 6a ». Des chiffres et un signe décimal, comme 7,5."));
     EXPECT_EQ(readTypedNumber("7,5", kFrench, 0).refusal, QString::fromUtf8("Pas un nombre entier : « 7,5 »."));
