@@ -20,7 +20,7 @@ namespace {
 // delegate is the one setting it.
 constexpr const char* kValueUnread = "numberEditorValueUnread";
 constexpr const char* kSettingEditorData = "numberEditorSettingData";
-constexpr const char* kValueAtOpen = "numberEditorValueAtOpen";
+constexpr const char* kWritingModel = "numberEditorWritingModel";
 
 ItemQtModelBase* switchesOf(const QModelIndex& index)
 {
@@ -392,9 +392,42 @@ void DoubleSpinBoxItemDelegate::paint(QPainter* painter, const QStyleOptionViewI
     paintLines(painter, option, index);
 }
 
+namespace {
+
+// The cell's editor knows whether a change of its value comes from typing:
+// a typed text is taken when the editor closes, so that nothing follows a
+// text on its way to one refused ("4" of "4x"), nor one Escape cancels.
+class CellSpinBox : public DoubleSpinBox
+{
+public:
+    using DoubleSpinBox::DoubleSpinBox;
+    bool typing() const { return m_typing; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        const bool step = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+        m_typing = !step;
+        DoubleSpinBox::keyPressEvent(event);
+        m_typing = false;
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        m_typing = true;
+        DoubleSpinBox::inputMethodEvent(event);
+        m_typing = false;
+    }
+
+private:
+    bool m_typing = false;
+};
+
+} // namespace
+
 QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    auto* editor = new DoubleSpinBox(parent);
+    auto* editor = new CellSpinBox(parent);
     if (configure)
         configure(editor);
     editor->setAutoFillBackground(true);
@@ -406,20 +439,14 @@ QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOp
             editor->setProperty(kValueUnread, false);
     });
     if (commitOnValueChange_) {
+        // Every step (arrow keys, wheel, the buttons) reaches the model at
+        // once; typed text when the editor closes.
         auto* self = const_cast<DoubleSpinBoxItemDelegate*>(this);
         QObject::connect(editor, &QDoubleSpinBox::valueChanged, self, [self, editor] {
-            if (!editor->property(kValueUnread).toBool() && !editor->property(kSettingEditorData).toBool())
+            if (!editor->property(kValueUnread).toBool() && !editor->property(kSettingEditorData).toBool()
+                && !editor->typing())
                 Q_EMIT self->commitData(editor);
         });
-        // A text typed on the way to a refused one ("4" of "4x") reached the
-        // model; once the text is refused, the model goes back to the value
-        // the cell had, so that nothing follows a number never meant.
-        if (auto* line = editor->findChild<QLineEdit*>())
-            QObject::connect(line, &QLineEdit::textChanged, self, [self, editor] {
-                if (!editor->refusal().isEmpty() && !editor->property(kValueUnread).toBool()
-                    && !editor->property(kSettingEditorData).toBool())
-                    Q_EMIT self->commitData(editor);
-            });
     }
     return editor;
 }
@@ -427,7 +454,9 @@ QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOp
 void DoubleSpinBoxItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     auto* box = qobject_cast<QDoubleSpinBox*>(editor);
-    if (!box)
+    // The view hands a cell's change back to its open editor, also the
+    // change the editor itself wrote: that one leaves the text as typed.
+    if (!box || box->property(kWritingModel).toBool())
         return;
     // Models hand their numbers as numbers or as the text they show, which
     // is in the user's locale ("26,3"); both read as the value shown.
@@ -440,7 +469,6 @@ void DoubleSpinBoxItemDelegate::setEditorData(QWidget* editor, const QModelIndex
         box->clear();
     box->setProperty(kSettingEditorData, false);
     box->setProperty(kValueUnread, !read);
-    box->setProperty(kValueAtOpen, read ? QVariant(box->value()) : QVariant());
 }
 
 void DoubleSpinBoxItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -450,17 +478,16 @@ void DoubleSpinBoxItemDelegate::setModelData(QWidget* editor, QAbstractItemModel
         return;
     const auto* number = dynamic_cast<const NumberSpinBox*>(box);
     const QString refusal = number ? number->refusal() : QString();
-    if (refusal.isEmpty()) {
-        model->setData(index, QVariant(box->value()), Qt::EditRole);
+    if (!refusal.isEmpty()) {
+        // A refused text: the cell keeps its value, and the word stays
+        // beside the cell once the editor is gone.
+        if (QWidget* cells = box->parentWidget(); cells && cells->isVisible())
+            QToolTip::showText(cells->mapToGlobal(box->geometry().bottomLeft()), refusal, cells);
         return;
     }
-    // A refused text: the cell keeps the value it had when the editor
-    // opened, and the word stays beside the cell once the editor is gone.
-    const QVariant atOpen = box->property(kValueAtOpen);
-    if (atOpen.isValid())
-        model->setData(index, atOpen, Qt::EditRole);
-    if (QWidget* cells = box->parentWidget(); cells && cells->isVisible())
-        QToolTip::showText(cells->mapToGlobal(box->geometry().bottomLeft()), refusal, cells);
+    box->setProperty(kWritingModel, true);
+    model->setData(index, QVariant(box->value()), Qt::EditRole);
+    box->setProperty(kWritingModel, false);
 }
 
 void DoubleSpinBoxItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

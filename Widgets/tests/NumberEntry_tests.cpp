@@ -428,9 +428,37 @@ TEST(DoubleSpinBoxItemDelegate, OpensAtTheValueTheModelShowsInItsLocale)
     box->selectAll();
     QTest::keyClicks(box, "30,5");
     EXPECT_DOUBLE_EQ(box->value(), 30.5);
+    EXPECT_EQ(commits.count(), 0) << "a typed text is taken when the editor closes";
     delegate.setModelData(box, &t.model, cell);
     EXPECT_DOUBLE_EQ(t.model.data(cell, Qt::EditRole).toDouble(), 30.5);
-    EXPECT_GT(commits.count(), 0);
+    // A step reaches the model at once.
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(commits.count(), 1);
+}
+
+// A typed text on its way to a refused one ("4" of "4x") reaches nothing;
+// the refused text leaves the cell's value and tells why.
+TEST(DoubleSpinBoxItemDelegate, ARefusedTextLeavesTheCellsValue)
+{
+    LocaleTable t;
+    DoubleSpinBoxItemDelegate delegate(
+        &t.view, [](QDoubleSpinBox* box) { box->setRange(0, 200), box->setDecimals(1); }, true);
+    delegate.setCommitOnValueChange(true);
+    QSignalSpy commits(&delegate, &QAbstractItemDelegate::commitData);
+    const QModelIndex cell = t.model.index(0, 0);
+    for (const char* typed : {"4x", "40x", "1.000,5", "7,55"}) {
+        std::unique_ptr<QWidget> editor(delegate.createEditor(&t.view, QStyleOptionViewItem(), cell));
+        auto* box = dynamic_cast<NumberSpinBox*>(editor.get());
+        ASSERT_NE(box, nullptr);
+        delegate.setEditorData(box, cell);
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        EXPECT_EQ(box->text(), typed);
+        EXPECT_FALSE(box->refusal().isEmpty()) << typed;
+        delegate.setModelData(box, &t.model, cell);
+        EXPECT_EQ(t.model.data(cell, Qt::EditRole).toString(), "26,3") << typed;
+        EXPECT_EQ(commits.count(), 0) << typed;
+    }
 }
 
 TEST(DoubleSpinBoxItemDelegate, NeverWritesZeroForAValueItCouldNotRead)
