@@ -1,10 +1,13 @@
 // What a number field makes of what the user types. Users type the decimal
 // sign of their locale or the other one (a point on a German keyboard's
 // number pad, a comma out of habit): either reads as the decimal sign, so
-// "7.5" and "7,5" are seven and a half in every locale. A second decimal
-// sign, a group separator, a space or a letter is refused with a word; a
-// number is never read with a sign dropped, which would move it by a factor
-// of ten or a thousand.
+// "7.5" and "7,5" are seven and a half in every locale. A text in the
+// locale's grouped form ("1.000" or "18.205" in German, "1,000" in the C
+// form) is refused as such, whatever the field's decimals, since either
+// reading of it may be the one meant; a second decimal sign, a group
+// separator elsewhere, a space or a letter is refused with a word too. A
+// number is never read with a sign dropped, which would move it by a
+// factor of ten or a thousand.
 #pragma once
 
 #include <QDoubleSpinBox>
