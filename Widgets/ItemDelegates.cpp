@@ -12,7 +12,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QToolTip>
+
+#include <functional>
 
 namespace {
 
@@ -397,11 +401,17 @@ namespace {
 // The cell's editor knows whether a change of its value comes from typing:
 // a typed text is taken when the editor closes, so that nothing follows a
 // text on its way to one refused ("4" of "4x"), nor one Escape cancels.
+// An editor closed without a commit (the list views drop an open editor's
+// data when the current cell moves) writes a typed value as it hides,
+// unless Escape cancelled it or its text is refused.
 class CellSpinBox : public DoubleSpinBox
 {
 public:
     using DoubleSpinBox::DoubleSpinBox;
     bool typing() const { return m_typing; }
+    void setPending(bool pending) { m_pending = pending; }
+    void cancel() { m_cancelled = true; }
+    std::function<void()> writePending;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -418,9 +428,19 @@ protected:
         DoubleSpinBox::inputMethodEvent(event);
         m_typing = false;
     }
+    void hideEvent(QHideEvent* event) override
+    {
+        const bool write = m_pending && !m_cancelled && refusal().isEmpty() && writePending;
+        m_pending = false;
+        if (write)
+            writePending();
+        DoubleSpinBox::hideEvent(event);
+    }
 
 private:
     bool m_typing = false;
+    bool m_pending = false;
+    bool m_cancelled = false;
 };
 
 } // namespace
@@ -443,8 +463,11 @@ QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOp
         // once; typed text when the editor closes.
         auto* self = const_cast<DoubleSpinBoxItemDelegate*>(this);
         QObject::connect(editor, &QDoubleSpinBox::valueChanged, self, [self, editor] {
-            if (!editor->property(kValueUnread).toBool() && !editor->property(kSettingEditorData).toBool()
-                && !editor->typing())
+            if (editor->property(kValueUnread).toBool() || editor->property(kSettingEditorData).toBool())
+                return;
+            if (editor->typing())
+                editor->setPending(true);
+            else
                 Q_EMIT self->commitData(editor);
         });
     }
@@ -469,6 +492,25 @@ void DoubleSpinBoxItemDelegate::setEditorData(QWidget* editor, const QModelIndex
         box->clear();
     box->setProperty(kSettingEditorData, false);
     box->setProperty(kValueUnread, !read);
+    if (auto* cell = dynamic_cast<CellSpinBox*>(box)) {
+        QPointer<QObject> self(const_cast<DoubleSpinBoxItemDelegate*>(this));
+        QPointer<QAbstractItemModel> model(const_cast<QAbstractItemModel*>(index.model()));
+        const QPersistentModelIndex at(index);
+        cell->writePending = [self, model, at, cell] {
+            if (self && model && at.isValid())
+                static_cast<DoubleSpinBoxItemDelegate*>(self.data())->setModelData(cell, model, at);
+        };
+    }
+}
+
+bool DoubleSpinBoxItemDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    // Escape ends the edit without its typed text (the base closes the
+    // editor at once).
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+        if (auto* cell = dynamic_cast<CellSpinBox*>(object))
+            cell->cancel();
+    return BaseItemDelegate::eventFilter(object, event);
 }
 
 void DoubleSpinBoxItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -485,6 +527,8 @@ void DoubleSpinBoxItemDelegate::setModelData(QWidget* editor, QAbstractItemModel
             QToolTip::showText(cells->mapToGlobal(box->geometry().bottomLeft()), refusal, cells);
         return;
     }
+    if (auto* cell = dynamic_cast<CellSpinBox*>(box))
+        cell->setPending(false);
     box->setProperty(kWritingModel, true);
     model->setData(index, QVariant(box->value()), Qt::EditRole);
     box->setProperty(kWritingModel, false);

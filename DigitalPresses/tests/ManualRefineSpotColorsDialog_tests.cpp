@@ -273,6 +273,42 @@ TEST_F(ManualTableTyping, ARefusedTextIsToldAndTheCellKeepsItsValueInEveryLocale
     }
 }
 
+// A typed value is the cell's however the editor closes, short of Escape:
+// by Tab, by moving the current cell (as Next and Finish do), by a click
+// on another cell; a refused one never is.
+TEST_F(ManualTableTyping, ATypedValueIsTakenWhenTheEditorClosesAnyWay)
+{
+    const QModelIndex other = view->model()->index(cell.row(), column + 1);
+    ASSERT_TRUE(other.flags() & Qt::ItemIsEditable);
+    // clang-format off
+    const struct { const char* how; const char* typed; double percent; } cases[] = {
+        {"tab",     "25",   25},
+        {"current", "26.5", 26.5},
+        {"click",   "27",   27},
+        {"current", "27x",  27},
+        {"click",   "1,000.5", 27},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.typed);
+        click();
+        QDoubleSpinBox* box = editor();
+        ASSERT_TRUE(box);
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+        if (std::string(c.how) == "tab")
+            QTest::keyClick(box, Qt::Key_Tab);
+        else if (std::string(c.how) == "current")
+            view->setCurrentIndex(QModelIndex());
+        else
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(other).center());
+        EXPECT_NEAR(percent(), c.percent, 1e-9);
+        if (QDoubleSpinBox* open = editor())
+            QTest::keyClick(open, Qt::Key_Escape);
+        ASSERT_FALSE(editor());
+    }
+}
+
 TEST_F(ManualTableTyping, TheNextClickAfterTabAndF2OpenAnEditorAndEscapeCancelsTheEdit)
 {
     const double before = percent();
