@@ -236,9 +236,15 @@ TypedNumberValidator::TypedNumberValidator(double bottom, double top, int decima
 QValidator::State TypedNumberValidator::validate(QString& input, int&) const
 {
     const TypedNumber r = inRange(readTypedNumber(input, locale(), decimals()), bottom(), top(), locale(), decimals());
+    const QString before = m_refusal;
     m_refusal = r.refusal;
-    if (r.state != QValidator::Invalid)
+    if (r.state != QValidator::Invalid) {
+        // The word on screen is the text's: one that reads again (by Ctrl+Z)
+        // takes it back.
+        if (!before.isEmpty() && QToolTip::isVisible() && QToolTip::text() == before)
+            QToolTip::hideText();
         return r.state;
+    }
     // One validator may serve several fields: the word goes to the one typed in.
     auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (focus && focus->validator() == this)

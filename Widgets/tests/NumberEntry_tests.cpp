@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -388,6 +389,34 @@ TEST(TypedNumberValidator, ARefusedTextIsKeptWhenTheFieldIsLeft)
     next->setFocus();
     EXPECT_EQ(edit->text(), "7");
     EXPECT_EQ(finished.count(), 1);
+}
+
+// Ctrl+Z in a field: the word on screen follows the text it brings back.
+TEST(TypedNumberValidator, TheWordFollowsTheTextCtrlZBringsBack)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* validator = new TypedNumberValidator(0, 100, 2, edit);
+    validator->setLocale(kGerman);
+    edit->setLocale(kGerman);
+    edit->setValidator(validator);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTest::keyClicks(edit, "12,5");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "1.000");
+    const QString word = validator->refusal();
+    ASSERT_FALSE(word.isEmpty());
+    EXPECT_EQ(QToolTip::text(), word);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "12,5");
+    EXPECT_TRUE(validator->refusal().isEmpty());
+    // The word goes as a tooltip goes: once its fade has run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QToolTip::isVisible() || QToolTip::text() != word; }));
 }
 
 // The delegate as the program's models feed it: the text they show, in the
