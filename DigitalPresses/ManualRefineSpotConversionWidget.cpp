@@ -215,6 +215,14 @@ ManualRefineSpotConversionWidget::ManualRefineSpotConversionWidget(QWidget* pare
     layout->addWidget(m_warning);
     layout->addStretch();
 
+    // The table selects nothing, so a click on the cell already current (the
+    // one just left by Tab) changes nothing the view would edit on: it opens
+    // the cell's editor here.
+    QObject::connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        // The view edits nothing while an editor is open.
+        if (index.isValid() && (index.flags() & Qt::ItemIsEditable))
+            m_view->edit(index);
+    });
     QObject::connect(m_resetToOriginal, &QPushButton::clicked, this, [this] { onResetToOriginalClicked(); });
     QObject::connect(m_resetToPrevious, &QPushButton::clicked, this, [this] { onResetToPreviousClicked(); });
 }
@@ -250,7 +258,8 @@ void ManualRefineSpotConversionWidget::setupColumns()
     for (const SpotConversionChannel& c : spotConversionChannels(*strategy)) {
         auto channel = boost::make_shared<RSCSpotConversionChannelColumnDelegate>(
             c.index, c.abbreviation, RSCSpotConversionChannelColumnDelegate::EditedMarker);
-        channel->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked);
+        channel->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
+                                 | QAbstractItemView::EditKeyPressed);
         channel->setEditable(true);
         channel->setHeaderPixmap(colorObjectSwatchPixmap(c.ink), 0, true);
         columns.push_back(channel);

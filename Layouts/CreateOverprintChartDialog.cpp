@@ -2,6 +2,7 @@
 // sizing of the chart from the instrument's limits, the previews and the
 // saving as a new layout.
 #include "Layouts/CreateOverprintChartDialog.h"
+#include "Widgets/NumberEntry.h"
 
 #include "AppServices/TextLookup.h"
 #include "WizardParts/ChartGeometry.h"
@@ -306,6 +307,9 @@ std::string CreateOverprintChartDialog::chartName() const { return m_nameEdit->t
 
 void CreateOverprintChartDialog::accept()
 {
+    // A field left with a refused text holds its old number: OK tells it.
+    if (firstRefusedNumberField(this))
+        return;
     if (m_nameEdit->text().isEmpty()) {
         QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
                              translateToQString("PLEASE ENTER A NAME FOR THE NEW OVERPRINT CHART."), QMessageBox::Ok,

@@ -34,6 +34,9 @@ std::vector<double> ProfileShrinkingDialog::reductionFactors() const
 
 void ProfileShrinkingDialog::accept()
 {
+    // A refused percentage would read as no reduction at all.
+    if (focusRefusedInput())
+        return;
     const std::vector<double> factors = reductionFactors();
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     progress.setText(localizeKey("PERFORMING GAMUT REDUCTION..."));

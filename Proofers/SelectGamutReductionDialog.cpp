@@ -21,23 +21,28 @@ ReductionValidator::ReductionValidator(QObject* parent) : QDoubleValidator(0, 10
     setNotation(QDoubleValidator::StandardNotation);
 }
 
-QValidator::State ReductionValidator::validate(QString& input, int& position) const
+QValidator::State ReductionValidator::validate(QString& input, int&) const
 {
-    // The locale's group separator too: a French one (a narrow no-break
-    // space) would otherwise be let through and the number read as none.
-    const QString group = locale().groupSeparator();
-    const bool refused = input.contains('+') || input.contains(',') || input.contains('.')
-                         || (!group.isEmpty() && input.contains(group)) || input.contains(QChar::Space);
-    const State state = refused ? Invalid : QDoubleValidator::validate(input, position);
-    if (state == Invalid) {
-        // The key is refused (a sign, a letter, a group separator); the word
-        // says why, beside the field typed in.
-        auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        if (focus && focus->validator() == this)
-            showNumberRefusal(focus, translateToQString("NOT A WHOLE NUMBER FROM 0 TO 100: \"%1\".").arg(input));
-    }
-    return state;
+    // Read whole, never key by key: a field that dropped a refused key would
+    // join the digits left into a number never typed ("2,5" into 25).
+    const TypedNumber r = readTypedNumber(input, locale(), 0);
+    const bool reads =
+        r.state == QValidator::Acceptable && r.value >= 0.0 && r.value <= 100.0 && !input.trimmed().startsWith(u'+');
+    m_refusal.clear();
+    if (reads)
+        return Acceptable;
+    if (r.state == QValidator::Intermediate && !input.contains(u'+'))
+        return Intermediate;
+    // A sign, a letter, a decimal or group sign or a number past 100: kept
+    // as typed, never acceptable, the word beside the field typed in.
+    m_refusal = translateToQString("NOT A WHOLE NUMBER FROM 0 TO 100: \"%1\".").arg(input);
+    auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (focus && focus->validator() == this)
+        showNumberRefusal(focus, m_refusal);
+    return Intermediate;
 }
+
+void ReductionValidator::fixup(QString&) const {}
 
 namespace {
 
@@ -121,6 +126,30 @@ std::vector<double> SelectGamutReductionDialog::values() const
         out.push_back(readNumberField(input->text(), input->locale(), value) ? value : 0.0);
     }
     return out;
+}
+
+bool SelectGamutReductionDialog::focusRefusedInput()
+{
+    for (QLineEdit* input : m_inputs) {
+        if (!input->isVisible() || input->hasAcceptableInput())
+            continue;
+        QString text = input->text();
+        int position = 0;
+        const auto* validator = static_cast<const ReductionValidator*>(input->validator());
+        validator->validate(text, position);
+        input->setFocus(Qt::OtherFocusReason);
+        showNumberRefusal(input, validator->refusal().isEmpty()
+                                     ? translateToQString("NOT A WHOLE NUMBER FROM 0 TO 100: \"%1\".").arg(text)
+                                     : validator->refusal());
+        return true;
+    }
+    return false;
+}
+
+void SelectGamutReductionDialog::accept()
+{
+    if (!focusRefusedInput())
+        QDialog::accept();
 }
 
 void SelectGamutReductionDialog::setOkText(const QString& text)

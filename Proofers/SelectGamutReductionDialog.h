@@ -21,8 +21,16 @@ class ReductionValidator : public QDoubleValidator
 {
 public:
     explicit ReductionValidator(QObject* parent = nullptr);
-    // Refuses signs, decimal points and commas outright.
+    // Takes a whole number from 0 to 100 in the locale; any other text is
+    // kept as typed but never acceptable, with a word beside the field.
     State validate(QString& input, int& position) const override;
+    // Leaves a refused text as typed when the field is left.
+    void fixup(QString& input) const override;
+    // The word for the text last validated; empty when it reads.
+    QString refusal() const { return m_refusal; }
+
+private:
+    mutable QString m_refusal;
 };
 
 class SelectGamutReductionDialog : public QDialog
@@ -32,6 +40,9 @@ public:
                                Qt::WindowFlags flags = {});
     SelectGamutReductionDialog(int inkSet, QWidget* parent, Qt::WindowFlags flags = {});
     ~SelectGamutReductionDialog() override;
+
+    // Stays open on a field whose text is refused, its word shown.
+    void accept() override;
 
     void setValues(const std::vector<double>& values);
     // Each input as typed; 0 for text that is no number.
@@ -45,6 +56,12 @@ public:
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
     QLabel* messageLabel() const { return m_message; }
+
+protected:
+    // A field whose text is no whole number from 0 to 100 (an empty one
+    // too) is focused with its word: true when there is one, and the
+    // dialog must stay open.
+    bool focusRefusedInput();
 
 private:
     void build(const std::vector<std::string>& abbreviations);

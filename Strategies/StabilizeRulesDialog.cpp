@@ -262,6 +262,9 @@ void StabilizeRulesDialog::onMaxNrInksToggled() { m_maxNrInks->setEnabled(m_maxN
 
 void StabilizeRulesDialog::accept()
 {
+    // A field left with a refused text holds its old number: OK tells it.
+    if (firstRefusedNumberField(this))
+        return;
     // Each list has shown its own warning when it refuses.
     if (!m_dropForceRules->applyRules() || !m_avoidRules->applyRules())
         return;

@@ -253,6 +253,10 @@ CAndRTolerancesDialog::~CAndRTolerancesDialog() = default;
 
 void CAndRTolerancesDialog::accept()
 {
+    // A field holding a refused text keeps its last number: taking that
+    // would apply a tolerance the user did not type.
+    if (firstRefusedNumberField(m_tolerancesWidget))
+        return;
     const CheckAndRecalibrateTolerances record = m_tolerancesWidget->tolerances();
     if (!m_recalibration || !m_recalibration->setTolerances(record)) {
         // Nothing is saved that the recalibration did not take.

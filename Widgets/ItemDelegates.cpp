@@ -12,6 +12,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QToolTip>
+
+#include <functional>
 
 namespace {
 
@@ -19,6 +24,7 @@ namespace {
 // delegate is the one setting it.
 constexpr const char* kValueUnread = "numberEditorValueUnread";
 constexpr const char* kSettingEditorData = "numberEditorSettingData";
+constexpr const char* kWritingModel = "numberEditorWritingModel";
 
 ItemQtModelBase* switchesOf(const QModelIndex& index)
 {
@@ -390,9 +396,58 @@ void DoubleSpinBoxItemDelegate::paint(QPainter* painter, const QStyleOptionViewI
     paintLines(painter, option, index);
 }
 
+namespace {
+
+// The cell's editor knows whether a change of its value comes from typing:
+// a typed text is taken when the editor closes, so that nothing follows a
+// text on its way to one refused ("4" of "4x"), nor one Escape cancels.
+// An editor closed without a commit (the list views drop an open editor's
+// data when the current cell moves) writes a typed value as it hides,
+// unless Escape cancelled it or its text is refused.
+class CellSpinBox : public DoubleSpinBox
+{
+public:
+    using DoubleSpinBox::DoubleSpinBox;
+    bool typing() const { return m_typing; }
+    void setPending(bool pending) { m_pending = pending; }
+    void cancel() { m_cancelled = true; }
+    std::function<void()> writePending;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        const bool step = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+        m_typing = !step;
+        DoubleSpinBox::keyPressEvent(event);
+        m_typing = false;
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        m_typing = true;
+        DoubleSpinBox::inputMethodEvent(event);
+        m_typing = false;
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        const bool write = m_pending && !m_cancelled && refusal().isEmpty() && writePending;
+        m_pending = false;
+        if (write)
+            writePending();
+        DoubleSpinBox::hideEvent(event);
+    }
+
+private:
+    bool m_typing = false;
+    bool m_pending = false;
+    bool m_cancelled = false;
+};
+
+} // namespace
+
 QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    auto* editor = new DoubleSpinBox(parent);
+    auto* editor = new CellSpinBox(parent);
     if (configure)
         configure(editor);
     editor->setAutoFillBackground(true);
@@ -404,9 +459,15 @@ QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOp
             editor->setProperty(kValueUnread, false);
     });
     if (commitOnValueChange_) {
+        // Every step (arrow keys, wheel, the buttons) reaches the model at
+        // once; typed text when the editor closes.
         auto* self = const_cast<DoubleSpinBoxItemDelegate*>(this);
         QObject::connect(editor, &QDoubleSpinBox::valueChanged, self, [self, editor] {
-            if (!editor->property(kValueUnread).toBool() && !editor->property(kSettingEditorData).toBool())
+            if (editor->property(kValueUnread).toBool() || editor->property(kSettingEditorData).toBool())
+                return;
+            if (editor->typing())
+                editor->setPending(true);
+            else
                 Q_EMIT self->commitData(editor);
         });
     }
@@ -416,7 +477,9 @@ QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOp
 void DoubleSpinBoxItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     auto* box = qobject_cast<QDoubleSpinBox*>(editor);
-    if (!box)
+    // The view hands a cell's change back to its open editor, also the
+    // change the editor itself wrote: that one leaves the text as typed.
+    if (!box || box->property(kWritingModel).toBool())
         return;
     // Models hand their numbers as numbers or as the text they show, which
     // is in the user's locale ("26,3"); both read as the value shown.
@@ -429,6 +492,25 @@ void DoubleSpinBoxItemDelegate::setEditorData(QWidget* editor, const QModelIndex
         box->clear();
     box->setProperty(kSettingEditorData, false);
     box->setProperty(kValueUnread, !read);
+    if (auto* cell = dynamic_cast<CellSpinBox*>(box)) {
+        QPointer<QObject> self(const_cast<DoubleSpinBoxItemDelegate*>(this));
+        QPointer<QAbstractItemModel> model(const_cast<QAbstractItemModel*>(index.model()));
+        const QPersistentModelIndex at(index);
+        cell->writePending = [self, model, at, cell] {
+            if (self && model && at.isValid())
+                static_cast<DoubleSpinBoxItemDelegate*>(self.data())->setModelData(cell, model, at);
+        };
+    }
+}
+
+bool DoubleSpinBoxItemDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    // Escape ends the edit without its typed text (the base closes the
+    // editor at once).
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+        if (auto* cell = dynamic_cast<CellSpinBox*>(object))
+            cell->cancel();
+    return BaseItemDelegate::eventFilter(object, event);
 }
 
 void DoubleSpinBoxItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -436,7 +518,20 @@ void DoubleSpinBoxItemDelegate::setModelData(QWidget* editor, QAbstractItemModel
     auto* box = qobject_cast<QDoubleSpinBox*>(editor);
     if (!box || box->property(kValueUnread).toBool())
         return;
+    const auto* number = dynamic_cast<const NumberSpinBox*>(box);
+    const QString refusal = number ? number->refusal() : QString();
+    if (!refusal.isEmpty()) {
+        // A refused text: the cell keeps its value, and the word stays
+        // beside the cell once the editor is gone.
+        if (QWidget* cells = box->parentWidget(); cells && cells->isVisible())
+            QToolTip::showText(cells->mapToGlobal(box->geometry().bottomLeft()), refusal, cells);
+        return;
+    }
+    if (auto* cell = dynamic_cast<CellSpinBox*>(box))
+        cell->setPending(false);
+    box->setProperty(kWritingModel, true);
     model->setData(index, QVariant(box->value()), Qt::EditRole);
+    box->setProperty(kWritingModel, false);
 }
 
 void DoubleSpinBoxItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

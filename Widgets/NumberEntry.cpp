@@ -4,6 +4,7 @@
 #include "Widgets/Style.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPoint>
 #include <QToolTip>
@@ -53,6 +54,58 @@ TypedNumber inRange(TypedNumber r, double bottom, double top, const QLocale& loc
 
 void showRefusal(QWidget* field, const QString& refusal) { showNumberRefusal(field, refusal); }
 
+// A sign the locale groups digits with; a locale that groups with a space
+// (a no-break or narrow one) is typed with any of them.
+bool isGroupSign(QChar ch, const QString& group)
+{
+    if (group.size() != 1)
+        return false;
+    const QChar g = group.at(0);
+    if (g.isSpace())
+        return ch.isSpace();
+    return ch == g;
+}
+
+// A text in the locale's grouped form: one to three digits, then one or
+// more groups of three after the group sign, then maybe the locale's
+// decimal sign and digits ("1.000", "18.205", "1.000,5" in German). Such a
+// text is refused whole, whatever the field's decimals: read with the group
+// sign as a decimal sign it would be a thousandth of the number meant.
+// Returns the text without its group signs for the word, or an empty text.
+QString ungroupedForm(const QString& body, const QLocale& locale)
+{
+    const QString group = locale.groupSeparator();
+    const QString decimal = locale.decimalPoint();
+    qsizetype i = 0;
+    while (i < body.size() && body.at(i).isDigit())
+        ++i;
+    if (i < 1 || i > 3)
+        return QString();
+    QString plain = body.left(i);
+    int groups = 0;
+    while (i < body.size() && isGroupSign(body.at(i), group)) {
+        qsizetype j = i + 1;
+        while (j < body.size() && body.at(j).isDigit())
+            ++j;
+        if (j - i - 1 != 3)
+            return QString();
+        plain += body.mid(i + 1, 3);
+        ++groups;
+        i = j;
+    }
+    if (groups == 0)
+        return QString();
+    if (i < body.size()) {
+        if (QString(body.at(i)) != decimal)
+            return QString();
+        for (qsizetype j = i + 1; j < body.size(); ++j)
+            if (!body.at(j).isDigit())
+                return QString();
+        plain += body.mid(i);
+    }
+    return plain;
+}
+
 } // namespace
 
 void showNumberRefusal(QWidget* field, const QString& refusal)
@@ -68,6 +121,24 @@ TypedNumber readTypedNumber(const QString& text, const QLocale& locale, int deci
     const QString group = locale.groupSeparator();
     const QString minus = locale.negativeSign();
     const QString plus = locale.positiveSign();
+    {
+        qsizetype at = 0;
+        QString sign;
+        if (typed.startsWith(u'-') || typed.startsWith(u'+')) {
+            sign = typed.left(1);
+            at = 1;
+        } else if (!minus.isEmpty() && typed.startsWith(minus)) {
+            sign = minus;
+            at = minus.size();
+        } else if (!plus.isEmpty() && typed.startsWith(plus)) {
+            sign = plus;
+            at = plus.size();
+        }
+        const QString plain = ungroupedForm(typed.mid(at), locale);
+        if (!plain.isEmpty())
+            return refused(translate("NOT TAKEN: \"%1\" HAS A GROUP SEPARATOR. TYPE THE NUMBER WITHOUT ONE, AS IN %2.")
+                               .arg(typed, sign + plain));
+    }
     QString c;
     bool hasDecimalSign = false;
     int fraction = 0;
@@ -96,13 +167,18 @@ TypedNumber readTypedNumber(const QString& text, const QLocale& locale, int deci
             c += u'.';
             continue;
         }
+        // A whole-number field names what it takes, not a decimal sign.
+        if (decimals == 0)
+            return refused(translate("NOT A WHOLE NUMBER: \"%1\".").arg(typed));
         if (decimalSign || QString(ch) == group || ch.isSpace())
             return refused(translate("NOT A NUMBER: \"%1\". TYPE ONE DECIMAL SIGN AND NO GROUP SEPARATOR, AS IN %2.")
                                .arg(typed, example(locale)));
         return refused(
             translate("NOT A NUMBER: \"%1\". TYPE DIGITS AND ONE DECIMAL SIGN, AS IN %2.").arg(typed, example(locale)));
     }
-    if (decimals > 0 && fraction > decimals)
+    if (decimals == 1 && fraction > 1)
+        return refused(translate("AT MOST ONE DECIMAL: \"%1\".").arg(typed));
+    if (decimals > 1 && fraction > decimals)
         return refused(translate("AT MOST %1 DECIMALS: \"%2\".").arg(QString::number(decimals), typed));
     TypedNumber r;
     const QString digits = QString(c).remove(u'-').remove(u'.');
@@ -160,9 +236,15 @@ TypedNumberValidator::TypedNumberValidator(double bottom, double top, int decima
 QValidator::State TypedNumberValidator::validate(QString& input, int&) const
 {
     const TypedNumber r = inRange(readTypedNumber(input, locale(), decimals()), bottom(), top(), locale(), decimals());
+    const QString before = m_refusal;
     m_refusal = r.refusal;
-    if (r.state != QValidator::Invalid)
+    if (r.state != QValidator::Invalid) {
+        // The word on screen is the text's: one that reads again (by Ctrl+Z)
+        // takes it back.
+        if (!before.isEmpty() && QToolTip::isVisible() && QToolTip::text() == before)
+            QToolTip::hideText();
         return r.state;
+    }
     // One validator may serve several fields: the word goes to the one typed in.
     auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (focus && focus->validator() == this)
@@ -172,28 +254,50 @@ QValidator::State TypedNumberValidator::validate(QString& input, int&) const
 
 void TypedNumberValidator::fixup(QString&) const {}
 
+namespace {
+
+// The state a spin box gives its text, and the word for it kept in refusal:
+// a refused text stays as typed (Intermediate) beside its word; a text that
+// reads takes the word back, so the word on screen is always the text's.
+QValidator::State spinBoxState(QAbstractSpinBox* box, const TypedNumber& r, QString& refusal)
+{
+    const QString before = refusal;
+    refusal = r.state == QValidator::Invalid ? r.refusal : QString();
+    if (!refusal.isEmpty()) {
+        showRefusal(box, refusal);
+        return QValidator::Intermediate;
+    }
+    if (!before.isEmpty() && QToolTip::isVisible() && QToolTip::text() == before)
+        QToolTip::hideText();
+    return r.state;
+}
+
+// Return with a refused text is told and goes no further: the dialog
+// around the field would otherwise close as if the old number were meant.
+bool refusesReturn(QAbstractSpinBox* box, QKeyEvent* event, const QString& refusal)
+{
+    if (refusal.isEmpty() || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
+        return false;
+    showNumberRefusal(box, refusal);
+    event->accept();
+    return true;
+}
+
+} // namespace
+
 NumberSpinBox::NumberSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {}
 
 QValidator::State NumberSpinBox::validate(QString& input, int&) const
 {
     if (!specialValueText().isEmpty() && input == specialValueText())
-        return QValidator::Acceptable;
-    const TypedNumber r = inRange(readTypedNumber(bodyOf(input, prefix(), suffix()), locale(), decimals()), minimum(),
-                                  maximum(), locale(), decimals());
-    if (r.state != QValidator::Invalid)
-        return r.state;
-    // Kept as typed, so the user sees what is refused beside the word.
-    m_refusal = r.refusal;
-    m_refusedSinceFocus = true;
-    showRefusal(const_cast<NumberSpinBox*>(this), m_refusal);
-    return QValidator::Intermediate;
+        return spinBoxState(const_cast<NumberSpinBox*>(this), TypedNumber{QValidator::Acceptable, 0.0, {}}, m_refusal);
+    return spinBoxState(const_cast<NumberSpinBox*>(this),
+                        inRange(readTypedNumber(bodyOf(input, prefix(), suffix()), locale(), decimals()), minimum(),
+                                maximum(), locale(), decimals()),
+                        m_refusal);
 }
 
-void NumberSpinBox::fixup(QString& input) const
-{
-    if (m_refusedSinceFocus)
-        input = prefix() + textFromValue(m_valueAtFocus) + suffix();
-}
+void NumberSpinBox::fixup(QString&) const {}
 
 double NumberSpinBox::valueFromText(const QString& text) const
 {
@@ -213,8 +317,36 @@ QString NumberSpinBox::textFromValue(double value) const
 void NumberSpinBox::focusInEvent(QFocusEvent* event)
 {
     m_valueAtFocus = value();
-    m_refusedSinceFocus = false;
     QDoubleSpinBox::focusInEvent(event);
+}
+
+void NumberSpinBox::focusOutEvent(QFocusEvent* event)
+{
+    // The base shows the value again when the field is left; a refused
+    // text is put back so that the old number does not look taken, and the
+    // value goes back to the one the field had, not one typed on the way
+    // ("4" of "4x").
+    const QString typed = lineEdit()->text();
+    const bool keep = !m_refusal.isEmpty();
+    if (keep)
+        setValue(m_valueAtFocus);
+    QDoubleSpinBox::focusOutEvent(event);
+    if (keep)
+        lineEdit()->setText(typed);
+}
+
+void NumberSpinBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = lineEdit()->text();
+    if (!m_refusal.isEmpty() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        setValue(m_valueAtFocus);
+        lineEdit()->setText(typed);
+    }
+    if (refusesReturn(this, event, m_refusal))
+        return;
+    QDoubleSpinBox::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        m_valueAtFocus = value();
 }
 
 WholeNumberSpinBox::WholeNumberSpinBox(QWidget* parent) : QSpinBox(parent) {}
@@ -222,22 +354,15 @@ WholeNumberSpinBox::WholeNumberSpinBox(QWidget* parent) : QSpinBox(parent) {}
 QValidator::State WholeNumberSpinBox::validate(QString& input, int&) const
 {
     if (!specialValueText().isEmpty() && input == specialValueText())
-        return QValidator::Acceptable;
-    const TypedNumber r =
-        inRange(readTypedNumber(bodyOf(input, prefix(), suffix()), locale(), 0), minimum(), maximum(), locale(), 0);
-    if (r.state != QValidator::Invalid)
-        return r.state;
-    m_refusal = r.refusal;
-    m_refusedSinceFocus = true;
-    showRefusal(const_cast<WholeNumberSpinBox*>(this), m_refusal);
-    return QValidator::Intermediate;
+        return spinBoxState(const_cast<WholeNumberSpinBox*>(this), TypedNumber{QValidator::Acceptable, 0.0, {}},
+                            m_refusal);
+    return spinBoxState(
+        const_cast<WholeNumberSpinBox*>(this),
+        inRange(readTypedNumber(bodyOf(input, prefix(), suffix()), locale(), 0), minimum(), maximum(), locale(), 0),
+        m_refusal);
 }
 
-void WholeNumberSpinBox::fixup(QString& input) const
-{
-    if (m_refusedSinceFocus)
-        input = prefix() + textFromValue(m_valueAtFocus) + suffix();
-}
+void WholeNumberSpinBox::fixup(QString&) const {}
 
 int WholeNumberSpinBox::valueFromText(const QString& text) const
 {
@@ -257,6 +382,51 @@ QString WholeNumberSpinBox::textFromValue(int value) const
 void WholeNumberSpinBox::focusInEvent(QFocusEvent* event)
 {
     m_valueAtFocus = value();
-    m_refusedSinceFocus = false;
     QSpinBox::focusInEvent(event);
+}
+
+void WholeNumberSpinBox::focusOutEvent(QFocusEvent* event)
+{
+    const QString typed = lineEdit()->text();
+    const bool keep = !m_refusal.isEmpty();
+    if (keep)
+        setValue(m_valueAtFocus);
+    QSpinBox::focusOutEvent(event);
+    if (keep)
+        lineEdit()->setText(typed);
+}
+
+void WholeNumberSpinBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = lineEdit()->text();
+    if (!m_refusal.isEmpty() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        setValue(m_valueAtFocus);
+        lineEdit()->setText(typed);
+    }
+    if (refusesReturn(this, event, m_refusal))
+        return;
+    QSpinBox::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        m_valueAtFocus = value();
+}
+
+QWidget* firstRefusedNumberField(QWidget* within)
+{
+    if (!within)
+        return nullptr;
+    for (QWidget* field : within->findChildren<QWidget*>()) {
+        if (!field->isVisibleTo(within) || !field->isEnabled())
+            continue;
+        QString refusal;
+        if (auto* n = dynamic_cast<NumberSpinBox*>(field))
+            refusal = n->refusal();
+        else if (auto* w = dynamic_cast<WholeNumberSpinBox*>(field))
+            refusal = w->refusal();
+        if (refusal.isEmpty())
+            continue;
+        field->setFocus(Qt::OtherFocusReason);
+        showNumberRefusal(field, refusal);
+        return field;
+    }
+    return nullptr;
 }

@@ -1,10 +1,13 @@
 // What a number field makes of what the user types. Users type the decimal
 // sign of their locale or the other one (a point on a German keyboard's
 // number pad, a comma out of habit): either reads as the decimal sign, so
-// "7.5" and "7,5" are seven and a half in every locale. A second decimal
-// sign, a group separator, a space or a letter is refused with a word; a
-// number is never read with a sign dropped, which would move it by a factor
-// of ten or a thousand.
+// "7.5" and "7,5" are seven and a half in every locale. A text in the
+// locale's grouped form ("1.000" or "18.205" in German, "1,000" in the C
+// form) is refused as such, whatever the field's decimals, since either
+// reading of it may be the one meant; a second decimal sign, a group
+// separator elsewhere, a space or a letter is refused with a word too. A
+// number is never read with a sign dropped, which would move it by a
+// factor of ten or a thousand.
 #pragma once
 
 #include <QDoubleSpinBox>
@@ -60,10 +63,11 @@ private:
 bool readNumberField(const QString& text, const QLocale& locale, double& out);
 
 // A decimal number field on the reading above. Text that is no number stays
-// as typed while the field shows why beside it; when the field is left, it
-// goes back to the value it had when it took the focus, so a refused text
-// never leaves a number of its own (keeping "1.0" of a refused "1.000,5").
-// refusal() is the last word the field gave. Shown values carry no group
+// as typed, also when the field is left, while the field shows why beside
+// it; the value then goes back to the one it had when it took the focus
+// (or at the last Return), never one typed on the way ("4" of "4x"), and
+// Return with a refused text is told rather than passed to the dialog. refusal() is the word for
+// the text shown, empty when it reads. Shown values carry no group
 // separator.
 class NumberSpinBox : public QDoubleSpinBox
 {
@@ -78,10 +82,11 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     mutable QString m_refusal;
-    mutable bool m_refusedSinceFocus = false;
     double m_valueAtFocus = 0.0;
 };
 
@@ -100,9 +105,16 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     mutable QString m_refusal;
-    mutable bool m_refusedSinceFocus = false;
     int m_valueAtFocus = 0;
 };
+
+// The first shown and enabled number field under within whose text is
+// refused, focused and with its word shown; null when every field reads.
+// A dialog asks it before it takes its fields' values: a refused field's
+// value is the one it had before, not what its text shows.
+QWidget* firstRefusedNumberField(QWidget* within);

@@ -1,5 +1,6 @@
 // The preferences dialog, its pane base and its two presentations.
 #include "Widgets/PreferencesDialog.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/ItemPainting.h"
 #include "Widgets/LayoutHelpers.h"
 #include "Widgets/PreferencesDialog_p.h"
@@ -255,6 +256,9 @@ void PreferencesDialog::animateTo(PreferencesPane* next, PreferencesPane* previo
 
 void PreferencesDialog::accept()
 {
+    // A field left with a refused text holds its old number: OK tells it.
+    if (firstRefusedNumberField(this))
+        return;
     saveVisitedPanes();
     QDialog::accept();
 }

@@ -13,6 +13,7 @@
 #include "View/ColorObjectListView.h"
 #include "View/ViewHelpers.h"
 #include "View/TranslatedTexts.h"
+#include "Widgets/NumberEntry.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/InksRefinement.h"
 
@@ -21,7 +22,10 @@
 #include <QItemSelectionModel>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +150,196 @@ TEST_F(ManualRefineSpotColorsDialogTest, TakesAValueTypedIntoTheNewValuesRow)
     dialog.accept();
     ASSERT_GE(strategy->exceptionInkIndex(inks[0]), 0);
     EXPECT_LT(strategy->exceptionInkIndex(inks[1]), 0);
+}
+
+// The new values' cell as a user reaches it: by a click, by F2, by Tab
+// from the cell before; what is typed goes through the program's number
+// reading in each locale. A refused text is told, the cell keeps its value
+// and the predicted difference follows only values taken; Escape cancels
+// the edit and leaves the dialog open.
+class ManualTableTyping : public ManualRefineSpotColorsDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        ManualRefineSpotColorsDialogTest::SetUp();
+        dialog = std::make_unique<ManualRefineSpotColorsDialog>(strategy, inks, nullptr, Qt::WindowFlags());
+        QObject::connect(dialog.get(), &QDialog::finished, [this](int r) { finished = r; });
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        view = dialog->conversionWidget()->listView();
+        column = channelColumn(*dialog, -1);
+        ASSERT_GE(column, 0);
+        channel = boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(
+                      dialog->conversionWidget()->tableModel()->columns()[std::size_t(column)])
+                      ->channelIndex();
+        cell = view->model()->index(view->model()->rowCount() - 1, column);
+        deltaE = dialog->findChild<QLabel*>(QStringLiteral("NEW DELTA E VALUE"));
+        ASSERT_TRUE(deltaE);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        QLocale::setDefault(QLocale::c());
+        ManualRefineSpotColorsDialogTest::TearDown();
+    }
+    QDoubleSpinBox* editor() const
+    {
+        for (auto* box : view->viewport()->findChildren<QDoubleSpinBox*>())
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    }
+    void click()
+    {
+        const QPoint at = view->visualRect(cell).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    double percent() const { return dialog->items()[0]->solidModel()->values(2).values[std::size_t(channel)] * 100.0; }
+
+    std::unique_ptr<ManualRefineSpotColorsDialog> dialog;
+    QAbstractItemView* view = nullptr;
+    int column = -1;
+    int channel = -1;
+    QModelIndex cell;
+    QLabel* deltaE = nullptr;
+    int finished = -1;
+};
+
+TEST_F(ManualTableTyping, ARefusedTextIsToldAndTheCellKeepsItsValueInEveryLocale)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale french(QLocale::French, QLocale::France);
+    // clang-format off
+    const struct { QLocale locale; QString typed; bool refused; double percent; } cases[] = {
+        {QLocale::c(), "4x",      true,  0},
+        {QLocale::c(), "40x",     true,  0},
+        {QLocale::c(), "1,000.5", true,  0},
+        {QLocale::c(), "7.55",    true,  0},
+        {german,       "4x",      true,  0},
+        {german,       "1.000,5", true,  0},
+        {german,       "4 5",     true,  0},
+        {french,       "40x",     true,  0},
+        {french,       "1" + french.groupSeparator() + "000,5", true, 0},
+        // Just past each refusal.
+        {QLocale::c(), "40",      false, 40},
+        {QLocale::c(), "100.5",   false, 100.5},
+        {QLocale::c(), "7.5",     false, 7.5},
+        {german,       "4",       false, 4},
+        {german,       "100,5",   false, 100.5},
+        {german,       "11.5",    false, 11.5},
+        {french,       "40,5",    false, 40.5},
+        {french,       "40.5",    false, 40.5},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed.toStdString());
+        QLocale::setDefault(c.locale);
+        dialog->items()[0]->solidModel()->resetToInitialValues();
+        const double before = percent();
+        const QString shownDeltaE = deltaE->text();
+        click();
+        QDoubleSpinBox* box = editor();
+        ASSERT_TRUE(box) << "a click opens the cell's editor";
+        box->selectAll();
+        // Key by key; a sign beyond ASCII (a French group separator) as its text.
+        for (const QChar ch : c.typed) {
+            if (ch.unicode() < 128) {
+                QTest::keyClick(box, char(ch.unicode()));
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &press);
+        }
+        EXPECT_EQ(box->text(), c.typed) << "kept as typed";
+        if (c.refused) {
+            const QString word = dynamic_cast<NumberSpinBox*>(box)->refusal();
+            EXPECT_FALSE(word.isEmpty());
+            EXPECT_EQ(QToolTip::text(), word);
+            EXPECT_NEAR(percent(), before, 1e-9) << "nothing follows a refused text";
+            EXPECT_EQ(deltaE->text(), shownDeltaE);
+            QTest::keyClick(box, Qt::Key_Tab);
+            EXPECT_FALSE(editor());
+            EXPECT_NEAR(percent(), before, 1e-9);
+            EXPECT_EQ(deltaE->text(), shownDeltaE);
+            EXPECT_EQ(QToolTip::text(), word) << "told beside the cell";
+        } else {
+            QTest::keyClick(box, Qt::Key_Tab);
+            EXPECT_FALSE(editor());
+            EXPECT_NEAR(percent(), c.percent, 1e-9);
+        }
+        EXPECT_EQ(finished, -1);
+    }
+}
+
+// A typed value is the cell's however the editor closes, short of Escape:
+// by Tab, by moving the current cell (as Next and Finish do), by a click
+// on another cell; a refused one never is.
+TEST_F(ManualTableTyping, ATypedValueIsTakenWhenTheEditorClosesAnyWay)
+{
+    const QModelIndex other = view->model()->index(cell.row(), column + 1);
+    ASSERT_TRUE(other.flags() & Qt::ItemIsEditable);
+    // clang-format off
+    const struct { const char* how; const char* typed; double percent; } cases[] = {
+        {"tab",     "25",   25},
+        {"current", "26.5", 26.5},
+        {"click",   "27",   27},
+        {"current", "27x",  27},
+        {"click",   "1,000.5", 27},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.typed);
+        click();
+        QDoubleSpinBox* box = editor();
+        ASSERT_TRUE(box);
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+        if (std::string(c.how) == "tab")
+            QTest::keyClick(box, Qt::Key_Tab);
+        else if (std::string(c.how) == "current")
+            view->setCurrentIndex(QModelIndex());
+        else
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(other).center());
+        EXPECT_NEAR(percent(), c.percent, 1e-9);
+        if (QDoubleSpinBox* open = editor())
+            QTest::keyClick(open, Qt::Key_Escape);
+        ASSERT_FALSE(editor());
+    }
+}
+
+TEST_F(ManualTableTyping, TheNextClickAfterTabAndF2OpenAnEditorAndEscapeCancelsTheEdit)
+{
+    const double before = percent();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        click();
+        QDoubleSpinBox* box = editor();
+        ASSERT_TRUE(box) << "a click after a commit by Tab opens an editor";
+        box->selectAll();
+        QTest::keyClicks(box, QString::number(20 + round));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_FALSE(editor());
+        EXPECT_NEAR(percent(), 20 + round, 1e-9);
+    }
+    view->setFocus();
+    view->setCurrentIndex(cell);
+    if (QDoubleSpinBox* open = editor())
+        QTest::keyClick(open, Qt::Key_Tab);
+    ASSERT_FALSE(editor());
+    QTest::keyClick(view, Qt::Key_F2);
+    QDoubleSpinBox* box = editor();
+    ASSERT_TRUE(box) << "F2 opens the current cell's editor";
+    box->selectAll();
+    QTest::keyClicks(box, "33");
+    EXPECT_NEAR(percent(), 22, 1e-9) << "a typed text is taken when the editor closes";
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(editor()) << "Escape closes the editor";
+    EXPECT_NEAR(percent(), 22, 1e-9) << "and cancels the edit";
+    EXPECT_EQ(finished, -1) << "the dialog stays open";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NE(before, 22);
 }
 
 TEST_F(ManualRefineSpotColorsDialogTest, WritesOnlyChangedConversionsAsCustomValues)

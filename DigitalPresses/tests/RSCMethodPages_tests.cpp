@@ -37,6 +37,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -339,6 +340,40 @@ TEST_F(RSCMethodPagesTest, ManualPageTakesAValueTypedIntoTheNewValuesRow)
     // The next cycle shows the previous values beside the original ones.
     page->initializePage();
     EXPECT_EQ(view->model()->rowCount(), 3);
+}
+
+// Escape in an open cell editor of the manual page ends the edit, as in
+// any table: the typed text is dropped and the wizard asks nothing.
+TEST_F(RSCMethodPagesTest, EscapeInTheManualTablesEditorCancelsTheEditNotTheWizard)
+{
+    wizard->setStartId(DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId);
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    wizard->restart();
+    ASSERT_EQ(wizard->currentPage(), methodPage());
+    wizard->next();
+    ASSERT_EQ(wizard->currentPage(), manualPage());
+    QAbstractItemView* view = manualPage()->conversionWidget()->listView();
+    const QModelIndex cell = view->model()->index(view->model()->rowCount() - 1, 1);
+    const auto solid = data->inkData(inks[0])->solidModel();
+    const std::vector<double> before = solid->values(2).values;
+    MessageBoxAnswerer answerer;
+    view->setFocus();
+    view->setCurrentIndex(cell);
+    QTest::keyClick(view, Qt::Key_F2);
+    QDoubleSpinBox* editor = nullptr;
+    for (auto* box : view->viewport()->findChildren<QDoubleSpinBox*>())
+        if (box->isVisible())
+            editor = box;
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "55");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(answerer.texts().isEmpty()) << answerer.texts().join(" | ").toStdString();
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->currentPage(), manualPage());
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(solid->values(2).values, before);
 }
 
 TEST_F(RSCMethodPagesTest, ResumingAManualTaskRestoresItsNewValuesAndStopsThere)

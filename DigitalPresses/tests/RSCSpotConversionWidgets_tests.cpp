@@ -181,7 +181,8 @@ TEST_F(RSCSpotConversionWidgetsTest, ManualWidgetBuildsColumnsOutsideTheMulticol
         EXPECT_NE(channel->channelIndex(), multicolourChannel());
         EXPECT_EQ(channel->columnFlags(), RSCSpotConversionChannelColumnDelegate::EditedMarker);
         EXPECT_TRUE(channel->isEditable());
-        EXPECT_EQ(channel->editTriggers(), 5);
+        EXPECT_EQ(channel->editTriggers(), QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
+                                               | QAbstractItemView::EditKeyPressed);
         EXPECT_EQ(channel->resizeMode(), 2);
     }
     // Only New cells can be edited.

@@ -4,6 +4,7 @@
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -23,16 +24,30 @@ std::string formatDouble(double v)
     return std::string(buffer, r.ptr);
 }
 
+// from_chars also reads "nan", "inf" and "infinity": no tolerance is one.
 bool parseDouble(const std::string& s, double& out)
 {
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
 }
 
 bool parseInt(const std::string& s, int& out)
 {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parseCount(const std::string& s, int& out)
+{
+    int v = 0;
+    if (!parseInt(s, v) || v < 0)
+        return false;
+    out = v;
+    return true;
 }
 
 bool parseBool(std::string s, bool& out)
@@ -69,6 +84,7 @@ bool parsePair(const std::string& s, bool& on, double& limit)
 
 enum class Kind {
     Integer,
+    Count,
     Real,
     Switch,
     Pair
@@ -104,7 +120,7 @@ const TypedKey kTypedKeys[] = {
     {"Recalibration", "Grey",                Kind::Pair,    "true,2"},
     {"Recalibration", "RelinDeltaH",         Kind::Real,    "4"},
     {"Recalibration", "RelinDeltaE",         Kind::Real,    "4"},
-    {"Recalibration", "MaxCycles",           Kind::Integer, "3"},
+    {"Recalibration", "MaxCycles",           Kind::Count,   "3"},
 };
 // clang-format on
 
@@ -112,6 +128,7 @@ const char* expected(Kind kind)
 {
     switch (kind) {
     case Kind::Integer: return "a whole number";
+    case Kind::Count: return "a whole number of 0 or more";
     case Kind::Real: return "a number with a decimal point";
     case Kind::Switch: return "true or false";
     case Kind::Pair: return "true or false, a comma and a number with a decimal point";
@@ -126,6 +143,7 @@ bool reads(Kind kind, const std::string& value)
     bool b = false;
     switch (kind) {
     case Kind::Integer: return parseInt(value, i);
+    case Kind::Count: return parseCount(value, i);
     case Kind::Real: return parseDouble(value, d);
     case Kind::Switch: return parseBool(value, b);
     case Kind::Pair: return parsePair(value, b, d);
@@ -347,7 +365,12 @@ void WizardInitializationSettings::setProoferRelinearizationSettings(double delt
     store("Recalibration", "RelinDeltaE", formatDouble(deltaE));
 }
 
-int WizardInitializationSettings::getMaxNrOfCycli() const { return integer("Recalibration", "MaxCycles", 3); }
+int WizardInitializationSettings::getMaxNrOfCycli() const
+{
+    int v = 3;
+    const auto s = m_ini.value("Recalibration", "MaxCycles");
+    return s && parseCount(*s, v) ? v : 3;
+}
 
 void WizardInitializationSettings::setMaxNrOfCycli(int cycles)
 {

@@ -46,24 +46,28 @@ TEST(SelectGamutReductionDialogTest, OffersOneInputPerInkOfTheSet)
 TEST(SelectGamutReductionDialogTest, TakesWholeNumbersOnly)
 {
     ReductionValidator validator;
+    // Nothing is Invalid: a refused text is kept whole, never key by key.
     // clang-format off
-    const struct { const char* text; bool acceptable; bool invalid; } cases[] = {
-        {"12",  true,  false},
-        {"0",   true,  false},
-        {"100", true,  false},
-        {"1.5", false, true},
-        {"+3",  false, true},
-        {"1,5", false, true},
-        {".",   false, true},
-        {"150", false, false},
+    const struct { const char* text; QValidator::State state; bool word; } cases[] = {
+        {"12",  QValidator::Acceptable,   false},
+        {"0",   QValidator::Acceptable,   false},
+        {"100", QValidator::Acceptable,   false},
+        {"",    QValidator::Intermediate, false},
+        {"1.5", QValidator::Intermediate, true},
+        {"+3",  QValidator::Intermediate, true},
+        {"1,5", QValidator::Intermediate, true},
+        {".",   QValidator::Intermediate, true},
+        {"150", QValidator::Intermediate, true},
+        {"101", QValidator::Intermediate, true},
+        {"4x",  QValidator::Intermediate, true},
     };
     // clang-format on
     for (const auto& c : cases) {
         QString text = c.text;
         int position = text.size();
-        const auto state = validator.validate(text, position);
-        EXPECT_EQ(state == QValidator::Acceptable, c.acceptable) << c.text;
-        EXPECT_EQ(state == QValidator::Invalid, c.invalid) << c.text;
+        EXPECT_EQ(validator.validate(text, position), c.state) << c.text;
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(validator.refusal().isEmpty(), !c.word) << c.text;
     }
 }
 
@@ -114,32 +118,56 @@ TEST(SelectGamutReductionDialogTest, AnswersOneForOkAndZeroForCancel)
     }
 }
 
-// A key the field refuses, a letter or a group separator as much as a sign,
-// is refused with a word beside the field; what was typed of a number is
-// read in the field's locale.
-TEST(SelectGamutReductionDialogTest, RefusesEveryKeyThatIsNoDigitWithAWord)
+// Typed key by key in each locale, a text with a refused character stays
+// whole as typed beside its word: "2,5" is not joined into 25, "1.000" into
+// 100, "4 5" into 45, "4x" into 4. OK stays open on it; the whole number
+// just past each refusal is taken.
+TEST(SelectGamutReductionDialogTest, KeepsARefusedTextWholeWithAWordAndStaysOpen)
 {
     for (const QLocale& locale :
          {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
         SCOPED_TRACE(locale.name().toStdString());
-        SelectGamutReductionDialog dialog(0, nullptr);
-        QLineEdit* input = dialog.inputs()[0];
-        input->setLocale(locale);
-        const_cast<QValidator*>(input->validator())->setLocale(locale);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        input->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), input);
-        for (const QString& key : {QStringLiteral("x"), locale.groupSeparator(), QStringLiteral("+")}) {
-            input->setText("4");
+        // clang-format off
+        const struct { QString typed; bool refused; double value; } cases[] = {
+            {"2,5",   true,  0},   {"2.5", true, 0},  {"1.000", true, 0}, {"4 5", true, 0},
+            {"4x",    true,  0},   {"+3",  true, 0},  {"101",   true, 0},
+            {"4" + locale.groupSeparator() + "5", true, 0},
+            {"25",    false, 25},  {"100", false, 100}, {"0", false, 0}, {"45", false, 45},
+        };
+        // clang-format on
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed.toStdString());
+            SelectGamutReductionDialog dialog(0, nullptr);
+            QLineEdit* input = dialog.inputs()[0];
+            input->setLocale(locale);
+            const_cast<QValidator*>(input->validator())->setLocale(locale);
+            int result = -1;
+            QObject::connect(&dialog, &QDialog::finished, [&](int r) { result = r; });
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            input->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), input);
+            input->clear();
             QToolTip::hideText();
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
-            QApplication::sendEvent(input, &press);
-            EXPECT_EQ(input->text(), "4") << key.toStdString();
-            EXPECT_EQ(QToolTip::text(), translateToQString("NOT A WHOLE NUMBER FROM 0 TO 100: \"%1\".").arg("4" + key))
-                << key.toStdString();
+            for (const QChar ch : c.typed) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(input, &press);
+            }
+            EXPECT_EQ(input->text(), c.typed);
+            dialog.inputs()[1]->setFocus();
+            EXPECT_EQ(input->text(), c.typed) << "kept when the field is left";
+            dialog.okButton()->click();
+            if (c.refused) {
+                EXPECT_EQ(result, -1) << "closed on a refused text";
+                EXPECT_EQ(QApplication::focusWidget(), input);
+                EXPECT_EQ(QToolTip::text(),
+                          translateToQString("NOT A WHOLE NUMBER FROM 0 TO 100: \"%1\".").arg(c.typed));
+                EXPECT_NE(dialog.values()[0], 25);
+                EXPECT_NE(dialog.values()[0], 45);
+            } else {
+                EXPECT_EQ(result, int(QDialog::Accepted));
+                EXPECT_EQ(dialog.values()[0], c.value);
+            }
         }
-        input->setText("12");
-        EXPECT_EQ(dialog.values()[0], 12);
     }
 }

@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -111,14 +112,68 @@ protected:
 
 TEST_F(ProgramTexts, RefusalsSayWhyAndShowTheLocalesForm)
 {
-    EXPECT_EQ(readTypedNumber("1.000,5", kGerman).refusal,
-              "Not a number: \"1.000,5\". Type one decimal sign and no group separator, as in 7,5.");
-    EXPECT_EQ(readTypedNumber("6a", kC).refusal, "Not a number: \"6a\". Type digits and one decimal sign, as in 7.5.");
-    EXPECT_EQ(readTypedNumber("7.5", kGerman, 0).refusal, "Not a whole number: \"7.5\".");
-    EXPECT_EQ(readTypedNumber("7,555", kGerman, 2).refusal, "At most 2 decimals: \"7,555\".");
-    // Just inside each bound.
-    EXPECT_EQ(readTypedNumber("7", kGerman, 0).state, QValidator::Acceptable);
-    EXPECT_EQ(readTypedNumber("7,55", kGerman, 2).state, QValidator::Acceptable);
+    const QString frenchGroup = kFrench.groupSeparator();
+    // clang-format off
+    const struct { QLocale locale; QString text; int decimals; QString word; } cases[] = {
+        {kGerman, "1.000,5", -1, "Not taken: \"1.000,5\" has a group separator. Type the number without one, as in 1000,5."},
+        {kGerman, "1.000",    3, "Not taken: \"1.000\" has a group separator. Type the number without one, as in 1000."},
+        {kGerman, "1.000",    2, "Not taken: \"1.000\" has a group separator. Type the number without one, as in 1000."},
+        {kGerman, "1.000",    0, "Not taken: \"1.000\" has a group separator. Type the number without one, as in 1000."},
+        {kGerman, "-18.205", -1, "Not taken: \"-18.205\" has a group separator. Type the number without one, as in -18205."},
+        {kC,      "1,000",    2, "Not taken: \"1,000\" has a group separator. Type the number without one, as in 1000."},
+        {kC,      "1,000.5",  1, "Not taken: \"1,000.5\" has a group separator. Type the number without one, as in 1000.5."},
+        {kC,      "12,345,678", -1, "Not taken: \"12,345,678\" has a group separator. Type the number without one, as in 12345678."},
+        {kFrench, "1" + frenchGroup + "000", -1, "Not taken: \"1" + frenchGroup + "000\" has a group separator. Type the number without one, as in 1000."},
+        {kFrench, "1 000,5", -1, "Not taken: \"1 000,5\" has a group separator. Type the number without one, as in 1000,5."},
+        {kGerman, "1.000.5", -1, "Not a number: \"1.000.5\". Type one decimal sign and no group separator, as in 7,5."},
+        {kC,      "6a",      -1, "Not a number: \"6a\". Type digits and one decimal sign, as in 7.5."},
+        {kGerman, "7.5",      0, "Not a whole number: \"7.5\"."},
+        {kC,      "4x",       0, "Not a whole number: \"4x\"."},
+        {kGerman, "4 5",      0, "Not a whole number: \"4 5\"."},
+        {kGerman, "7,555",    2, "At most 2 decimals: \"7,555\"."},
+        {kC,      "7.55",     1, "At most one decimal: \"7.55\"."},
+        {kGerman, "1,000",    1, "At most one decimal: \"1,000\"."},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const TypedNumber r = readTypedNumber(c.text, c.locale, c.decimals);
+        EXPECT_EQ(r.state, QValidator::Invalid) << c.text.toStdString();
+        EXPECT_EQ(r.refusal, c.word) << c.locale.name().toStdString() << " " << c.text.toStdString();
+    }
+}
+
+// Just past each refusal of a grouped form: the same digits without the
+// group sign, the other decimal sign where the text is no grouped form,
+// and groups that are not of three.
+TEST(ReadTypedNumber, TakesTheTextsJustPastTheGroupedForms)
+{
+    // clang-format off
+    const struct { QLocale locale; const char* text; int decimals; double value; } cases[] = {
+        {kGerman, "1000",     3, 1000},
+        {kGerman, "1000,5",  -1, 1000.5},
+        {kGerman, "1.5",     -1, 1.5},
+        {kGerman, "7.5",      1, 7.5},
+        {kGerman, "18.2",    -1, 18.2},
+        {kGerman, "18.20",    2, 18.2},
+        {kGerman, "1.0000",   4, 1.0},
+        {kGerman, "1234.567", 3, 1234.567},
+        {kGerman, "1,000",    3, 1.0},
+        {kC,      "1000",     2, 1000},
+        {kC,      "1,5",      1, 1.5},
+        {kC,      "1.000",    3, 1.0},
+        {kC,      "1,00",     2, 1.0},
+        {kFrench, "1000",    -1, 1000},
+        {kFrench, "7.5",      1, 7.5},
+        {kGerman, "7",        0, 7},
+        {kGerman, "7,55",     2, 7.55},
+        {kC,      "7.5",      1, 7.5},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const TypedNumber r = readTypedNumber(c.text, c.locale, c.decimals);
+        EXPECT_EQ(r.state, QValidator::Acceptable) << c.locale.name().toStdString() << " " << c.text;
+        EXPECT_DOUBLE_EQ(r.value, c.value) << c.text;
+    }
 }
 
 TEST(NumberOfVariant, ReadsNumbersAndTheTextAModelShows)
@@ -210,10 +265,17 @@ TEST(ReadTypedNumber, RefusalsAreShownInTheTranslatedBuildsLanguage)
         {"NOT A NUMBER: \"%1\". TYPE DIGITS AND ONE DECIMAL SIGN, AS IN %2.",
          QString::fromUtf8("Pas un nombre : « %1 ». Des chiffres et un signe décimal, comme %2.")},
         {"AT MOST %1 DECIMALS: \"%2\".", QString::fromUtf8("Au plus %1 décimales : « %2 ».")},
+        {"AT MOST ONE DECIMAL: \"%1\".", QString::fromUtf8("Au plus une décimale : « %1 ».")},
+        {"NOT TAKEN: \"%1\" HAS A GROUP SEPARATOR. TYPE THE NUMBER WITHOUT ONE, AS IN %2.",
+         QString::fromUtf8("Refusé : « %1 » a un séparateur de milliers. Tapez le nombre sans lui, comme %2.")},
     });
     EXPECT_EQ(readTypedNumber("1" + kFrench.groupSeparator() + "000,5", kFrench).refusal,
-              QString::fromUtf8("Pas un nombre : « 1") + kFrench.groupSeparator()
-                  + QString::fromUtf8("000,5 ». Un seul signe décimal, sans séparateur de milliers, comme 7,5."));
+              QString::fromUtf8("Refusé : « 1") + kFrench.groupSeparator()
+                  + QString::fromUtf8("000,5 » a un séparateur de milliers. Tapez le nombre sans lui, comme 1000,5."));
+    EXPECT_EQ(
+        readTypedNumber("1,5.5", kFrench).refusal,
+        QString::fromUtf8("Pas un nombre : « 1,5.5 ». Un seul signe décimal, sans séparateur de milliers, comme 7,5."));
+    EXPECT_EQ(readTypedNumber("7,55", kFrench, 1).refusal, QString::fromUtf8("Au plus une décimale : « 7,55 »."));
     EXPECT_EQ(readTypedNumber("6a", kFrench).refusal,
               QString::fromUtf8("Pas un nombre : « 6a ». Des chiffres et un signe décimal, comme 7,5."));
     EXPECT_EQ(readTypedNumber("7,5", kFrench, 0).refusal, QString::fromUtf8("Pas un nombre entier : « 7,5 »."));
@@ -329,6 +391,34 @@ TEST(TypedNumberValidator, ARefusedTextIsKeptWhenTheFieldIsLeft)
     EXPECT_EQ(finished.count(), 1);
 }
 
+// Ctrl+Z in a field: the word on screen follows the text it brings back.
+TEST(TypedNumberValidator, TheWordFollowsTheTextCtrlZBringsBack)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* validator = new TypedNumberValidator(0, 100, 2, edit);
+    validator->setLocale(kGerman);
+    edit->setLocale(kGerman);
+    edit->setValidator(validator);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTest::keyClicks(edit, "12,5");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "1.000");
+    const QString word = validator->refusal();
+    ASSERT_FALSE(word.isEmpty());
+    EXPECT_EQ(QToolTip::text(), word);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "12,5");
+    EXPECT_TRUE(validator->refusal().isEmpty());
+    // The word goes as a tooltip goes: once its fade has run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QToolTip::isVisible() || QToolTip::text() != word; }));
+}
+
 // The delegate as the program's models feed it: the text they show, in the
 // user's locale.
 struct GermanByDefault
@@ -367,9 +457,37 @@ TEST(DoubleSpinBoxItemDelegate, OpensAtTheValueTheModelShowsInItsLocale)
     box->selectAll();
     QTest::keyClicks(box, "30,5");
     EXPECT_DOUBLE_EQ(box->value(), 30.5);
+    EXPECT_EQ(commits.count(), 0) << "a typed text is taken when the editor closes";
     delegate.setModelData(box, &t.model, cell);
     EXPECT_DOUBLE_EQ(t.model.data(cell, Qt::EditRole).toDouble(), 30.5);
-    EXPECT_GT(commits.count(), 0);
+    // A step reaches the model at once.
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(commits.count(), 1);
+}
+
+// A typed text on its way to a refused one ("4" of "4x") reaches nothing;
+// the refused text leaves the cell's value and tells why.
+TEST(DoubleSpinBoxItemDelegate, ARefusedTextLeavesTheCellsValue)
+{
+    LocaleTable t;
+    DoubleSpinBoxItemDelegate delegate(
+        &t.view, [](QDoubleSpinBox* box) { box->setRange(0, 200), box->setDecimals(1); }, true);
+    delegate.setCommitOnValueChange(true);
+    QSignalSpy commits(&delegate, &QAbstractItemDelegate::commitData);
+    const QModelIndex cell = t.model.index(0, 0);
+    for (const char* typed : {"4x", "40x", "1.000,5", "7,55"}) {
+        std::unique_ptr<QWidget> editor(delegate.createEditor(&t.view, QStyleOptionViewItem(), cell));
+        auto* box = dynamic_cast<NumberSpinBox*>(editor.get());
+        ASSERT_NE(box, nullptr);
+        delegate.setEditorData(box, cell);
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        EXPECT_EQ(box->text(), typed);
+        EXPECT_FALSE(box->refusal().isEmpty()) << typed;
+        delegate.setModelData(box, &t.model, cell);
+        EXPECT_EQ(t.model.data(cell, Qt::EditRole).toString(), "26,3") << typed;
+        EXPECT_EQ(commits.count(), 0) << typed;
+    }
 }
 
 TEST(DoubleSpinBoxItemDelegate, NeverWritesZeroForAValueItCouldNotRead)

@@ -4,6 +4,7 @@
 
 #include "Imported/HueKernelShared/Spectrum.h"
 #include "Widgets/LayoutHelpers.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/PopupMenu.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
@@ -392,6 +394,101 @@ TEST_F(TolerancesDialogTest, RefusedTolerancesAreReportedAndNotSaved)
     EXPECT_EQ(recalibration->calls, 1);
     EXPECT_EQ(warning, QStringLiteral("THE TOLERANCES COULD NOT BE APPLIED."));
     EXPECT_FALSE(QSettings().contains(QStringLiteral("CRDifferenceFuntion")));
+}
+
+// A typed tolerance the field refuses stays as typed, beside its word, when
+// the field is left; Return or OK then tells the refusal and the dialog
+// stays open, applying nothing; Ctrl+Z takes the word back with the text.
+// The number meant, typed just past the refusal, is what OK applies.
+TEST_F(TolerancesDialogTest, ARefusedTextStaysAsTypedAndKeepsTheDialogOpen)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // clang-format off
+    const struct { bool cycles; const char* refused; const char* meant; double value; } cases[] = {
+        {false, "1.000", "12.5", 12.5},
+        {false, "4x",    "4,25", 4.25},
+        {false, "2,555", "2,55", 2.55},
+        {true,  "4x",    "12",   12},
+        {true,  "2,5",   "25",   25},
+        {true,  "1.000", "100",  100},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        auto recalibration = boost::make_shared<FakeRecalibration>();
+        bool stayedOpen = false;
+        const int result = run(recalibration, false, [&](QDialog* d) {
+            QAbstractSpinBox* field = nullptr;
+            QString word;
+            double value = 0;
+            for (auto* spin : d->findChildren<QAbstractSpinBox*>()) {
+                auto* whole = dynamic_cast<WholeNumberSpinBox*>(spin);
+                auto* decimal = dynamic_cast<NumberSpinBox*>(spin);
+                if (c.cycles ? whole != nullptr : (decimal && decimal->value() == 1.5))
+                    field = spin;
+            }
+            ASSERT_NE(field, nullptr);
+            const auto refusal = [&] {
+                if (auto* whole = dynamic_cast<WholeNumberSpinBox*>(field))
+                    return whole->refusal();
+                return dynamic_cast<NumberSpinBox*>(field)->refusal();
+            };
+            const auto current = [&] {
+                if (auto* whole = dynamic_cast<WholeNumberSpinBox*>(field))
+                    return double(whole->value());
+                return dynamic_cast<NumberSpinBox*>(field)->value();
+            };
+            value = current();
+            const QString shown = field->text();
+            QApplication::setActiveWindow(d);
+            field->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            field->selectAll();
+            QTest::keyClicks(field, c.refused);
+            word = refusal();
+            EXPECT_FALSE(word.isEmpty());
+            EXPECT_EQ(QToolTip::text(), word);
+            // Ctrl+Z: the text before, and no word over it.
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(field->text(), shown);
+            EXPECT_TRUE(refusal().isEmpty());
+            // The word goes as a tooltip goes: once its fade has run.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !QToolTip::isVisible() || QToolTip::text() != word; }));
+            // Typed again and left: kept as typed, the value the field had.
+            field->selectAll();
+            QTest::keyClicks(field, c.refused);
+            QTest::keyClick(field, Qt::Key_Tab);
+            EXPECT_NE(QApplication::focusWidget(), field);
+            EXPECT_EQ(field->text(), c.refused);
+            EXPECT_EQ(current(), value);
+            EXPECT_EQ(refusal(), word);
+            // Return in the field, then OK: told, the dialog stays open.
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(field->text(), c.refused);
+            d->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(QToolTip::text(), word);
+            EXPECT_EQ(recalibration->calls, 0);
+            stayedOpen = d->isVisible();
+            // The number meant: taken by Return, which closes the dialog.
+            field->selectAll();
+            QTest::keyClicks(field, c.meant);
+            EXPECT_TRUE(refusal().isEmpty());
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_EQ(recalibration->calls, 1);
+        if (c.cycles)
+            EXPECT_EQ(recalibration->current.maxNrInlineCycli, int(c.value));
+        else
+            EXPECT_DOUBLE_EQ(recalibration->current.averageDE, c.value);
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(TolerancesDialogTest, SaveCheckBoxIsHiddenWhenNotOffered)

@@ -63,6 +63,7 @@
 #include "WizardParts/InkConfirmationDialog.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -344,11 +345,13 @@ QString typeInto(QAbstractSpinBox& box, const QLocale& locale)
     }
     // A group separator, the other decimal sign in a whole number, a
     // letter: refused with a word, the value left as it was.
-    const QString grouped = QStringLiteral("1") + locale.groupSeparator() + QStringLiteral("000") + sign + "5";
-    QStringList refused = {grouped, QStringLiteral("4x")};
+    const QString group = locale.groupSeparator();
+    const QString grouped = QStringLiteral("1") + group + QStringLiteral("000") + sign + "5";
+    QStringList refused = {grouped, QStringLiteral("1") + group + QStringLiteral("000"), QStringLiteral("4x"),
+                           QStringLiteral("40x")};
     if (whole)
-        refused << QStringLiteral("1") + other + QStringLiteral("5")
-                << QStringLiteral("1") + sign + QStringLiteral("5");
+        refused << QStringLiteral("1") + other + QStringLiteral("5") << QStringLiteral("1") + sign + QStringLiteral("5")
+                << QStringLiteral("4 5");
     for (const QString& typed : refused) {
         const double before = value();
         type(typed);
@@ -356,6 +359,27 @@ QString typeInto(QAbstractSpinBox& box, const QLocale& locale)
             faults << QStringLiteral("\"%1\" moved %2 to %3").arg(typed).arg(before).arg(value());
         if (refusalOf().isEmpty())
             faults << QStringLiteral("\"%1\" was refused without a word").arg(typed);
+        // Left as typed, so that the old number does not look taken.
+        const QString prefix = decimal ? decimal->prefix() : whole->prefix();
+        const QString suffix = decimal ? decimal->suffix() : whole->suffix();
+        if (box.text() != prefix + typed + suffix)
+            faults << QStringLiteral("\"%1\" became \"%2\" when the field was left").arg(typed, box.text());
+        // Return in the field tells the refusal and ends nothing.
+        QWidget* window = box.window();
+        box.setFocus();
+        QTest::keyClick(&box, Qt::Key_Return);
+        if (!window->isVisible()) {
+            faults << QStringLiteral("Return with \"%1\" closed the window").arg(typed);
+            break;
+        }
+        if (value() != before)
+            faults << QStringLiteral("Return with \"%1\" moved %2 to %3").arg(typed).arg(before).arg(value());
+    }
+    // Just past the grouped form: the digits without the group sign.
+    if (1000 >= low && 1000 <= high) {
+        type(QStringLiteral("1000"));
+        if (value() != 1000)
+            faults << QStringLiteral("\"1000\" became %1").arg(value());
     }
     return faults.isEmpty() ? QString() : name + ": " + faults.join(QStringLiteral("; "));
 }
@@ -388,11 +412,18 @@ QString typeInto(QLineEdit& edit, const QLocale& locale)
         }
     }
     const QString grouped = QStringLiteral("1") + locale.groupSeparator() + QStringLiteral("000") + sign + "5";
-    // Refused as typed (kept, not acceptable) or key by key (the text is not
-    // what was typed): either way not taken as a number of its own.
-    for (const QString& typed : {grouped, QStringLiteral("4x")}) {
+    QStringList refused = {grouped, QStringLiteral("1") + locale.groupSeparator() + QStringLiteral("000"),
+                           QStringLiteral("4x"), QStringLiteral("40x")};
+    if (validator->decimals() == 0)
+        refused << QStringLiteral("2") + sign + QStringLiteral("5") << QStringLiteral("2") + other + QStringLiteral("5")
+                << QStringLiteral("4 5");
+    // Refused whole, as typed (kept, not acceptable): a field that drops a
+    // refused key joins the digits left into a number never typed.
+    for (const QString& typed : refused) {
         if (accepts(typed))
             faults << QStringLiteral("\"%1\" was taken").arg(typed);
+        else if (edit.text() != typed)
+            faults << QStringLiteral("\"%1\" became \"%2\" as it was typed").arg(typed, edit.text());
         // Nor when the field is left: never rounded or stripped into a
         // number the user did not type.
         const QString left = edit.text();
@@ -431,6 +462,15 @@ TEST_F(KeyboardDialogs, EveryNumberFieldTakesTheNumberMeantAndRefusesTheRestInEv
                     ++fields;
                     EXPECT_EQ(typeInto(*box, locale).toStdString(), "")
                         << row.name << " " << locale.name().toStdString();
+                }
+                // Table cells whose editor is a number field.
+                for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
+                    if (!view->isVisibleTo(dialog.get()) || !view->isEnabled() || !seen.insert(view).second)
+                        continue;
+                    int cells = 0;
+                    EXPECT_EQ(e2e::typeIntoNumberCells(*view, locale, &cells).toStdString(), "")
+                        << row.name << " " << locale.name().toStdString();
+                    fields += cells;
                 }
                 for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
                     if (!edit->isVisibleTo(dialog.get()) || !edit->isEnabled() || !edit->validator()

@@ -9,10 +9,12 @@
 #include "AppServices/ErrorLogger.h"
 #include "DigitalPresses/DigitalPressCalibrateWizard.h"
 #include "DigitalPresses/ManualRefineSpotColorsDialog.h"
+#include "DigitalPresses/ManualRefineSpotConversionWidget.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
 #include "Widgets/Style.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -80,6 +82,32 @@ TEST_F(KeyboardPress, TheManualRefinementOfSpotColoursIsDrivenByKeyboardAlone)
                            [strategy, inks] { return new ManualRefineSpotColorsDialog(strategy, inks, nullptr, {}); },
                            [] { return QStringLiteral("OK"); }};
     EXPECT_EQ(walkDialog(row).text().toStdString(), "");
+}
+
+// The manual table's "New values" cells in the C form and two decimal-comma
+// locales: the number meant in either decimal sign is the cell's value; a
+// grouped form, "4x", "40x" and a decimal too many are refused with a word
+// and leave the cell's value.
+TEST_F(KeyboardPress, TheManualTablesCellsTakeTheNumberMeantAndRefuseTheRestInEveryLocale)
+{
+    const StrategyModelPtr strategy = findStrategyByName("Offset to Proof");
+    ASSERT_TRUE(strategy);
+    const std::vector<InkModelPtr> inks = {findInk("Spot", "Deep Red"), findInk("Spot", "Leaf")};
+    ASSERT_TRUE(inks[0] && inks[1]);
+    const QLocale before;
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
+        QLocale::setDefault(locale);
+        ManualRefineSpotColorsDialog dialog(strategy, inks, nullptr, {});
+        activate(dialog);
+        int cells = 0;
+        EXPECT_EQ(e2e::typeIntoNumberCells(*dialog.conversionWidget()->listView(), locale, &cells).toStdString(), "")
+            << locale.name().toStdString();
+        EXPECT_GT(cells, 0) << locale.name().toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(KeyboardPress, TheCalibrationWizardsPagesAreDrivenByKeyboardAloneAndItsEndIsLogged)

@@ -2,6 +2,8 @@
 // each control with the focus.
 #include "tests/e2e/KeyboardWalk.h"
 
+#include "Widgets/NumberEntry.h"
+
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "Widgets/ListView.h"
 
@@ -9,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <cmath>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -324,6 +327,113 @@ void typeKeys(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+namespace {
+
+// The open editor of the view, when it is one of the program's number fields.
+NumberSpinBox* openNumberEditor(QAbstractItemView& view)
+{
+    for (auto* box : view.viewport()->findChildren<QAbstractSpinBox*>())
+        if (box->isVisible())
+            return dynamic_cast<NumberSpinBox*>(box);
+    return nullptr;
+}
+
+// Ends whatever editor Tab opened on the next cell, keeping its cell.
+void closeOpenEditor(QAbstractItemView& view)
+{
+    for (auto* box : view.viewport()->findChildren<QAbstractSpinBox*>())
+        if (box->isVisible())
+            QTest::keyClick(box, Qt::Key_Escape);
+}
+
+} // namespace
+
+QString typeIntoNumberCells(QAbstractItemView& view, const QLocale& locale, int* cells)
+{
+    QStringList faults;
+    QAbstractItemModel* model = view.model();
+    if (!model || !view.isVisible())
+        return QString();
+    const QString sign = locale.decimalPoint();
+    const QString other = sign == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (!(index.flags() & Qt::ItemIsEditable))
+                continue;
+            const auto open = [&]() -> NumberSpinBox* {
+                closeOpenEditor(view);
+                view.setFocus();
+                view.setCurrentIndex(index);
+                view.edit(index);
+                return openNumberEditor(view);
+            };
+            NumberSpinBox* probe = open();
+            if (!probe) {
+                closeOpenEditor(view);
+                continue;
+            }
+            if (cells)
+                ++*cells;
+            const double low = probe->minimum();
+            const double high = probe->maximum();
+            const int decimals = probe->decimals();
+            QTest::keyClick(probe, Qt::Key_Escape);
+            const QString where = keyboardNameOf(&view) + QStringLiteral(" cell %1,%2").arg(row).arg(column);
+            const QString shown = index.data(Qt::DisplayRole).toString();
+            QStringList refused = {QStringLiteral("1") + locale.groupSeparator() + QStringLiteral("000") + sign + "5",
+                                   QStringLiteral("4x"), QStringLiteral("40x")};
+            if (decimals > 0)
+                refused << QStringLiteral("7") + sign + QString(decimals + 1, QChar(u'5'));
+            for (const QString& typed : refused) {
+                NumberSpinBox* box = open();
+                if (!box) {
+                    faults << where + QStringLiteral(": no editor for \"%1\"").arg(typed);
+                    continue;
+                }
+                box->selectAll();
+                typeKeys(box, typed);
+                const QString word = box->refusal();
+                if (box->text() != box->prefix() + typed + box->suffix())
+                    faults << where + QStringLiteral(": \"%1\" shown as \"%2\"").arg(typed, box->text());
+                QTest::keyClick(box, Qt::Key_Tab);
+                if (word.isEmpty())
+                    faults << where + QStringLiteral(": \"%1\" was refused without a word").arg(typed);
+                if (index.data(Qt::DisplayRole).toString() != shown)
+                    faults << where
+                                  + QStringLiteral(": \"%1\" moved %2 to %3")
+                                        .arg(typed, shown, index.data(Qt::DisplayRole).toString());
+            }
+            // Just past the refusals: the number meant, in either decimal sign.
+            // Well away from the cell's value: a cell may take a change below
+            // its own precision as none.
+            double meant = low + 11.5 <= high ? low + 11.5 : low + 1.5 <= high ? low + 1.5 : low;
+            double current = 0;
+            if (numberOfVariant(index.data(Qt::EditRole), locale, current) && std::abs(current - meant) < 1
+                && meant + 1 <= high)
+                meant += 1;
+            QLocale plain = locale;
+            plain.setNumberOptions(QLocale::OmitGroupSeparator);
+            const QString form = plain.toString(meant, 'f', decimals > 0 ? 1 : 0);
+            for (const QString& typed : {form, QString(form).replace(sign, other)}) {
+                NumberSpinBox* box = open();
+                if (!box)
+                    continue;
+                box->selectAll();
+                typeKeys(box, typed);
+                QTest::keyClick(box, Qt::Key_Tab);
+                double read = std::nan("");
+                if (!numberOfVariant(index.data(Qt::EditRole), locale, read)
+                    || std::abs(read - (decimals > 0 ? meant : std::round(meant))) > 0.05)
+                    faults << where
+                                  + QStringLiteral(": \"%1\" became \"%2\"")
+                                        .arg(typed, index.data(Qt::DisplayRole).toString());
+            }
+            closeOpenEditor(view);
+        }
+    return faults.join(QStringLiteral("; "));
 }
 
 QStringList walkWizardPages(QWizard& wizard, QStringList& faults)

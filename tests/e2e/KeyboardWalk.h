@@ -8,7 +8,9 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QDialog;
+class QLocale;
 class QWidget;
 class QWizard;
 
@@ -47,6 +49,15 @@ QWidget* focusOr(QWidget& window);
 // Types the text key by key, as a keyboard of the locale gives it: the
 // characters QTest has no key for (a narrow no-break space) as their text.
 void typeKeys(QWidget* widget, const QString& text);
+
+// Types into each editable cell of the view whose editor is one of the
+// program's number fields, in the locale, as a user does: the editor
+// opened, a text typed, Tab. The number meant (either decimal sign) is the
+// cell's value then; a grouped form, a letter after digits ("4x", "40x"),
+// a decimal too many are refused with a word and leave the cell's value.
+// Returns what went wrong, empty when nothing; cells counts the cells typed
+// into.
+QString typeIntoNumberCells(QAbstractItemView& view, const QLocale& locale, int* cells = nullptr);
 
 // A dialog of the table of dialogs driven by keyboard alone.
 struct DialogRow

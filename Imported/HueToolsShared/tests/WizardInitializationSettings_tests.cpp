@@ -134,7 +134,7 @@ TEST_F(WizardSettingsTest, ValuesThatDoNotReadAreToldWithKeyAndLineAndKeptOnRewr
             + ", line 4: [Recalibration] Average=true,2,95 is not true or false, a comma and a number with a decimal "
               "point; true,2 is used in its place and the line is kept as it stands",
         "The settings file " + file.string()
-            + ", line 6: [Recalibration] MaxCycles=3.5 is not a whole number; 3 is used in its place and the line is "
+            + ", line 6: [Recalibration] MaxCycles=3.5 is not a whole number of 0 or more; 3 is used in its place and the line is "
               "kept as it stands",
         "The settings file " + file.string()
             + ", line 7: [Recalibration] RelinDeltaH=4,5 is not a number with a decimal point; 4 is used in its place "
@@ -174,6 +174,65 @@ TEST_F(WizardSettingsTest, ValuesThatDoNotReadAreToldWithKeyAndLineAndKeptOnRewr
     s.setProoferRecalibrationSettings(df, true, 2.75, um, m, us, su, up, p, ug, g);
     ASSERT_TRUE(s.writeToFile());
     EXPECT_NE(readAll(file).find("Average=true,2.75\n"), std::string::npos);
+}
+
+// No tolerance is "nan" or infinite and no count is negative: each is told
+// with its key and line and the key's default used, as the preferences do;
+// the values just inside are taken.
+TEST_F(WizardSettingsTest, NonFiniteTolerancesAndNegativeCountsAreToldAndTheDefaultUsed)
+{
+    // clang-format off
+    const struct { const char* section; const char* line; const char* expected; const char* fallback; double value; } cases[] = {
+        {"RefineInks",    "InGamutTolerance=nan",       "a number with a decimal point", "1.5", 1.5},
+        {"RefineInks",    "OutOfGamutTolerance=inf",    "a number with a decimal point", "2",   2.0},
+        {"Recalibration", "RelinDeltaH=infinity",       "a number with a decimal point", "4",   4.0},
+        {"Recalibration", "RelinDeltaE=-inf",           "a number with a decimal point", "4",   4.0},
+        {"Recalibration", "Average=true,nan",
+         "true or false, a comma and a number with a decimal point", "true,2", 2.0},
+        {"Recalibration", "Maximum=true,INFINITY",
+         "true or false, a comma and a number with a decimal point", "true,4", 4.0},
+        {"Recalibration", "MaxCycles=-1",               "a whole number of 0 or more",   "3",   3.0},
+        {"Recalibration", "MaxCycles=0",                "",                              "",    0.0},
+        {"Recalibration", "MaxCycles=12",               "",                              "",    12.0},
+        {"RefineInks",    "InGamutTolerance=0.25",      "",                              "",    0.25},
+        {"Recalibration", "Average=true,1e3",           "",                              "",    1000.0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const fs::path file = dir / "settings.ini";
+        std::ofstream(file) << "[Wizard]\nType=1\n[" << c.section << "]\n" << c.line << "\n";
+        WizardInitializationSettings s(file.string());
+        ASSERT_TRUE(s.loadFromFile());
+        const std::string key = std::string(c.line).substr(0, std::string(c.line).find('='));
+        double got = 0;
+        if (key == "InGamutTolerance")
+            got = s.getInGamutTolerance();
+        else if (key == "OutOfGamutTolerance")
+            got = s.getOutOfGamutTolerance();
+        else if (key == "MaxCycles")
+            got = s.getMaxNrOfCycli();
+        else if (key == "RelinDeltaH" || key == "RelinDeltaE") {
+            double dh = 0, de = 0;
+            s.getProoferRelinearizationSettings(dh, de);
+            got = key == "RelinDeltaH" ? dh : de;
+        } else {
+            int df;
+            bool ua, um, us, up, ug;
+            double a, m, su, p, g;
+            s.getProoferRecalibrationSettings(df, ua, a, um, m, us, su, up, p, ug, g);
+            got = key == "Average" ? a : m;
+        }
+        EXPECT_DOUBLE_EQ(got, c.value);
+        if (!*c.fallback) {
+            EXPECT_TRUE(s.readProblems().empty());
+            continue;
+        }
+        ASSERT_EQ(s.readProblems().size(), 1u);
+        EXPECT_EQ(s.readProblems()[0], "The settings file " + file.string() + ", line 4: [" + c.section + "] " + c.line
+                                           + " is not " + c.expected + "; " + c.fallback
+                                           + " is used in its place and the line is kept as it stands");
+    }
 }
 
 TEST_F(WizardSettingsTest, RewriteChangesOnlyWhatWasSetAndKeepsTheRest)
