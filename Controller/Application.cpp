@@ -44,6 +44,7 @@
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <cstring>
 #include <iostream>
 #include <ostream>
@@ -182,6 +183,20 @@ Application::~Application()
 }
 
 Application* Application::instance() { return g_instance; }
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    // Qt is not exception safe: an exception left to the event loop ends
+    // the program.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        logErrorStream() << "An exception escaped the handling of an event: " << e.what() << '\n';
+    } catch (...) {
+        logErrorStream() << "An unknown exception escaped the handling of an event" << '\n';
+    }
+    return false;
+}
 
 int Application::runInitialization(ProgressQObject* progress, QWidget* dialog)
 {

@@ -52,6 +52,11 @@ public:
 
     static Application* instance();
 
+    // Delivers the event; an exception that escapes a receiver (an event
+    // handler or a connected callable) is logged with its text and ends
+    // only that delivery: the event loop and the other receivers go on.
+    bool notify(QObject* receiver, QEvent* event) override;
+
     // Runs initialize() on a worker thread while this thread keeps handling
     // events; returns its result.
     int runInitialization(ProgressQObject* progress, QWidget* dialog);

@@ -1,40 +1,20 @@
-// The press-simulator window: the press simulator runs as a program of its
-// own, one at a time, and goes with the program's last main window. Ending
-// it ends the program, not just its window, so no simulated press outlives
-// the application that opened it.
+// The press simulator as the main window's command starts it: a program of
+// its own, started detached so that it lives on as the user's program; and
+// the program's press-simulator window (the simulator dialog that a module
+// above this one makes on request), closed with the last main window.
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
-#include <memory>
+#include <functional>
 
-class QProcess;
+// Starts the program detached with no arguments in the given working folder;
+// a program that does not start is logged and false is returned.
+bool startPressSimulatorProgram(const QString& program, const QString& folder);
 
-class PressSimulatorWindow
-{
-public:
-    PressSimulatorWindow();
-    ~PressSimulatorWindow();
-    PressSimulatorWindow(const PressSimulatorWindow&) = delete;
-    PressSimulatorWindow& operator=(const PressSimulatorWindow&) = delete;
-
-    // Starts the program unless it is already running; false when it is
-    // closed for good or does not start.
-    bool show(const QString& program, const QStringList& arguments, const QString& folder);
-    bool isRunning() const;
-    // The running program's process id, 0 when none.
-    qint64 processId() const;
-    // Ends the running program (asked first, then made to) and refuses to
-    // start it again.
-    void close();
-    bool isClosed() const { return m_closed; }
-
-private:
-    std::unique_ptr<QProcess> m_process;
-    bool m_closed = false;
-};
-
-// The one press-simulator window of the application.
-PressSimulatorWindow& pressSimulatorWindow();
+// How the press-simulator window is closed for good; the module that makes
+// the window registers it.
+void setPressSimulatorWindowCloser(std::function<void()> closer);
+// Closes and deletes the press-simulator window and keeps it from being made
+// again; nothing happens while no closer is registered.
 void closePressSimulatorWindow();

@@ -489,7 +489,7 @@ void WindowController::openNewWindow()
 
 void WindowController::startPressSimulator()
 {
-    pressSimulatorWindow().show(pressSimulatorProgram(), QStringList(), QDir::currentPath());
+    startPressSimulatorProgram(pressSimulatorProgram(), QDir::currentPath());
 }
 
 // Forced, so that the detection dialog always runs; its answer is of no use here.

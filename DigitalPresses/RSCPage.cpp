@@ -3,6 +3,9 @@
 #include "DigitalPresses/RSCPageSupport.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCRun.h"
+#include "View/TranslatedTexts.h"
+
+#include <string>
 
 RSCPage::RSCPage(RSCRun* run) : WizardWithHistoryPage(nullptr), m_run(run) {}
 
@@ -24,5 +27,10 @@ QAbstractButton* RSCPage::finishButton() const { return m_run ? m_run->finishBut
 
 QString RSCPage::makeTitle(int cycle, const QString& title, const QString& subtitle)
 {
-    return cycleTitle(cycle, title, subtitle);
+    const QString line = cycleTitle(cycle, title, QString());
+    if (subtitle.isEmpty())
+        return line;
+    // The prefix and its space, unseen, start the second line under the title.
+    const QString prefix = translateReplacingToQString("CYCLE %1:", {"%1", std::to_string(cycle)}, std::string());
+    return line + QStringLiteral("<br><font color=\"transparent\">") + prefix + QStringLiteral(" </font>") + subtitle;
 }

@@ -97,7 +97,7 @@ struct RampContext
 void densityToneValues(const boost::shared_ptr<TCgats>& chart, int channel, std::vector<double>* inputs,
                        std::vector<double>* outputs, int densityFilter)
 {
-    const RampContext context(chart, channel, inputs, outputs, true);
+    const RampContext context(chart, channel, inputs, outputs);
     const std::vector<int>& ramp = context.ramp;
     if (ramp.empty())
         return;
@@ -138,7 +138,7 @@ void densityToneValues(const boost::shared_ptr<TCgats>& chart, int channel, std:
 void deltaEToneValues(const boost::shared_ptr<TCgats>& chart, int channel, std::vector<double>* inputs,
                       std::vector<double>* outputs)
 {
-    const RampContext context(chart, channel, inputs, outputs);
+    const RampContext context(chart, channel, inputs, outputs, true);
     const std::vector<int>& ramp = context.ramp;
     if (ramp.empty())
         return;

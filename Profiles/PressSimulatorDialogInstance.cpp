@@ -1,6 +1,7 @@
 #include "Profiles/PressSimulatorDialogInstance.h"
 
 #include "Controller/Application.h"
+#include "Controller/PressSimulatorWindow.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -24,7 +25,12 @@ Instance& instance()
 
 } // namespace
 
-void registerPressSimulatorDialogMaker(const PressSimulatorDialogMaker& maker) { instance().maker = maker; }
+void registerPressSimulatorDialogMaker(const PressSimulatorDialogMaker& maker)
+{
+    instance().maker = maker;
+    // The application closes it with its last main window.
+    setPressSimulatorWindowCloser([] { destroyPressSimulatorDialog(); });
+}
 
 DigitalPressSimulatorDialog* pressSimulatorDialog()
 {

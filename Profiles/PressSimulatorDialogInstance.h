@@ -22,6 +22,6 @@ void registerPressSimulatorDialogMaker(const PressSimulatorDialogMaker& maker);
 // Made on the first request and listed among the application's windows;
 // null once the application is closing, or while no maker is registered.
 DigitalPressSimulatorDialog* pressSimulatorDialog();
-// Ends the instance and forbids a new one; also runs when the event loop
-// ends after the last main window closed.
+// Ends the instance and forbids a new one; the application's closing of its
+// press-simulator window runs it, and so does the end of the event loop.
 void destroyPressSimulatorDialog();

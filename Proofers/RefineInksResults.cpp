@@ -517,6 +517,7 @@ InkRefinementInfoGroup::InkRefinementInfoGroup(QWidget* parent) : QGroupBox(pare
     auto separator = [inner] {
         auto* line = new LineWidget(inner, Qt::Vertical);
         line->setFixedWidth(1);
+        line->setColor(borderColor());
         return line;
     };
     auto* row = new QHBoxLayout(inner);

@@ -14,7 +14,6 @@
 #include "WindowTestSupport.h"
 
 #include <QAction>
-#include <QDir>
 #include <QLineEdit>
 #include <QGuiApplication>
 #include <QMenu>
@@ -24,9 +23,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/types.h>
 
 namespace {
 
@@ -243,18 +239,19 @@ TEST_F(ApplicationWindowsTest, ClosingTheLastWindowSavesItsGeometryClosesTheLogW
     EXPECT_EQ(restored.size(), QSize(900, 700));
 }
 
-// A suite of its own: the press simulator is closed for good with the last
-// window, so this must be the first last window of its test process.
-class ApplicationPressSimulatorTest : public ApplicationWindowsTest
-{};
-
-TEST_F(ApplicationPressSimulatorTest, ClosingTheLastWindowEndsThePressSimulatorForGood)
+TEST_F(ApplicationWindowsTest, ClosingTheLastWindowClosesThePressSimulatorWindow)
 {
-    WindowController* only = app->createWindow();
-    only->mainWindow()->show();
-    ASSERT_TRUE(pressSimulatorWindow().show(QStringLiteral("/bin/sleep"), {QStringLiteral("600")}, QDir::tempPath()));
-    const qint64 simulator = pressSimulatorWindow().processId();
-    QTimer::singleShot(0, only->mainWindow(), [only] { only->mainWindow()->close(); });
+    int closed = 0;
+    setPressSimulatorWindowCloser([&closed] { ++closed; });
+    WindowController* first = app->createWindow();
+    WindowController* second = app->createWindow();
+    first->mainWindow()->show();
+    second->mainWindow()->show();
+    QTimer::singleShot(0, first->mainWindow(), [first] { first->mainWindow()->close(); });
+    QTimer::singleShot(0, second->mainWindow(), [second, &closed] {
+        EXPECT_EQ(closed, 0) << "not while a main window is left";
+        second->mainWindow()->close();
+    });
     QTimer safety;
     safety.setSingleShot(true);
     QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
@@ -262,10 +259,8 @@ TEST_F(ApplicationPressSimulatorTest, ClosingTheLastWindowEndsThePressSimulatorF
     EXPECT_EQ(app->exec(), 0);
     safety.stop();
     EXPECT_EQ(app->windowCount(), 0u);
-    // The simulator program itself has ended, and it is not started again.
-    EXPECT_FALSE(pressSimulatorWindow().isRunning());
-    EXPECT_NE(::kill(static_cast<pid_t>(simulator), 0), 0);
-    EXPECT_FALSE(pressSimulatorWindow().show(QStringLiteral("/bin/sleep"), {QStringLiteral("600")}, QDir::tempPath()));
+    EXPECT_EQ(closed, 1);
+    setPressSimulatorWindowCloser({});
 }
 
 TEST_F(ApplicationWindowsTest, AWindowAnnouncedTwiceIsDestroyedOnceAndTheSecondIsReported)

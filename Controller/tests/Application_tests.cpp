@@ -9,10 +9,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -214,6 +218,41 @@ TEST(ApplicationInitialisation, AlertsDuringTheRunAppearAboveTheDialog)
     EXPECT_TRUE(dialogVisibleDuringAlert);
     TestApplication::script = {};
     Application::setAlertPresenter({});
+}
+
+TEST(ApplicationEvents, AReceiverThatThrowsIsLoggedAndTheOthersAndTheEmitterGoOn)
+{
+    ScopedRecordingLogger logger;
+    QObject emitter, context;
+    std::vector<std::string> ran;
+    for (const char* name : {"first", "throws", "unknown", "last"}) {
+        QObject::connect(
+            &emitter, &QObject::objectNameChanged, &context,
+            [&ran, name](const QString& value) {
+                const std::string n = name;
+                if (n == "throws")
+                    throw std::runtime_error("no such ink: " + value.toStdString());
+                if (n == "unknown")
+                    throw 7;
+                ran.push_back(n + " " + value.toStdString());
+            },
+            Qt::QueuedConnection);
+    }
+    emitter.setObjectName("a");
+    ran.push_back("emitter went on");
+    emitter.setObjectName("b");
+    ASSERT_TRUE(waitUntil([&] { return ran.size() == 5; }));
+    EXPECT_EQ(ran, (std::vector<std::string>{"emitter went on", "first a", "last a", "first b", "last b"}));
+    const std::string known = "An exception escaped the handling of an event: no such ink: ";
+    const std::string unknown = "An unknown exception escaped the handling of an event\n";
+    EXPECT_EQ(logger.log.errors, (std::vector<std::string>{known + "a\n", unknown, known + "b\n", unknown}));
+
+    // A callable run from a timer: the loop delivers what comes after it.
+    bool after = false;
+    QTimer::singleShot(0, &context, [] { throw std::logic_error("timer"); });
+    QTimer::singleShot(0, &context, [&after] { after = true; });
+    ASSERT_TRUE(waitUntil([&] { return after; }));
+    EXPECT_EQ(logger.log.errors.back(), "An exception escaped the handling of an event: timer\n");
 }
 
 } // namespace

@@ -1,56 +1,106 @@
 #include "Controller/PressSimulatorWindow.h"
 
+#include "AppServices/tests/EventLoop.h"
+#include "AppServices/tests/TestSupport.h"
+#include "cmake/testmain/ZqScratchFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
-#include <cerrno>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
-// True while a process of that id exists (a reaped child no longer does).
-bool processExists(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+struct ProcessState
+{
+    char state = 0; // 0 when the process is gone
+    pid_t parent = -1;
+};
 
-const QString kLongRunner = QStringLiteral("/bin/sleep");
+ProcessState stateOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    ProcessState result;
+    if (close == std::string::npos)
+        return result;
+    std::istringstream rest(text.substr(close + 1));
+    rest >> result.state >> result.parent;
+    return result;
+}
+
+// Running, not ended (an ended process that nobody reaped stays a zombie).
+bool running(pid_t pid)
+{
+    const char state = stateOf(pid).state;
+    return state != 0 && state != 'Z' && state != 'X';
+}
+
+std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::string text;
+    std::getline(in, text);
+    return text;
+}
 
 } // namespace
 
-TEST(PressSimulatorWindow, RunsOneProgramAndEndsItWhenClosed)
+// The simulator is the user's program once started: not a child this program
+// waits for or ends, running in the folder it was given.
+TEST(PressSimulatorProgram, StartsDetachedInTheGivenFolder)
 {
-    PressSimulatorWindow window;
-    ASSERT_TRUE(window.show(kLongRunner, {QStringLiteral("600")}, QDir::tempPath()));
-    const qint64 pid = window.processId();
+    const std::filesystem::path dir = zq_test_scratch::MakeFolder("press-simulator-start-");
+    const std::filesystem::path work = dir / "work";
+    std::filesystem::create_directories(work);
+    const std::filesystem::path program = dir / "simulator";
+    std::ofstream(program) << "#!/bin/sh\npwd > where.tmp && mv where.tmp where\necho $$ > pid.tmp && mv pid.tmp pid\n"
+                              "exec sleep 600\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+
+    ScopedRecordingLogger logger;
+    ASSERT_TRUE(
+        startPressSimulatorProgram(QString::fromStdString(program.string()), QString::fromStdString(work.string())));
+    EXPECT_TRUE(logger.log.errors.empty());
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(work / "pid"); }));
+    const pid_t pid = pid_t(std::stol(readText(work / "pid")));
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(processExists(pid));
-    // A second start while it runs keeps the one program.
-    EXPECT_TRUE(window.show(kLongRunner, {QStringLiteral("600")}, QDir::tempPath()));
-    EXPECT_EQ(window.processId(), pid);
-
-    window.close();
-    EXPECT_FALSE(window.isRunning());
-    EXPECT_FALSE(processExists(pid));
-    // Closed for good: it is not made again.
-    EXPECT_FALSE(window.show(kLongRunner, {QStringLiteral("600")}, QDir::tempPath()));
-    EXPECT_EQ(window.processId(), 0);
+    EXPECT_EQ(std::filesystem::canonical(readText(work / "where")), std::filesystem::canonical(work));
+    EXPECT_TRUE(running(pid));
+    EXPECT_NE(stateOf(pid).parent, ::getpid()) << "detached: not a child of this program";
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_TRUE(waitUntil([&] { return !running(pid); }));
+    std::filesystem::remove_all(dir);
 }
 
-TEST(PressSimulatorWindow, AMissingProgramIsReportedAndNothingRuns)
+TEST(PressSimulatorProgram, AProgramThatDoesNotStartIsLogged)
 {
-    PressSimulatorWindow window;
-    EXPECT_FALSE(window.show(QDir::temp().filePath(QStringLiteral("no-such-press-simulator")), {}, QDir::tempPath()));
-    EXPECT_FALSE(window.isRunning());
-    EXPECT_FALSE(window.isClosed());
+    ScopedRecordingLogger logger;
+    const QString missing = QDir::temp().filePath(QStringLiteral("no-such-press-simulator"));
+    EXPECT_FALSE(startPressSimulatorProgram(missing, QDir::tempPath()));
+    ASSERT_EQ(logger.log.errors.size(), 1u);
+    const std::string line = logger.log.errors.front();
+    EXPECT_EQ(line.rfind("The press simulator could not be started: " + missing.toStdString() + " (", 0), 0u) << line;
 }
 
-TEST(PressSimulatorWindow, DestroyingTheWindowEndsItsProgram)
+TEST(PressSimulatorWindow, ClosingRunsTheRegisteredCloserAndWithoutOneDoesNothing)
 {
-    qint64 pid = 0;
-    {
-        PressSimulatorWindow window;
-        ASSERT_TRUE(window.show(kLongRunner, {QStringLiteral("600")}, QDir::tempPath()));
-        pid = window.processId();
-    }
-    EXPECT_FALSE(processExists(pid));
+    int closed = 0;
+    setPressSimulatorWindowCloser([&closed] { ++closed; });
+    closePressSimulatorWindow();
+    closePressSimulatorWindow();
+    EXPECT_EQ(closed, 2);
+    setPressSimulatorWindowCloser({});
+    closePressSimulatorWindow();
+    EXPECT_EQ(closed, 2);
 }

@@ -37,6 +37,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/types.h>
+#include <unistd.h>
+#include <iterator>
+#include <sstream>
 #include <set>
 
 #include <csignal>
@@ -237,12 +241,39 @@ TEST_F(WindowControllerTest, ContentsRefusesAddressesThatAreNoWebPages)
     EXPECT_TRUE(containsLine(logger.log.errors, "not a web address: file:///usr/bin/xterm"));
 }
 
-// A suite of its own: the press simulator is closed for good with the last
-// window, so this must run before any other test of its process closes one.
-class WindowControllerPressSimulatorTest : public WindowControllerTest
-{};
+// The running program of that file whose environment holds the entry; 0
+// when none runs.
+pid_t runningProgram(const std::filesystem::path& program, const std::string& entry)
+{
+    std::error_code error;
+    for (const auto& proc : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = proc.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code ignored;
+        if (std::filesystem::canonical(proc.path() / "exe", ignored) != program)
+            continue;
+        std::ifstream environ(proc.path() / "environ", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(environ)), std::istreambuf_iterator<char>());
+        if (text.find(entry + '\0') != std::string::npos || text.find('\0' + entry) != std::string::npos)
+            return pid_t(std::stol(name));
+    }
+    return 0;
+}
 
-TEST_F(WindowControllerPressSimulatorTest, StartsThePressSimulatorOfTheProgramsFolderOnTheColourSettings)
+pid_t parentOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    std::istringstream rest(close == std::string::npos ? std::string() : text.substr(close + 1));
+    char state = 0;
+    pid_t parent = -1;
+    rest >> state >> parent;
+    return parent;
+}
+
+TEST_F(WindowControllerTest, StartsThePressSimulatorOfTheProgramsFolderOnTheColourSettings)
 {
     const QFileInfo program(WindowController::pressSimulatorProgram());
     EXPECT_EQ(program.fileName(), "PressEmulator");
@@ -262,6 +293,7 @@ TEST_F(WindowControllerPressSimulatorTest, StartsThePressSimulatorOfTheProgramsF
     ASSERT_TRUE(std::filesystem::exists(order));
     // The simulator gets the program's environment, which names them.
     const QByteArray before = qgetenv("ZQ_DATA_CMS_V010");
+    const std::string settings = "ZQ_DATA_CMS_V010=" + (dir / "cms").string();
     qputenv("ZQ_DATA_CMS_V010", QByteArray::fromStdString((dir / "cms").string()));
 
     ScopedRecordingLogger logger;
@@ -271,19 +303,16 @@ TEST_F(WindowControllerPressSimulatorTest, StartsThePressSimulatorOfTheProgramsF
     else
         qputenv("ZQ_DATA_CMS_V010", before);
     EXPECT_TRUE(logger.log.errors.empty()) << logger.log.errors.front();
-    ASSERT_TRUE(pressSimulatorWindow().isRunning());
-    const qint64 simulator = pressSimulatorWindow().processId();
-    ASSERT_GT(simulator, 0);
-    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(simulator)).canonicalFilePath(),
-              program.canonicalFilePath());
+    const std::filesystem::path file = program.canonicalFilePath().toStdString();
+    pid_t simulator = 0;
+    ASSERT_TRUE(waitUntil([&] { return (simulator = runningProgram(file, settings)) != 0; }));
+    EXPECT_NE(parentOf(simulator), ::getpid()) << "started detached, not a child of the program";
     EXPECT_TRUE(waitUntil([&] { return !std::filesystem::exists(order); })) << "the simulator watches the press";
-    // One simulator at a time.
-    action(ActionId::DigitalPressSimulator)->trigger();
-    EXPECT_EQ(pressSimulatorWindow().processId(), simulator);
 
-    ASSERT_EQ(::kill(pid_t(simulator), SIGTERM), 0);
-    EXPECT_TRUE(waitUntil([] { return !pressSimulatorWindow().isRunning(); }));
+    ASSERT_EQ(::kill(simulator, SIGTERM), 0);
+    EXPECT_TRUE(waitUntil([&] { return runningProgram(file, settings) == 0; }));
     EXPECT_EQ(Application::instance()->windowCount(), 1u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(WindowControllerTest, NewWindowOpensASecondWindow)

@@ -1376,66 +1376,119 @@ TEST_F(CalibrationChartTest, APageSelectionWithoutAPageOfTheChartSendsNothingAnd
     }
 }
 
+// Pages chosen in the print settings and what goes to the press: the files
+// handed over (by the start of their names) and the sheets they carry.
+struct PagesSentCase
+{
+    std::vector<std::int32_t> pages;
+    std::vector<std::string> sent;
+    std::vector<std::string> texts;
+};
+
+// The chart's print files, each merged from one-page sheets of the texts.
+void writeChartFiles(const fs::path& folder, const fs::path& sheetFolder,
+                     const std::vector<std::pair<std::string, std::vector<std::string>>>& files)
+{
+    for (const auto& [file, texts] : files) {
+        std::vector<std::string> sheets;
+        for (const std::string& text : texts) {
+            sheets.push_back((sheetFolder / (text + ".pdf")).string());
+            std::ofstream(sheets.back(), std::ios::binary) << onePagePdf(text);
+        }
+        ASSERT_EQ(TCMS_ChartMakeMergedPdf((folder / file).c_str(), sheets, nullptr), 0) << file;
+    }
+}
+
+class CalibrationPagesSentTest : public CalibrationChartTest
+{
+protected:
+    // Prints each case's pages with the print button and checks the files
+    // handed over, one page each, and the sheets they carry among all.
+    void expectPagesSent(const std::string& chartTitle, const std::vector<PagesSentCase>& cases,
+                         const std::vector<std::string>& allTexts, const std::vector<std::string>& chartFiles)
+    {
+        const auto wizard = makeWizard(2);
+        wizard->restart();
+        auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
+        ASSERT_TRUE(print);
+        print->initializePage();
+        const QString nothing = QString::fromStdString(localizeReplace1(
+            "NO PAGE CHOSEN IN THE PRINT SETTINGS IS A PAGE OF THE CHART '%1'.", {"%1", chartTitle}, std::string()));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::PrintToString(c.pages));
+            fs::remove_all(m_hot);
+            fs::create_directories(m_hot);
+            wizard->data()->printingPreferences()->setMode(1);
+            wizard->data()->printingPreferences()->setValues(c.pages, "");
+            auto* widget = dynamic_cast<SimplePrintWidget*>(print->printWidget());
+            ASSERT_TRUE(widget);
+            widget->printButton()->click();
+            waitUntil([&] { return !widget->busy(); }, 60000);
+            const QString shown = widget->warningWidget()->label()->text();
+            EXPECT_EQ(shown == nothing, c.sent.empty()) << shown.toStdString();
+            EXPECT_EQ(shown == translateToQString("THE CHART WENT TO THE PRESS."), !c.sent.empty())
+                << shown.toStdString();
+            const auto files = handedOver();
+            ASSERT_EQ(files.size(), c.sent.size()) << ::testing::PrintToString(files);
+            std::string texts;
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                EXPECT_EQ(files[i].rfind(c.sent[i], 0), 0u) << files[i];
+                for (const auto& entry : fs::recursive_directory_iterator(m_hot))
+                    if (entry.path().filename() == files[i]) {
+                        int pages = 0;
+                        double width = 0.0, height = 0.0;
+                        ASSERT_EQ(TCMS_ChartFileGetSize(entry.path().c_str(), &pages, &width, &height), 0);
+                        EXPECT_EQ(pages, 1) << files[i];
+                        texts += readText(entry.path());
+                    }
+            }
+            for (const std::string& text : allTexts) {
+                const bool chosen = std::find(c.texts.begin(), c.texts.end(), text) != c.texts.end();
+                EXPECT_EQ(texts.find("(" + text + ")") != std::string::npos, chosen) << text;
+            }
+            for (const std::string& file : chartFiles)
+                EXPECT_TRUE(fs::exists(m_dir / "pdf" / file)) << file;
+        }
+    }
+};
+
 // A chart of one file of several pages: the page chosen is the page that
 // goes to the press, cut from the chart's file; the layout keeps its file.
-TEST_F(CalibrationChartTest, APageChosenOfAChartFileOfSeveralPagesIsThePageSent)
+TEST_F(CalibrationPagesSentTest, APageChosenOfAChartFileOfSeveralPagesIsThePageSent)
 {
     const std::string meter = Measure::Meter::instance()->meterName();
     addLayout("chart_3", "Chart Three", meter, false, {"three.pdf"});
-    std::vector<std::string> sheets;
-    for (const char* text : {"sheet-one", "sheet-two", "sheet-three"}) {
-        sheets.push_back((m_dir / (std::string(text) + ".pdf")).string());
-        std::ofstream(sheets.back(), std::ios::binary) << onePagePdf(text);
-    }
-    ASSERT_EQ(TCMS_ChartMakeMergedPdf((m_dir / "pdf" / "three.pdf").c_str(), sheets, nullptr), 0);
-    const auto wizard = makeWizard(2);
-    wizard->restart();
-    auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
-    ASSERT_TRUE(print);
-    print->initializePage();
-    const QString nothing = QString::fromStdString(localizeReplace1(
-        "NO PAGE CHOSEN IN THE PRINT SETTINGS IS A PAGE OF THE CHART '%1'.", {"%1", "Chart Three"}, std::string()));
+    writeChartFiles(m_dir / "pdf", m_dir, {{"three.pdf", {"sheet-one", "sheet-two", "sheet-three"}}});
     // clang-format off
-    const struct { std::vector<std::int32_t> pages; std::vector<std::string> sent; std::vector<std::string> texts; } cases[] = {
+    expectPagesSent("Chart Three", {
         {{1},    {"three (page 2) "},                      {"sheet-two"}},
         {{0},    {"three (page 1) "},                      {"sheet-one"}},
         {{2, 0}, {"three (page 1) ", "three (page 3) "},   {"sheet-one", "sheet-three"}},
         {{3},    {},                                       {}},
-    };
+    }, {"sheet-one", "sheet-two", "sheet-three"}, {"three.pdf"});
     // clang-format on
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.pages));
-        fs::remove_all(m_hot);
-        fs::create_directories(m_hot);
-        wizard->data()->printingPreferences()->setMode(1);
-        wizard->data()->printingPreferences()->setValues(c.pages, "");
-        auto* widget = dynamic_cast<SimplePrintWidget*>(print->printWidget());
-        ASSERT_TRUE(widget);
-        widget->printButton()->click();
-        waitUntil([&] { return !widget->busy(); }, 60000);
-        const QString shown = widget->warningWidget()->label()->text();
-        EXPECT_EQ(shown == nothing, c.sent.empty()) << shown.toStdString();
-        EXPECT_EQ(shown == translateToQString("THE CHART WENT TO THE PRESS."), !c.sent.empty()) << shown.toStdString();
-        const auto files = handedOver();
-        ASSERT_EQ(files.size(), c.sent.size()) << ::testing::PrintToString(files);
-        std::string texts;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            EXPECT_EQ(files[i].rfind(c.sent[i], 0), 0u) << files[i];
-            for (const auto& entry : fs::recursive_directory_iterator(m_hot))
-                if (entry.path().filename() == files[i]) {
-                    int pages = 0;
-                    double width = 0.0, height = 0.0;
-                    ASSERT_EQ(TCMS_ChartFileGetSize(entry.path().c_str(), &pages, &width, &height), 0);
-                    EXPECT_EQ(pages, 1) << files[i];
-                    texts += readText(entry.path());
-                }
-        }
-        for (const char* text : {"sheet-one", "sheet-two", "sheet-three"}) {
-            const bool chosen = std::find(c.texts.begin(), c.texts.end(), text) != c.texts.end();
-            EXPECT_EQ(texts.find(std::string("(") + text + ")") != std::string::npos, chosen) << text;
-        }
-        EXPECT_TRUE(fs::exists(m_dir / "pdf" / "three.pdf"));
-    }
+}
+
+// A chart of several files of several pages each: the chart's pages run on
+// from one file to the next, and a page chosen is cut from the file that
+// holds it at its place there.
+TEST_F(CalibrationPagesSentTest, APageChosenOfAChartOfSeveralMultiPageFilesIsCutFromItsFile)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("chart_5", "Chart Five", meter, false, {"first.pdf", "second.pdf"});
+    writeChartFiles(
+        m_dir / "pdf", m_dir,
+        {{"first.pdf", {"first-one", "first-two"}}, {"second.pdf", {"second-one", "second-two", "second-three"}}});
+    // clang-format off
+    expectPagesSent("Chart Five", {
+        {{0},       {"first (page 1) "},                        {"first-one"}},
+        {{1},       {"first (page 2) "},                        {"first-two"}},
+        {{2},       {"second (page 3) "},                       {"second-one"}},
+        {{3, 1},    {"first (page 2) ", "second (page 4) "},    {"first-two", "second-two"}},
+        {{4},       {"second (page 5) "},                       {"second-three"}},
+        {{5},       {},                                         {}},
+    }, {"first-one", "first-two", "second-one", "second-two", "second-three"}, {"first.pdf", "second.pdf"});
+    // clang-format on
 }
 
 // A page chosen goes with the reference of that page beside it: the press

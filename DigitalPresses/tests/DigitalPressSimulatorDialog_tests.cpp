@@ -1,4 +1,5 @@
 #include "DigitalPresses/DigitalPressSimulatorDialog.h"
+#include "Controller/PressSimulatorWindow.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "DigitalPresses/ModuleInitialisers.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
@@ -246,11 +247,13 @@ TEST(SimulatorInstance, IsMadeOnceAndNeverAfterItsEnd)
     EXPECT_EQ(DigitalPressSimulatorDialog::instance(), first);
     EXPECT_EQ(pressSimulatorDialog(), first);
     QPointer<QWidget> watch(first);
-    DigitalPressSimulatorDialog::destroyInstance();
+    // As the application closes it with its last main window.
+    closePressSimulatorWindow();
     EXPECT_TRUE(watch.isNull());
     EXPECT_EQ(DigitalPressSimulatorDialog::instance(), nullptr);
     EXPECT_EQ(pressSimulatorDialog(), nullptr);
     // A second teardown without an instance changes nothing.
+    DigitalPressSimulatorDialog::destroyInstance();
     destroyPressSimulatorDialog();
     EXPECT_EQ(pressSimulatorDialog(), nullptr);
 }

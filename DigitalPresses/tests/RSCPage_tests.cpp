@@ -21,7 +21,7 @@ TEST(RSCPageTitle, NamesTheCycleAndLinesTheSubtitleUp)
     // clang-format off
     const struct { const char* subtitle; QString expected; } cases[] = {
         {"",  prefix + " A"},
-        {"B", prefix + " A<br><font color=\"transparent\">" + prefix + "</font> B"},
+        {"B", prefix + " A<br><font color=\"transparent\">" + prefix + " </font>B"},
     };
     // clang-format on
     for (const auto& c : cases)

@@ -376,8 +376,8 @@ std::string measurementText(const TCMSProcData& data)
 } // namespace
 
 int TCMSDB_ProcAdd(const TCMSLibraryPtr& library, const char* name, const char* type, double, double, int count, int,
-                   const double*, const char* const* inkNames, const char* const* bookNames, int, int, int,
-                   const TCMS::ProcInfo& info)
+                   const double*, const char* const* inkNames, const char* const* bookNames, int blackGeneration,
+                   int second, int third, const TCMS::ProcInfo& info)
 {
     if (!type || std::string(type) != "print") {
         error_set("only printer profiles can be added");
@@ -393,6 +393,8 @@ int TCMSDB_ProcAdd(const TCMSLibraryPtr& library, const char* name, const char* 
     const std::string base = entryBase(library, name).string();
     Sidecar sidecar = readSidecar(base + ".ini");
     putInfo(sidecar, info);
+    // Kept with the entry as given.
+    sidecar["flags"] = std::to_string(blackGeneration) + ' ' + std::to_string(second) + ' ' + std::to_string(third);
     if (!writeFileAtomically(base + ".ini", sidecarText(sidecar))) {
         error_set((std::string("could not write profile ") + name).c_str());
         return 1;

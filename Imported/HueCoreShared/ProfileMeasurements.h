@@ -42,8 +42,9 @@ struct ProcSeriesList
 struct TCMSProcData;
 
 // Adds a not yet complete printer profile of count inks (ink and book names
-// in channel order) with its description. type must be "print"; the range,
-// values and the three flag words are the library's own and not used here.
+// in channel order) with its description. type must be "print"; the range
+// and values are the library's own and not used here; the three flag words
+// are kept with the entry ("flags" of its sidecar, in their order).
 // 0 on success, else 1 with the reason in error_get().
 int TCMSDB_ProcAdd(const TCMSLibraryPtr& library, const char* name, const char* type, double low, double high,
                    int count, int valueCount, const double* values, const char* const* inkNames,

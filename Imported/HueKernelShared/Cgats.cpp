@@ -761,11 +761,36 @@ int TCgats::SetInkSetNumber(int inkSet)
     return TakeText(std::move(text));
 }
 
-TOneMeasurement* TCgats::GetMeasurement(int table, int sample, int, int, const TMeasGeom&) const
+namespace {
+
+// The share of light a geometry takes from the print's surface rather than
+// from beneath it: the chart holds 45/0 readings (0), which see none; the
+// sphere geometries d/8 with the gloss included (1) and excluded (2) see
+// the surface's reflection, or what of it the gloss trap lets through.
+// Negative for a geometry this library does not know.
+double surfaceShareOfGeometry(int geometry)
+{
+    static constexpr double shares[] = {0.0, 0.04, 0.01};
+    return geometry >= 0 && geometry < int(std::size(shares)) ? shares[geometry] : -1.0;
+}
+
+} // namespace
+
+TOneMeasurement* TCgats::GetMeasurement(int table, int sample, int, int, const TMeasGeom& geometry) const
 {
     if (table != 0 || sample < 0 || sample >= int(xyz_.size()) || !xyz_[size_t(sample)].known)
         return nullptr;
-    return new TOneMeasurement(TOneMeasurement::FromXYZ(xyz_[size_t(sample)].xyz.data()));
+    const double surface = surfaceShareOfGeometry(geometry.Get());
+    if (surface < 0.0)
+        return nullptr;
+    // The surface reflects the light unchanged in colour, as the perfect
+    // white would; the rest reaches the ink and paper beneath.
+    static constexpr double white[3] = {0.9642, 1.0, 0.8249};
+    const double* measured = xyz_[size_t(sample)].xyz.data();
+    double xyz[3];
+    for (int i = 0; i < 3; ++i)
+        xyz[i] = (1.0 - surface) * measured[i] + surface * white[i];
+    return new TOneMeasurement(TOneMeasurement::FromXYZ(xyz));
 }
 
 int TCgats::SaveAs(const char* path) const

@@ -92,7 +92,10 @@ public:
 
     // A new measurement that the caller deletes, from the sample's LAB_L,
     // LAB_A, LAB_B (D50) or XYZ_X, XYZ_Y, XYZ_Z (0..100) fields; null when
-    // the sample has neither or is out of range.
+    // the sample has neither or is out of range. The fields hold 45/0
+    // readings (geometry 0); geometries 1 (d/8, gloss included) and 2 (d/8,
+    // gloss excluded) add the light the print's surface reflects; another
+    // geometry gives null.
     TOneMeasurement* GetMeasurement(int table, int sample, int illuminant, int observer,
                                     const TMeasGeom& geometry) const;
     // Replaces the sample's measurement in the chart's text: its LAB_ fields

@@ -79,8 +79,9 @@ private:
     bool xyzGiven_ = false;
 };
 
-// The measuring geometry and observer of a Lab measurement; 0 is the only
-// geometry (45/0) and observer (2 degrees) this library knows.
+// The measuring geometry and observer of a Lab measurement. Geometries: 0
+// 45/0, 1 d/8 with the gloss included, 2 d/8 with the gloss excluded; the
+// observer this library knows is 0 (2 degrees).
 class TMeasGeom
 {
 public:

@@ -172,6 +172,8 @@ std::string ShowProfileSectionsController::stateText() const
     return std::string();
 }
 
+QSize ShowProfileSectionsController::minimumContentSize() const { return QSize(1100, 740); }
+
 bool ShowProfileSectionsController::workflowHidesExport() const
 {
     return !m_editorModel || m_editorModel->workData()->workflow() == 3;

@@ -49,6 +49,8 @@ public:
     void deactivate() override;
     int librarySection() const override;
     std::string stateText() const override;
+    // The sections view with its measurement tabs needs 1100 x 740.
+    QSize minimumContentSize() const override;
 
     bool save();
     // Offers to save the profile's press curves as a curve set.

@@ -3,12 +3,15 @@
 #include "Octavane/ToneValues.h"
 #include "Octavane/tests/OctavaneFixture.h"
 
+#include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueKernelShared/Cgats.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <memory>
 
 namespace {
 
@@ -101,6 +104,51 @@ TEST_F(OctavaneTest, RampsDarkerThanTheirSolidAreCappedAndRampsWithoutScaleGiveN
         TCgats::FromText(head + "NUMBER_OF_SETS 1\nBEGIN_DATA\n1 50 50 0 0 95 0 0\nEND_DATA\n"));
     deltaEToneValues(none, 0, &in, &out);
     EXPECT_TRUE(in.empty());
+}
+
+// The library's default geometry is the one of colour differences; densities
+// are read under 45/0 whatever that default is.
+TEST_F(OctavaneTest, DensitiesAre45To0AndColourDifferencesUnderTheLibrarysDefaultGeometry)
+{
+    const auto chart = rampChart();
+    const std::vector<int> ramp = singleInkRampSamples(chart, 0);
+    const double white[3] = {0.9642, 1.0, 0.8249};
+    auto labUnder = [&](int sample, int geometry, double lab[3]) {
+        const std::unique_ptr<TOneMeasurement> m(chart->GetMeasurement(0, sample, 0, 0, TMeasGeom(geometry)));
+        ASSERT_TRUE(m);
+        m->GetLab(0, 0, white, lab);
+    };
+    std::vector<double> densityAt45To0, unused;
+    densityToneValues(chart, 0, &unused, &densityAt45To0, 0);
+    for (int geometry : {1, 2}) {
+        std::ofstream(m_dir / "cms" / "cms.ini") << "geometry=" << geometry << "\n";
+        ASSERT_EQ(TCMS_GetDefaultGeometry(m_library), geometry);
+        std::vector<double> in, out;
+        densityToneValues(chart, 0, &in, &out, 0);
+        EXPECT_EQ(out, densityAt45To0) << geometry;
+        deltaEToneValues(chart, 0, &in, &out);
+        ASSERT_EQ(out.size(), ramp.size());
+        double paper[3], solid[3], quarter[3];
+        labUnder(ramp.front(), geometry, paper);
+        labUnder(ramp.back(), geometry, solid);
+        labUnder(ramp[1], geometry, quarter);
+        EXPECT_NEAR(out[1], cie76(paper, quarter) * 100.0 / cie76(paper, solid), 1e-9) << geometry;
+        // The same ramp under 45/0 gives another scale, so the geometry
+        // shows in the result.
+        labUnder(ramp.front(), 0, paper);
+        labUnder(ramp.back(), 0, solid);
+        labUnder(ramp[1], 0, quarter);
+        EXPECT_GT(std::abs(out[1] - cie76(paper, quarter) * 100.0 / cie76(paper, solid)), 1e-3) << geometry;
+    }
+    // Under the sphere geometry the densities would differ too.
+    const std::unique_ptr<TOneMeasurement> paper0(chart->GetMeasurement(0, ramp.front(), 0, 0, TMeasGeom(0)));
+    const std::unique_ptr<TOneMeasurement> half0(chart->GetMeasurement(0, ramp[2], 0, 0, TMeasGeom(0)));
+    const std::unique_ptr<TOneMeasurement> paper1(chart->GetMeasurement(0, ramp.front(), 0, 0, TMeasGeom(1)));
+    const std::unique_ptr<TOneMeasurement> half1(chart->GetMeasurement(0, ramp[2], 0, 0, TMeasGeom(1)));
+    double d0[4], d1[4];
+    ASSERT_EQ(half0->GetDensities(0, paper0.get(), 0, 0, d0, nullptr), 0);
+    ASSERT_EQ(half1->GetDensities(0, paper1.get(), 0, 0, d1, nullptr), 0);
+    EXPECT_GT(std::abs(d0[0] - d1[0]), 1e-3);
 }
 
 } // namespace

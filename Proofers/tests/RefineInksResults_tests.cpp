@@ -6,6 +6,7 @@
 #include "Proofers/RIWizard.h"
 #include "Proofers/tests/FakeRIRun.h"
 #include "Proofers/tests/TextLayoutCheck.h"
+#include "Widgets/ItemPainting.h"
 #include "WizardParts/InkRefinementModel.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
@@ -176,6 +177,16 @@ TEST_F(RefinedInkViewsTest, InfoGroupShowsAnEntryAndClears)
     group.clear();
     for (const char* name : {"SPOT COLOR NAME VALUE", "STATE VALUE", "CURRENT DELTA E VALUE"})
         EXPECT_EQ(group.findChild<QLabel*>(name)->text(), QStringLiteral("-")) << name;
+    // The two vertical one-pixel separators of the group's own row, in the
+    // border colour.
+    std::vector<const LineWidget*> separators;
+    for (const LineWidget* line : group.findChildren<LineWidget*>())
+        if (line->minimumWidth() == 1 && line->maximumWidth() == 1 && line->parentWidget()
+            && line->parentWidget()->parentWidget() == &group)
+            separators.push_back(line);
+    ASSERT_EQ(separators.size(), 2u);
+    for (const LineWidget* line : separators)
+        EXPECT_EQ(line->color(), QColor(220, 220, 220));
 }
 
 class RIResultPageTest : public RefinedInkViewsTest

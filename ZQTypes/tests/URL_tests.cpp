@@ -264,19 +264,25 @@ TEST(URL, ComparesAndContains)
     EXPECT_FALSE(U("file://h/").Contains(U("file://g/any")));
 }
 
-TEST(URL, KeepsThePasswordOutOfPrintedForms)
+TEST(URL, KeepsThePasswordOutOfThePrintedFormOnly)
 {
     ZQ_TURL u = U("svc://user:s3cret@h:9/p?q=1");
     std::ostringstream printed;
     u.Print(printed);
     EXPECT_EQ(printed.str(), "svc://user@h:9/p?q=1");
 
+    // The human-readable form is read back: the password goes with it.
     ZQ_TMemoryStream memory;
     ZQ_THumanReadableStream stream(&memory);
     stream << u;
     const std::string hr(reinterpret_cast<const char*>(memory.GetData()), memory.GetSize());
-    EXPECT_EQ(hr.find("s3cret"), std::string::npos) << hr;
-    EXPECT_EQ(hr, "ZQ_TURL { \"svc://user@h:9/p?q=1\" }");
+    EXPECT_EQ(hr, "ZQ_TURL { \"svc://user:s3cret@h:9/p?q=1\" }");
+    memory.Seek(0);
+    ZQ_THumanReadableStream reading(&memory);
+    ZQ_TURL read;
+    reading >> read;
+    EXPECT_EQ(S(read.GetPassword()), "s3cret");
+    EXPECT_TRUE(read == u);
 
     // The packed form is what peers need: the password travels.
     __ZQ_INITIALIZATION_FUNCTION_zqtypes__();

@@ -12,6 +12,7 @@
 #include "ChromacoreAssistant/ChromacoreAssistantMain.h"
 #include "Controller/ActionIds.h"
 #include "Controller/ContextArea.h"
+#include "Controller/ContextController.h"
 #include "View/ContextToolBar.h"
 #include "Controller/Application.h"
 #include "Controller/LibraryController.h"
@@ -641,6 +642,17 @@ void checkOpensOnScreen(QWidget* top, const QString& where)
                   .arg(area.height()));
 }
 
+// True when the main window's current context asks for a minimum size of
+// its own.
+bool contextAsksForRoom(QWidget* main)
+{
+    Application* application = Application::instance();
+    for (unsigned i = 0; application && i < 64; ++i)
+        if (WindowController* window = application->window(i); window && window->mainWindow() == main)
+            return window->currentContext() && window->currentContext()->minimumContentSize() != QSize(-1, -1);
+    return false;
+}
+
 // The main window's minimum at each of its screens; other windows' minimums
 // are reported for the table the tests print.
 void checkMinimumSize(QWidget* top, const QString& screen)
@@ -654,13 +666,20 @@ void checkMinimumSize(QWidget* top, const QString& screen)
         checkOpensOnScreen(top, where);
         return;
     }
-    if (minimum.width() > kDisplayWidth || minimum.height() > kDisplayHeight - kTitleBarHeight)
+    // A context may ask the main window for more room than the smallest
+    // display has; the window keeps that minimum only where its screen holds
+    // it (the walk on the smallest display sees the rest).
+    QSize display(kDisplayWidth, kDisplayHeight);
+    if (contextAsksForRoom(top))
+        if (const QScreen* on = top->screen())
+            display = on->availableGeometry().size();
+    if (minimum.width() > display.width() || minimum.height() > display.height() - kTitleBarHeight)
         fault("SIZE", where + "[minimum]",
               QString("%1 x %2 px on a %3 x %4 display")
                   .arg(minimum.width())
                   .arg(minimum.height())
-                  .arg(kDisplayWidth)
-                  .arg(kDisplayHeight));
+                  .arg(display.width())
+                  .arg(display.height()));
 }
 
 // A dialog or wizard page by keyboard alone: Tab reaches each control and

@@ -112,8 +112,6 @@ TEST(Cgats, ReadsInkSetAndPatchCount)
     EXPECT_EQ(missing.GetInkSetNumber(), -1);
 }
 
-} // namespace
-
 TEST(Cgats, GivesDeviceValuesAndMeasurementsOfItsRows)
 {
     const TCgats chart = TCgats::FromText("CGATS.17\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\n"
@@ -146,3 +144,37 @@ TEST(Cgats, GivesDeviceValuesAndMeasurementsOfItsRows)
     EXPECT_EQ(densest, 0);
     EXPECT_EQ(chart.GetMeasurement(0, 5, 0, 0, TMeasGeom(0)), nullptr);
 }
+
+struct GeometryCase
+{
+    int geometry;
+    double y; // Y of the sample measured under it; negative: no measurement
+};
+
+TEST(Cgats, MeasuresASampleUnderTheGeometryItIsAskedFor)
+{
+    const TCgats chart = TCgats::FromText("CGATS.17\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\n"
+                                          "SAMPLE_ID CMYK_C XYZ_X XYZ_Y XYZ_Z\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\n"
+                                          "BEGIN_DATA\n1 100 20 30 50\nEND_DATA\n");
+    ASSERT_TRUE(chart.IsValid());
+    // 45/0 as the chart holds it; the sphere geometries add 4 % and 1 % of
+    // the white that the surface reflects.
+    const GeometryCase cases[] = {
+        {0, 0.30}, {1, 0.96 * 0.30 + 0.04}, {2, 0.99 * 0.30 + 0.01}, {3, -1.0}, {-1, -1.0},
+    };
+    for (const GeometryCase& c : cases) {
+        const std::unique_ptr<TOneMeasurement> m(chart.GetMeasurement(0, 0, 0, 0, TMeasGeom(c.geometry)));
+        if (c.y < 0.0) {
+            EXPECT_EQ(m, nullptr) << c.geometry;
+            continue;
+        }
+        ASSERT_TRUE(m) << c.geometry;
+        double densities[4];
+        ASSERT_EQ(m->GetDensities(0, nullptr, 0, 0, densities, nullptr), 0);
+        EXPECT_NEAR(densities[1], -std::log10(c.y), 1e-9) << c.geometry;
+        const double share = (0.30 - c.y) / (0.30 - 1.0);
+        EXPECT_NEAR(densities[0], -std::log10(((1.0 - share) * 0.20 + share * 0.9642) / 0.9642), 1e-9) << c.geometry;
+    }
+}
+
+} // namespace

@@ -22,6 +22,8 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -200,6 +202,41 @@ TEST_F(EditorModelTest, ProfileCreationMakesAPrinterProfileOfTheInksWithTheIdent
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Error in createOctavaneProfile() - error calling TCMSDB_ProcAdd()"), std::string::npos);
     EXPECT_EQ(colorObjectDatabaseModel()->profiles()->findProfile("Octavane_Made")->octavaneId(), "OCT-7");
+}
+
+// The database entry gets 3 as its black-generation word exactly when the
+// profile has more than three inks.
+TEST_F(EditorModelTest, ProfileCreationPasses3ForMoreThanThreeInksAnd0Otherwise)
+{
+    const auto all = inkModelsOfInkSet(kCmykogv);
+    ASSERT_GE(all.size(), 5u);
+    const struct
+    {
+        std::size_t inks;
+        const char* flags;
+    } rows[] = {{1, "0 0 0"}, {3, "0 0 0"}, {4, "3 0 0"}, {5, "3 0 0"}, {all.size(), "3 0 0"}};
+    for (const auto& row : rows) {
+        const std::string name = "Inks_" + std::to_string(row.inks);
+        const std::vector<boost::shared_ptr<InkModel>> inks(all.begin(), all.begin() + std::ptrdiff_t(row.inks));
+        ASSERT_NE(createOctavaneProfile(name, kCmykogv, inks, "OCT-" + name), nullptr) << row.inks;
+        // The entry the library keeps for it.
+        std::string flags = "none";
+        for (const auto& file : std::filesystem::directory_iterator(m_dir / "cms" / "profiles")) {
+            if (file.path().extension() != ".ini")
+                continue;
+            std::ifstream in(file.path());
+            std::string line, found;
+            bool ours = false;
+            while (std::getline(in, line)) {
+                ours = ours || line == "octavane=OCT-" + name;
+                if (line.rfind("flags=", 0) == 0)
+                    found = line.substr(6);
+            }
+            if (ours)
+                flags = found;
+        }
+        EXPECT_EQ(flags, row.flags) << row.inks << " inks";
+    }
 }
 
 TEST_F(EditorModelTest, ProfileCreationRefusesAMissingInkSetOrInks)

@@ -39,10 +39,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QScreen>
 #include <QScrollArea>
+#include <QGuiApplication>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -131,6 +134,53 @@ TEST_F(SectionsContextTest, AnExtendedGamutProfileOpensItsSectionsFromTheViewer)
     EXPECT_EQ(colorObjectDatabaseModel()->profiles()->findProfile("Seven Sections"), nullptr);
 }
 
+// The sections ask the window for 1100 x 740 beside the navigator and under
+// the bands; a screen that cannot hold that keeps the window's own minimum
+// and the window takes the screen's area, no more.
+TEST_F(SectionsContextTest, TheSectionsAskFor1100By740WithinTheScreen)
+{
+    const auto model = newModel("Seven Sections", 3);
+    openWindow();
+    ASSERT_NE(explorer(), nullptr);
+    auto viewer = boost::make_shared<ProfileViewerController>(explorer());
+    viewer->ensureInitialized(window);
+    ASSERT_TRUE(viewer->setProfile(model->profile()));
+    ASSERT_TRUE(window->activateContext(viewer.get()));
+    QWidget* const main = window->mainWindow();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // A window that fits the screen before, wherever an earlier window left
+    // the stored geometry.
+    main->setGeometry(available.left() + 20, available.top() + 40, 600, 460);
+    QApplication::processEvents();
+    ASSERT_TRUE(available.contains(main->frameGeometry()));
+    const int bars = main->height() - window->contextArea()->height();
+    ASSERT_TRUE(viewer->showSections());
+    auto* sections = dynamic_cast<ShowProfileSectionsController*>(window->currentContext());
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->minimumContentSize(), QSize(1100, 740));
+    QApplication::processEvents();
+
+    const int frameWidth = main->frameGeometry().width() - main->geometry().width();
+    const int frameHeight = main->frameGeometry().height() - main->geometry().height();
+    const int bands = window->contextArea()->titleArea()->height() + window->contextArea()->toolArea()->height();
+    const int navigator = window->navigatorAreaWidget()->width();
+    const QSize needed(1100 + navigator + frameWidth, 740 + bands + bars + frameHeight);
+    if (needed.width() <= available.width() && needed.height() <= available.height()) {
+        EXPECT_EQ(main->minimumSize(), QSize(640, std::max(480, needed.height())));
+        EXPECT_GE(main->width(), 1100 + navigator);
+        EXPECT_GE(main->height(), 740 + bands + bars);
+    } else {
+        EXPECT_EQ(main->minimumSize(), QSize(640, 480)) << "a screen smaller than the sections";
+    }
+    EXPECT_TRUE(available.contains(main->frameGeometry()))
+        << "window " << main->frameGeometry().width() << "x" << main->frameGeometry().height() << " on "
+        << available.width() << "x" << available.height();
+
+    ModalScript discard({answerMessageBox(QMessageBox::Discard)});
+    window->activateContext(explorer());
+    EXPECT_EQ(window->currentContext(), explorer());
+}
+
 TEST_F(SectionsContextTest, OpeningTheSectionsShowsTheNavigatorAndTheTitleAndToolBands)
 {
     const auto model = newModel("Seven Sections", 3);
@@ -159,7 +209,7 @@ TEST_F(SectionsContextTest, ContextFactsFollowTheProfile)
 {
     ShowProfileSectionsController context(nullptr);
     EXPECT_EQ(context.title(), localizeKey("SECTIONS"));
-    EXPECT_EQ(context.minimumContentSize(), QSize(-1, -1)) << "the page scrolls: no minimum of its own";
+    EXPECT_EQ(context.minimumContentSize(), QSize(1100, 740));
     EXPECT_EQ(context.librarySection(), ProfilesSection);
     EXPECT_TRUE(context.stateText().empty());
     EXPECT_TRUE(context.stateIcon().isNull());

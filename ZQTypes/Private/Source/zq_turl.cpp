@@ -654,7 +654,9 @@ std::istream& ZQ_TURL::Scan(std::istream& stream)
     return stream;
 }
 
-void ZQ_TURL::WriteBody(ZQ_THumanReadableStream& stream) const { stream << TextForm(false); }
+// The human-readable form is read back (ReadBody): it keeps the password,
+// which only the printed form leaves out.
+void ZQ_TURL::WriteBody(ZQ_THumanReadableStream& stream) const { stream << GetText(); }
 
 bool ZQ_TURL::ReadBody(ZQ_THumanReadableStream& stream)
 {
