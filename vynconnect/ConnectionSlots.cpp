@@ -542,8 +542,10 @@ int VynConnect_initWithCheck(const char* server)
 bool VynConnect_connectionIsValid(const char* server)
 {
     return guarded("VynConnect_connectionIsValid", false, [&] {
+        // A real check each time: the cached answer would call a server that
+        // stopped or went away valid for another minute and a half.
         SlotUse u = useSlot(server, 0, true);
-        return u && u.dll->IsAlive() == 1;
+        return u && u.dll->IsAliveNow() == 1;
     });
 }
 
