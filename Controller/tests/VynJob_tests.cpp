@@ -489,8 +489,7 @@ TEST_F(ServerJobTest, TheWatchdogTimesOutASilentJobOnALostConnection)
     waitForEnd();
     EXPECT_EQ(finishedCount, 1);
     EXPECT_EQ(job->state(), 6);
-    EXPECT_EQ(job->message(),
-              localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", {"%1", server->name()}, ""));
+    EXPECT_EQ(job->message(), localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
     EXPECT_EQ(checks.load(), 3); // checked again after each further silence
     size_t validations = 0;
     for (const auto& line : log->infos())
@@ -552,7 +551,7 @@ struct HeldSilence
 
 // A server that answers may print a long job: a job it stays silent about
 // through several periods of 121 seconds goes on, its connection checked
-// every eleventh silent second, and ends as the server or the user ends it.
+// every 121st silent second, and ends as the server or the user ends it.
 TEST_F(ServerJobTest, ASilentJobOnALiveConnectionGoesOnUntilTheServerOrTheUserEndsIt)
 {
     const std::string cancelled = localized("PROOFING WAS CANCELLED BY THE USER.");
@@ -578,7 +577,7 @@ TEST_F(ServerJobTest, ASilentJobOnALiveConnectionGoesOnUntilTheServerOrTheUserEn
         QCoreApplication::processEvents();
         EXPECT_EQ(job->state(), 1) << job->message();
         EXPECT_EQ(finishedCount, 0);
-        EXPECT_EQ(silence->checks.load(), silentSeconds / 11);
+        EXPECT_EQ(silence->checks.load(), silentSeconds / 121);
         EXPECT_FALSE(log->hasError("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
                                    + ": Calling time-out.\n"));
 
@@ -606,19 +605,16 @@ TEST_F(ServerJobTest, ASilentJobOnALiveConnectionGoesOnUntilTheServerOrTheUserEn
     }
 }
 
-// A job is timed out, with the time-out's own text, where its connection is
-// gone when it has been silent for 121 seconds (or a further 121); found
-// gone at one of the quick checks between, it ends as a lost connection.
+// A job is timed out where its connection is gone when it has been silent
+// for 121 seconds (or a further 121, and so on), and only then.
 TEST_F(ServerJobTest, ASilentJobWhoseConnectionIsGoneAtItsTimeOutCheckTimesOut)
 {
     const std::string timeOut = localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.");
-    const std::string lost =
-        localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", {"%1", server->name()}, "");
     // clang-format off
-    const struct { const char* what; int goneAtCheck; int seconds; const std::string& message; } cases[] = {
-        {"gone at the first time-out check",  11, 121, timeOut},
-        {"gone at the second time-out check", 22, 242, timeOut},
-        {"gone at the quick check after it",  12, 132, lost},
+    const struct { const char* what; int goneAtCheck; int seconds; } cases[] = {
+        {"gone at the first check",  1, 121},
+        {"gone at the second check", 2, 242},
+        {"gone at the third check",  3, 363},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -637,7 +633,7 @@ TEST_F(ServerJobTest, ASilentJobWhoseConnectionIsGoneAtItsTimeOutCheckTimesOut)
         waitForEnd();
         EXPECT_EQ(finishedCount, 1);
         EXPECT_EQ(job->state(), 6);
-        EXPECT_EQ(job->message(), c.message);
+        EXPECT_EQ(job->message(), timeOut);
         EXPECT_EQ(seconds->load(), c.seconds);
         EXPECT_EQ(checks->load(), c.goneAtCheck);
         EXPECT_TRUE(log->hasError("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
@@ -646,6 +642,30 @@ TEST_F(ServerJobTest, ASilentJobWhoseConnectionIsGoneAtItsTimeOutCheckTimesOut)
         EXPECT_TRUE(server->sim().ticketExists(3, job->jobId()));
         EXPECT_FALSE(job->isClosed());
     }
+}
+
+// The watchdog's check is the connection library's own, which asks the
+// server: a job on a server that was killed times out at its first check.
+TEST_F(ServerJobTest, AJobOnAServerThatWentAwayTimesOutAtItsFirstCheck)
+{
+    auto seconds = std::make_shared<std::atomic<int>>(0);
+    VynJob::setSleeper([seconds](std::chrono::milliseconds d) {
+        if (d == std::chrono::milliseconds(1000))
+            ++*seconds;
+        std::this_thread::yield();
+    });
+    Progress progress;
+    start(progress);
+    ASSERT_TRUE(notificationsOn());
+    const std::string name = server->name();
+    server->stop();
+    waitForEnd();
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(job->state(), 6);
+    EXPECT_EQ(job->message(), localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
+    EXPECT_GE(seconds->load(), 121);
+    EXPECT_TRUE(log->hasInfo("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + name
+                             + ": validating connection.\n"));
 }
 
 TEST_F(ServerJobTest, AJobWhoseEndWasNeverReportedTakesTheServersStatus)
@@ -672,24 +692,69 @@ TEST_F(ServerJobTest, AJobWhoseEndWasNeverReportedTakesTheServersStatus)
     EXPECT_EQ(job->state(), 4);
     EXPECT_TRUE(log->hasInfo("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
                              + ": status 49 on the server without a report.\n"));
+    // Found by the look of each second before any report came, not at the
+    // connection check after two silent minutes.
+    for (const auto& line : log->infos())
+        EXPECT_EQ(line.find(": validating connection."), std::string::npos) << line;
 }
 
-TEST_F(ServerJobTest, AJobWhoseOnlyReportIsItsFailureIsToldAtOnce)
+// Watchdog seconds that wait for a go before the first one, then pass at
+// once up to a count and stand still there until released.
+struct GatedSeconds
 {
-    // The server fails the job after its reports are on, so that the failure
-    // is the job's first report, which is ignored. The watchdog's first
-    // second lasts until that report has come; a connection that does not
-    // answer makes a missed failure end as a time-out instead.
-    std::mutex gateLock;
-    std::condition_variable gateChanged;
-    bool gateOpen = false;
-    VynJob::setSleeper([&](std::chrono::milliseconds) {
-        std::unique_lock<std::mutex> lock(gateLock);
-        gateChanged.wait(lock, [&] { return gateOpen; });
-        lock.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    explicit GatedSeconds(int holdAt) : holdAt(holdAt) {}
+    void install(const std::shared_ptr<GatedSeconds>& self)
+    {
+        VynJob::setSleeper([self](std::chrono::milliseconds d) {
+            if (d != std::chrono::milliseconds(1000))
+                return;
+            std::unique_lock<std::mutex> lock(self->lock);
+            self->changed.wait(lock, [&self] { return self->open; });
+            if (self->seconds == self->holdAt)
+                self->changed.wait(lock, [&self] { return self->released; });
+            ++self->seconds;
+            self->changed.notify_all();
+        });
+    }
+    void go()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        open = true;
+        changed.notify_all();
+    }
+    bool held()
+    {
+        std::unique_lock<std::mutex> lock(this->lock);
+        return changed.wait_for(lock, std::chrono::seconds(60), [this] { return seconds == holdAt; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        open = released = true;
+        changed.notify_all();
+    }
+    const int holdAt;
+    std::mutex lock;
+    std::condition_variable changed;
+    int seconds = 0;
+    bool open = false;
+    bool released = false;
+};
+
+// The first status report of a job is only logged, whatever its code, here
+// the job's failure itself: the job goes on as submitted through the
+// watchdog's 120 silent seconds. At the check after them, with the server
+// still there, the job takes what the server holds of it, so that it is not
+// waited on for ever.
+TEST_F(ServerJobTest, TheFirstReportIsIgnoredEvenWhenItIsTheJobsEnd)
+{
+    auto seconds = std::make_shared<GatedSeconds>(120);
+    seconds->install(seconds);
+    std::atomic<int> checks{0};
+    VynJob::setConnectionCheck([&checks](const std::string&) {
+        ++checks;
+        return true;
     });
-    VynJob::setConnectionCheck([](const std::string&) { return false; });
     Progress progress;
     start(progress);
     ASSERT_TRUE(notificationsOn());
@@ -701,25 +766,77 @@ TEST_F(ServerJobTest, AJobWhoseOnlyReportIsItsFailureIsToldAtOnce)
         if (!ignored)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
-    {
-        std::lock_guard<std::mutex> lock(gateLock);
-        gateOpen = true;
-    }
-    gateChanged.notify_all();
+    seconds->go();
     ASSERT_TRUE(ignored);
-    // The ignored report was the failure itself.
     bool failureReported = false;
     for (const auto& line : log->infos())
         failureReported = failureReported || line.rfind("VynConnectModel - 80: ", 0) == 0;
-    EXPECT_TRUE(failureReported);
+    EXPECT_TRUE(failureReported) << "the ignored report was the failure";
+
+    const bool held = seconds->held();
+    if (!held)
+        seconds->release();
+    ASSERT_TRUE(held);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(job->state(), 1) << job->message();
+    EXPECT_EQ(finishedCount, 0);
+    EXPECT_EQ(checks.load(), 0);
+    const std::string taken = "VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
+                              + ": status 80 on the server without a report.\n";
+    EXPECT_FALSE(log->hasInfo(taken));
+
+    seconds->release();
     waitForEnd();
     EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(checks.load(), 1);
     EXPECT_EQ(job->state(), 5) << job->message();
     EXPECT_EQ(job->message(), "Input file '" + copy + "' cannot be read");
-    EXPECT_TRUE(log->hasInfo("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
-                             + ": status 80 on the server without a report.\n"));
-    for (const auto& line : log->infos())
-        EXPECT_EQ(line.find(": validating connection."), std::string::npos) << line;
+    EXPECT_TRUE(log->hasInfo(taken));
+}
+
+// While the server is silent about a job, its progress says that it waits
+// and for which server; once the server is heard again, the step's own text
+// is back.
+TEST_F(ServerJobTest, ASilentJobsProgressSaysItWaitsForTheProofServer)
+{
+    Progress parent;
+    std::vector<std::string> texts;
+    std::mutex textsLock;
+    boost::signals2::scoped_connection c = parent.connectTextSet([&](const std::string& t) {
+        std::lock_guard<std::mutex> g(textsLock);
+        texts.push_back(t);
+    });
+    auto silence = std::make_shared<HeldSilence>(5);
+    silence->install(silence);
+    start(parent);
+    ASSERT_TRUE(notificationsOn());
+    const bool reached = silence->reached(*job);
+    if (!reached)
+        silence->release();
+    ASSERT_TRUE(reached);
+    // The watchdog shows the text right after its fifth silent second.
+    const std::string waiting = localized("PROCESSING...") + " (waiting for the proof server " + server->name() + ")";
+    bool shown = false;
+    for (int i = 0; i < 2400 && !shown; ++i) {
+        {
+            std::lock_guard<std::mutex> g(textsLock);
+            shown = !texts.empty() && texts.back() == waiting;
+        }
+        if (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(job->state(), 1);
+    // From here on the watchdog's seconds are real ones again.
+    VynJob::setSleeper({});
+    silence->release();
+    ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
+    waitForEnd();
+    EXPECT_EQ(job->state(), 4);
+    std::lock_guard<std::mutex> g(textsLock);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), localized("PRINTING..."));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), waiting), 1);
 }
 
 TEST_F(ServerJobTest, ARefusedSubmissionFailsTheJobOnce)
