@@ -375,6 +375,53 @@ TEST_F(RIWizardTest, ARestartIntoAResumedRunLeavesOneRunFolder)
     EXPECT_EQ(folders(), before + 1);
 }
 
+// The logging folder as the settings file names it, relative to the folder
+// the program started in: five resumes, each of a run that starts as a new
+// session and goes on as the stored task, leave one folder each, the
+// session each new start made gone again.
+TEST_F(RIWizardTest, RepeatedResumesUnderARelativeLoggingFolderLeaveOneFolderEach)
+{
+    const fs::path started = fs::current_path();
+    struct BackTo
+    {
+        fs::path folder;
+        ~BackTo()
+        {
+            std::error_code ec;
+            fs::current_path(folder, ec);
+        }
+    } backTo{started};
+    fs::current_path(m_dir);
+    fs::create_directories("relative/logs");
+    setLoggingFolder("relative/logs");
+    const fs::path logging = m_dir / "relative" / "logs" / "refine-inks";
+    const auto folders = [&] {
+        std::vector<fs::path> found;
+        std::error_code ec;
+        for (fs::directory_iterator it(logging, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_directory())
+                found.push_back(it->path());
+        return found;
+    };
+    auto record = boost::make_shared<RefineInksRecord>(-1, 0, Keywords::DateTime());
+    std::vector<fs::path> kept;
+    for (int resume = 1; resume <= 5; ++resume) {
+        SCOPED_TRACE(resume);
+        RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+        ASSERT_TRUE(wizard.isRecording());
+        const fs::path first = fs::absolute(wizard.recorder()->runFolder());
+        ASSERT_TRUE(fs::exists(first));
+        wizard.restartWithRecord(record);
+        EXPECT_FALSE(fs::exists(first)) << "the new start's own session is gone";
+        RIWizard resumed(nullptr, record, false);
+        ASSERT_TRUE(resumed.isRecording());
+        kept.push_back(fs::absolute(resumed.recorder()->runFolder()));
+        EXPECT_EQ(folders().size(), std::size_t(resume));
+    }
+    for (const fs::path& folder : kept)
+        EXPECT_TRUE(fs::exists(folder)) << folder;
+}
+
 TEST_F(RIWizardTest, RestoringTheRecordedFolderChangesNothing)
 {
     RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
