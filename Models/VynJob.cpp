@@ -26,9 +26,14 @@
 namespace {
 
 constexpr int kErrorTextSize = 1024;
-// Silent seconds after which the connection is checked, and again after
-// every further as many plus one.
+// Silent seconds after which the connection is checked for a time-out, and
+// again after every further as many plus one.
 constexpr int kSilentCountsBeforeCheck = 120;
+// A proof server that went away leaves its jobs silent: the connection is
+// also asked after this many silent seconds (and again after every further
+// as many plus one), so that the user learns of a server that is gone
+// within seconds, not minutes. A live one answers and the job goes on.
+constexpr int kSilentSecondsBeforeQuickCheck = 10;
 // Silent seconds after which the job's progress says that it waits for the
 // proof server, until the server is heard again.
 constexpr int kSilentSecondsBeforeWaiting = 5;
@@ -529,7 +534,10 @@ void VynJob::startThreads(boost::shared_ptr<VynJob> job)
 
 void VynJob::watchdog()
 {
+    // Silent seconds towards the next time-out check.
     int silence = 0;
+    // Silent seconds towards the next quick look at the connection.
+    int quiet = 0;
     bool waitingShown = false;
     const std::string job = idOn(m_jobId, m_serverName);
     std::chrono::milliseconds period;
@@ -550,9 +558,9 @@ void VynJob::watchdog()
         // started the job (and does not tell whether that worked), so the
         // reports of a quick job, its end among them, may never come. Until
         // its first status report shows the reports on, the job's status on
-        // the server is asked each second.
-        // A server that does not answer holds that look up for its reply
-        // time-out: those seconds are silent seconds too.
+        // the server is asked each second. A server that does not answer
+        // holds that look up for its reply time-out: those seconds are
+        // silent seconds too.
         int waited = 0;
         if (!reportsOn) {
             const auto before = std::chrono::steady_clock::now();
@@ -562,22 +570,37 @@ void VynJob::watchdog()
         }
         if (m_feedbackSeen.exchange(false)) {
             silence = 0;
+            quiet = 0;
             if (waitingShown)
                 showWaitingForServer(false);
             waitingShown = false;
             continue;
         }
+        if (!waitingShown && silence + 1 + waited >= kSilentSecondsBeforeWaiting) {
+            showWaitingForServer(true);
+            waitingShown = true;
+        }
         if (silence < kSilentCountsBeforeCheck) {
             silence = std::min(silence + 1 + waited, kSilentCountsBeforeCheck);
-            if (silence >= kSilentSecondsBeforeWaiting && !waitingShown) {
-                showWaitingForServer(true);
-                waitingShown = true;
+            if (quiet < kSilentSecondsBeforeQuickCheck) {
+                quiet += 1 + waited;
+                continue;
             }
-            continue;
+            quiet = 0;
+            // The quick look: a server that is gone ends the job now.
+            logInfoStream() << "VynConnectModel - job " << job << ": validating connection." << '\n';
+            if (connectionAnswers(m_serverName))
+                continue;
+            logErrorStream() << "VynConnectModel - job " << job << ": Calling time-out." << '\n';
+            std::lock_guard<std::mutex> g(m_mutex);
+            if (!followedToEndLocked())
+                endLocked(TimedOut, serverText("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", m_serverName));
+            return;
         }
         logInfoStream() << "VynConnectModel - job " << job << ": validating connection." << '\n';
         if (connectionAnswers(m_serverName)) {
             silence = 0;
+            quiet = 0;
             // The server is there but has said nothing for two minutes: a job
             // whose end was its first report (ignored, as every first one
             // is) or went by unreported would be waited on for ever. What

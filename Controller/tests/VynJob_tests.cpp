@@ -489,7 +489,8 @@ TEST_F(ServerJobTest, TheWatchdogTimesOutASilentJobOnALostConnection)
     waitForEnd();
     EXPECT_EQ(finishedCount, 1);
     EXPECT_EQ(job->state(), 6);
-    EXPECT_EQ(job->message(), localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
+    EXPECT_EQ(job->message(),
+              localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", {"%1", server->name()}, ""));
     EXPECT_EQ(checks.load(), 3); // checked again after each further silence
     size_t validations = 0;
     for (const auto& line : log->infos())
@@ -551,7 +552,7 @@ struct HeldSilence
 
 // A server that answers may print a long job: a job it stays silent about
 // through several periods of 121 seconds goes on, its connection checked
-// every 121st silent second, and ends as the server or the user ends it.
+// every eleventh silent second, and ends as the server or the user ends it.
 TEST_F(ServerJobTest, ASilentJobOnALiveConnectionGoesOnUntilTheServerOrTheUserEndsIt)
 {
     const std::string cancelled = localized("PROOFING WAS CANCELLED BY THE USER.");
@@ -577,7 +578,7 @@ TEST_F(ServerJobTest, ASilentJobOnALiveConnectionGoesOnUntilTheServerOrTheUserEn
         QCoreApplication::processEvents();
         EXPECT_EQ(job->state(), 1) << job->message();
         EXPECT_EQ(finishedCount, 0);
-        EXPECT_EQ(silence->checks.load(), silentSeconds / 121);
+        EXPECT_EQ(silence->checks.load(), silentSeconds / 11);
         EXPECT_FALSE(log->hasError("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
                                    + ": Calling time-out.\n"));
 
@@ -605,16 +606,19 @@ TEST_F(ServerJobTest, ASilentJobOnALiveConnectionGoesOnUntilTheServerOrTheUserEn
     }
 }
 
-// A job is timed out where its connection is gone when it has been silent
-// for 121 seconds (or a further 121, and so on), and only then.
+// A job is timed out, with the time-out's own text, where its connection is
+// gone when it has been silent for 121 seconds (or a further 121); found
+// gone at one of the quick checks between, it ends as a lost connection.
 TEST_F(ServerJobTest, ASilentJobWhoseConnectionIsGoneAtItsTimeOutCheckTimesOut)
 {
     const std::string timeOut = localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.");
+    const std::string lost =
+        localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", {"%1", server->name()}, "");
     // clang-format off
-    const struct { const char* what; int goneAtCheck; int seconds; } cases[] = {
-        {"gone at the first check",  1, 121},
-        {"gone at the second check", 2, 242},
-        {"gone at the third check",  3, 363},
+    const struct { const char* what; int goneAtCheck; int seconds; const std::string& message; } cases[] = {
+        {"gone at the first time-out check",  11, 121, timeOut},
+        {"gone at the second time-out check", 22, 242, timeOut},
+        {"gone at the quick check after it",  12, 132, lost},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -633,7 +637,7 @@ TEST_F(ServerJobTest, ASilentJobWhoseConnectionIsGoneAtItsTimeOutCheckTimesOut)
         waitForEnd();
         EXPECT_EQ(finishedCount, 1);
         EXPECT_EQ(job->state(), 6);
-        EXPECT_EQ(job->message(), timeOut);
+        EXPECT_EQ(job->message(), c.message);
         EXPECT_EQ(seconds->load(), c.seconds);
         EXPECT_EQ(checks->load(), c.goneAtCheck);
         EXPECT_TRUE(log->hasError("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
@@ -644,12 +648,17 @@ TEST_F(ServerJobTest, ASilentJobWhoseConnectionIsGoneAtItsTimeOutCheckTimesOut)
     }
 }
 
-// The watchdog's check is the connection library's own, which asks the
-// server: a job on a server that was killed times out at its first check.
-TEST_F(ServerJobTest, AJobOnAServerThatWentAwayTimesOutAtItsFirstCheck)
+// The watchdog's quick look is the connection library's own check, which
+// asks the server: a job on a server that was ended is told so at its first
+// look, after ten silent seconds.
+TEST_F(ServerJobTest, AJobOnAServerThatWentAwayIsToldAtTheFirstLook)
 {
+    // The watchdog's seconds pass at once, but only from the server's end on.
     auto seconds = std::make_shared<std::atomic<int>>(0);
-    VynJob::setSleeper([seconds](std::chrono::milliseconds d) {
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    VynJob::setSleeper([seconds, ended](std::chrono::milliseconds d) {
+        for (int i = 0; i < 60000 && !*ended; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (d == std::chrono::milliseconds(1000))
             ++*seconds;
         std::this_thread::yield();
@@ -659,11 +668,12 @@ TEST_F(ServerJobTest, AJobOnAServerThatWentAwayTimesOutAtItsFirstCheck)
     ASSERT_TRUE(notificationsOn());
     const std::string name = server->name();
     server->stop();
+    *ended = true;
     waitForEnd();
     EXPECT_EQ(finishedCount, 1);
     EXPECT_EQ(job->state(), 6);
-    EXPECT_EQ(job->message(), localized("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
-    EXPECT_GE(seconds->load(), 121);
+    EXPECT_EQ(job->message(), localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", {"%1", name}, ""));
+    EXPECT_EQ(seconds->load(), 11);
     EXPECT_TRUE(log->hasInfo("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + name
                              + ": validating connection.\n"));
 }
@@ -743,9 +753,9 @@ struct GatedSeconds
 
 // The first status report of a job is only logged, whatever its code, here
 // the job's failure itself: the job goes on as submitted through the
-// watchdog's 120 silent seconds. At the check after them, with the server
-// still there, the job takes what the server holds of it, so that it is not
-// waited on for ever.
+// watchdog's 120 silent seconds, its connection looked at every eleventh.
+// At the time-out check after them, with the server still there, the job
+// takes what the server holds of it, so that it is not waited on for ever.
 TEST_F(ServerJobTest, TheFirstReportIsIgnoredEvenWhenItIsTheJobsEnd)
 {
     auto seconds = std::make_shared<GatedSeconds>(120);
@@ -780,7 +790,7 @@ TEST_F(ServerJobTest, TheFirstReportIsIgnoredEvenWhenItIsTheJobsEnd)
     QCoreApplication::processEvents();
     EXPECT_EQ(job->state(), 1) << job->message();
     EXPECT_EQ(finishedCount, 0);
-    EXPECT_EQ(checks.load(), 0);
+    EXPECT_EQ(checks.load(), 10) << "a quick look each eleventh silent second";
     const std::string taken = "VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
                               + ": status 80 on the server without a report.\n";
     EXPECT_FALSE(log->hasInfo(taken));
@@ -788,7 +798,7 @@ TEST_F(ServerJobTest, TheFirstReportIsIgnoredEvenWhenItIsTheJobsEnd)
     seconds->release();
     waitForEnd();
     EXPECT_EQ(finishedCount, 1);
-    EXPECT_EQ(checks.load(), 1);
+    EXPECT_EQ(checks.load(), 11);
     EXPECT_EQ(job->state(), 5) << job->message();
     EXPECT_EQ(job->message(), "Input file '" + copy + "' cannot be read");
     EXPECT_TRUE(log->hasInfo(taken));
