@@ -16,8 +16,13 @@
 #include <boost/signals2/connection.hpp>
 
 #include <atomic>
+#include <cstdio>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <condition_variable>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -847,6 +852,131 @@ TEST_F(ServerJobTest, ASilentJobsProgressSaysItWaitsForTheProofServer)
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), localized("PRINTING..."));
     EXPECT_EQ(std::count(texts.begin(), texts.end(), waiting), 1);
+}
+
+// proofsimd as a process of its own, its jobs advanced only when told (so
+// never here), which the test can stop (SIGSTOP) as an operator or a hung
+// machine does.
+struct StoppableServer
+{
+    StoppableServer()
+    {
+        prepareEnvironment();
+        root = fs::canonical(scratch("stoppable"));
+        // Its output goes to a file: a pipe closed after the first line
+        // would end the server at its next line.
+        const std::string output = root.string() + ".out";
+        pid = fork();
+        if (pid == 0) {
+            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0)
+                _exit(126);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            setenv("PROOFSIM_LOGIN_USER", kUser, 1);
+            setenv("PROOFSIM_LOGIN_DIGEST", kDigest, 1);
+            const std::string exe = std::string(ZQ_BIN_DIR) + "/proofsimd";
+            const std::string seed = std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv";
+            execl(exe.c_str(), exe.c_str(), "--root", root.c_str(), "--port", "0", "--no-persist", "--manual-jobs",
+                  "--seed", seed.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // "proofsimd: serving 127.0.0.1:<port> ..." once it listens.
+        const std::string prefix = "proofsimd: serving ";
+        for (int i = 0; i < 3000 && name.empty(); ++i) {
+            std::ifstream in(output);
+            std::string line;
+            // A whole line only: one still being written has no end yet.
+            if (std::getline(in, line) && !in.eof() && line.rfind(prefix, 0) == 0)
+                name = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~StoppableServer()
+    {
+        if (pid > 0) {
+            kill(pid, SIGCONT);
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    fs::path root;
+    pid_t pid = -1;
+    std::string name;
+};
+
+// A server stopped before the job's first report: each look at the job's
+// status waits out the client's reply time-out, and those seconds count as
+// silent ones, so the quick look at the connection comes after about ten
+// seconds of silence, not after ten such waits.
+TEST_F(VynJobTest, TheLooksAtAStoppedServerCountTheSecondsTheyWait)
+{
+    StoppableServer server;
+    ASSERT_FALSE(server.name.empty());
+    setenv("COMPANEL_TIMEOUT_MS", "1000", 1);
+    struct Unset
+    {
+        ~Unset() { unsetenv("COMPANEL_TIMEOUT_MS"); }
+    } unset;
+    ASSERT_TRUE(VynConnectControl::create(server.name));
+    auto workflow = VynConnectControl::makeTemporaryWorkflow(VynConnectionModel::instance(), "Sim Proofer 24",
+                                                             DeviceWorkflowSettings());
+    ASSERT_TRUE(workflow);
+    const std::string chart = (server.root / "chart.tif").string();
+    std::ofstream(chart, std::ios::binary) << "II*\0 a small file the server takes for a TIFF";
+    const int id = workflow->createJob(chart, 1, false, 0, 0.0);
+    ASSERT_GE(id, 0);
+    auto job = VynConnectModel::instance().createJob(workflow, id);
+    ASSERT_TRUE(job);
+    Progress progress;
+    job->attachProgress(&progress);
+    std::atomic<int> finished{0};
+    boost::signals2::scoped_connection c = job->connectFinished([&finished] { ++finished; });
+    // The watchdog's own seconds pass at once, once the server is stopped.
+    auto seconds = std::make_shared<std::atomic<int>>(0);
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    VynJob::setSleeper([seconds, stopped](std::chrono::milliseconds d) {
+        for (int i = 0; i < 60000 && !*stopped; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (d == std::chrono::milliseconds(1000))
+            ++*seconds;
+    });
+    VynJob::startThreads(job);
+    // Submitted: the job is on the server, started, and reports nothing.
+    bool submitted = false;
+    for (int i = 0; i < 2400 && !submitted; ++i) {
+        submitted = log->hasInfo("VynWorkflow - Starting proof thread for job " + std::to_string(id) + " on "
+                                 + server.name + "\n")
+                    && VynConnect_connectionIsValid(server.name.c_str())
+                    && VynConnect_getJobState(id, server.name.c_str()) == 0 && job->state() == 1;
+        if (!submitted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_TRUE(submitted);
+    // Stopped once waitpid says so: kill only queues the signal.
+    int status = 0;
+    kill(server.pid, SIGSTOP);
+    waitpid(server.pid, &status, WUNTRACED);
+    *stopped = true;
+    for (int i = 0; i < 2400 && finished == 0; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(finished.load(), 1);
+    EXPECT_EQ(job->state(), 6);
+    EXPECT_EQ(job->message(),
+              localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", {"%1", server.name}, ""));
+    // Each look waited a second or more: the quick look came within fewer
+    // than the eleven watchdog seconds it takes when no look waits.
+    EXPECT_LT(seconds->load(), 11);
+    EXPECT_GE(seconds->load(), 1);
+    job->detachProgress();
+    job.reset();
+    workflow.reset();
+    kill(server.pid, SIGCONT);
 }
 
 TEST_F(ServerJobTest, ARefusedSubmissionFailsTheJobOnce)
