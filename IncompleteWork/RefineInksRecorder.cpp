@@ -69,7 +69,16 @@ RefineInksRecorder::RefineInksRecorder(const RefineInksRecordPtr& record, Clock 
     writeRecordFile();
 }
 
-std::string RefineInksRecorder::refineInksLoggingFolder() { return appendPath(loggingFolder(nullptr), "refine-inks"); }
+std::string RefineInksRecorder::refineInksLoggingFolder()
+{
+    // A logging folder the settings file names relative to where the program
+    // started is made absolute: run folders are pruned and discarded only
+    // below an absolute folder.
+    const std::string folder = appendPath(loggingFolder(nullptr), "refine-inks");
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(fs::u8path(folder), ec);
+    return ec ? folder : absolute.lexically_normal().string();
+}
 
 void RefineInksRecorder::removeOldRunFolders(const std::string& logging)
 {

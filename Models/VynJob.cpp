@@ -17,6 +17,7 @@
 #include "vyninlinemeasurement/VynInlineMeasurement.h"
 #include "AppServices/Signals.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <ostream>
@@ -25,15 +26,17 @@
 namespace {
 
 constexpr int kErrorTextSize = 1024;
+// Silent seconds after which the connection is checked for a time-out, and
+// again after every further as many plus one.
+constexpr int kSilentCountsBeforeCheck = 120;
 // A proof server that went away leaves its jobs silent: the connection is
-// asked after this many silent seconds, so that the user learns of a lost
-// server within seconds, not minutes. A live one answers and the job goes on.
-constexpr int kSilentSecondsBeforeCheck = 10;
-// After this many silent seconds (and again after every further as many) a
-// job is timed out when its server cannot be reached at that moment. A
-// server that answers may still print a long job: the job goes on, and the
-// user can cancel it.
-constexpr int kSilentSecondsBeforeTimeOut = 120;
+// also asked after this many silent seconds (and again after every further
+// as many plus one), so that the user learns of a server that is gone
+// within seconds, not minutes. A live one answers and the job goes on.
+constexpr int kSilentSecondsBeforeQuickCheck = 10;
+// Silent seconds after which the job's progress says that it waits for the
+// proof server, until the server is heard again.
+constexpr int kSilentSecondsBeforeWaiting = 5;
 
 std::mutex& settingsLock()
 {
@@ -66,7 +69,7 @@ bool connectionAnswers(const std::string& server)
         std::lock_guard<std::mutex> g(settingsLock());
         check = connectionCheck();
     }
-    return check ? check(server) : VynJob::serverAnswers(server);
+    return check ? check(server) : VynConnect_connectionIsValid(server.c_str());
 }
 
 // The job threads still running, so that a test or the program's end can
@@ -334,8 +337,25 @@ void VynJob::showPrintingProgress(double percent)
     std::lock_guard<std::mutex> g(m_progressMutex);
     if (!m_printing)
         return;
+    m_printingShown = true;
     m_printing->setText(pageText("PRINTING PAGE %1...", "PRINTING...", m_page));
     m_printing->setValue(percent);
+}
+
+void VynJob::showWaitingForServer(bool waiting)
+{
+    {
+        std::lock_guard<std::mutex> g(m_mutex);
+        if (m_state >= Printed || (m_state >= Previewed && m_acceptPreview))
+            return;
+    }
+    std::lock_guard<std::mutex> g(m_progressMutex);
+    Progress* child = m_printingShown && m_printing ? m_printing.get() : m_processing.get();
+    if (!child)
+        return;
+    const std::string step = m_printingShown ? pageText("PRINTING PAGE %1...", "PRINTING...", m_page)
+                                             : pageText("PROCESSING PAGE %1...", "PROCESSING...", m_page);
+    child->setText(waiting ? step + " (waiting for the proof server " + m_serverName + ")" : step);
 }
 
 void VynJob::emitFinished() { m_signals->finished(); }
@@ -378,7 +398,6 @@ void VynJob::reportStatus(int code, const char* statusText)
         m_firstStatusSeen = true;
         return;
     }
-    m_statusActedOn = true;
     applyStatusLocked(code, statusText);
 }
 
@@ -463,12 +482,10 @@ void VynJob::applyStatusLocked(int code, const std::string& statusText)
     }
 }
 
-void VynJob::checkUnannouncedEnd()
+void VynJob::checkUnannouncedEnd(bool onlyBeforeReports)
 {
-    // The connection library turns a job's reports on after it has
-    // submitted the job, so a quick job can end before its reports reach
-    // us. A silent job whose status on the server already is an end takes
-    // that status.
+    // A job without a report whose status on the server already is an end
+    // takes that status.
     const int code = VynConnect_getJobState(m_jobId, m_serverName.c_str());
     switch (code) {
     case 49:
@@ -484,9 +501,13 @@ void VynJob::checkUnannouncedEnd()
     case 4096: break;
     default: return;
     }
+    std::lock_guard<std::mutex> g(m_mutex);
+    // A report that came meanwhile shows the reports on: what it says
+    // stands, the first one ignored as every first one is.
+    if (onlyBeforeReports && m_firstStatusSeen)
+        return;
     logInfoStream() << "VynConnectModel - job " << idOn(m_jobId, m_serverName) << ": status " << code
                     << " on the server without a report." << '\n';
-    std::lock_guard<std::mutex> g(m_mutex);
     applyStatusLocked(code, "status " + std::to_string(code));
 }
 
@@ -513,10 +534,11 @@ void VynJob::startThreads(boost::shared_ptr<VynJob> job)
 
 void VynJob::watchdog()
 {
-    // Silent seconds towards the next quick look at the connection.
-    int silence = 0;
     // Silent seconds towards the next time-out check.
+    int silence = 0;
+    // Silent seconds towards the next quick look at the connection.
     int quiet = 0;
+    bool waitingShown = false;
     const std::string job = idOn(m_jobId, m_serverName);
     std::chrono::milliseconds period;
     {
@@ -525,45 +547,71 @@ void VynJob::watchdog()
     }
     for (;;) {
         waitWhileFollowed(period);
-        bool actedOn = false;
+        bool reportsOn = false;
         {
             std::lock_guard<std::mutex> g(m_mutex);
             if (followedToEndLocked())
                 return;
-            actedOn = m_statusActedOn;
+            reportsOn = m_firstStatusSeen;
         }
-        // A job the server ends at once (an input it cannot read) may end
-        // before its reports are turned on, or its end may be its first
-        // report, which is ignored: until a report has been acted on, the
-        // server's state is asked each second, so the user is told at once.
+        // The connection library turns a job's reports on only after it has
+        // started the job (and does not tell whether that worked), so the
+        // reports of a quick job, its end among them, may never come. Until
+        // its first status report shows the reports on, the job's status on
+        // the server is asked each second. A server that does not answer
+        // holds that look up for its reply time-out: those seconds are
+        // silent seconds too.
+        int waited = 0;
+        if (!reportsOn) {
+            const auto before = std::chrono::steady_clock::now();
+            checkUnannouncedEnd(true);
+            if (period.count() > 0)
+                waited = static_cast<int>((std::chrono::steady_clock::now() - before) / period);
+        }
         if (m_feedbackSeen.exchange(false)) {
             silence = 0;
             quiet = 0;
-            if (!actedOn)
-                checkUnannouncedEnd();
+            if (waitingShown)
+                showWaitingForServer(false);
+            waitingShown = false;
             continue;
         }
-        const bool timeOutCheck = ++quiet > kSilentSecondsBeforeTimeOut;
-        if (!timeOutCheck && silence < kSilentSecondsBeforeCheck) {
-            ++silence;
-            if (!actedOn)
-                checkUnannouncedEnd();
-            continue;
+        if (!waitingShown && silence + 1 + waited >= kSilentSecondsBeforeWaiting) {
+            showWaitingForServer(true);
+            waitingShown = true;
+        }
+        if (silence < kSilentCountsBeforeCheck) {
+            silence = std::min(silence + 1 + waited, kSilentCountsBeforeCheck);
+            if (quiet < kSilentSecondsBeforeQuickCheck) {
+                quiet += 1 + waited;
+                continue;
+            }
+            quiet = 0;
+            // The quick look: a server that is gone ends the job now.
+            logInfoStream() << "VynConnectModel - job " << job << ": validating connection." << '\n';
+            if (connectionAnswers(m_serverName))
+                continue;
+            logErrorStream() << "VynConnectModel - job " << job << ": Calling time-out." << '\n';
+            std::lock_guard<std::mutex> g(m_mutex);
+            if (!followedToEndLocked())
+                endLocked(TimedOut, serverText("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", m_serverName));
+            return;
         }
         logInfoStream() << "VynConnectModel - job " << job << ": validating connection." << '\n';
         if (connectionAnswers(m_serverName)) {
             silence = 0;
-            if (timeOutCheck)
-                quiet = 0;
-            checkUnannouncedEnd();
+            quiet = 0;
+            // The server is there but has said nothing for two minutes: a job
+            // whose end was its first report (ignored, as every first one
+            // is) or went by unreported would be waited on for ever. What
+            // the server holds of it now is taken.
+            checkUnannouncedEnd(false);
             continue;
         }
         logErrorStream() << "VynConnectModel - job " << job << ": Calling time-out." << '\n';
         std::lock_guard<std::mutex> g(m_mutex);
         if (!followedToEndLocked())
-            endLocked(TimedOut, timeOutCheck
-                                    ? localizeKey("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.")
-                                    : serverText("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", m_serverName));
+            endLocked(TimedOut, localizeKey("TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER."));
         return;
     }
 }
@@ -710,15 +758,7 @@ void VynJob::proofThread()
     logInfoStream() << "VynJob - Job " << job << ": closing proof thread." << '\n';
 }
 
-bool VynJob::serverAnswers(const std::string& serverName)
-{
-    // The connection library's own check (VynConnect_connectionIsValid)
-    // answers from its cache for half a minute and stays alive through three
-    // failed checks: a server that went away would be taken for a live one
-    // for minutes. Asking the server for its version is a real request.
-    std::array<char, 256> version{};
-    return VynConnect_getVantrelVersion(version.data(), serverName.c_str()) != 0;
-}
+bool VynJob::serverAnswers(const std::string& serverName) { return VynConnect_connectionIsValid(serverName.c_str()); }
 
 void VynJob::setSleeper(Sleeper s)
 {

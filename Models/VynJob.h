@@ -92,6 +92,9 @@ public:
     void letGo();
     void showProcessingProgress(double percent);
     void showPrintingProgress(double percent);
+    // The step's text with what it waits for (the proof server, by name)
+    // while the server is silent, or the step's own text again.
+    void showWaitingForServer(bool waiting);
     void emitFinished();
 
     // Reports from the connection library, dispatched to the job by
@@ -107,10 +110,10 @@ public:
     // The watchdog's wait between its looks at a job, a second; tests
     // lengthen it so that only the job's end can cut that wait short.
     static void setWatchdogPeriod(std::chrono::milliseconds period);
-    // Whether the server answers a request now, over the connection kept
-    // for it; the watchdog's check of a silent job unless a test replaces it.
+    // Whether the server answers now, over the connection kept for it.
     static bool serverAnswers(const std::string& serverName);
-    // Whether the connection to a server still answers; tests replace it.
+    // The watchdog's check of a silent job's connection
+    // (VynConnect_connectionIsValid unless a test replaces it).
     static void setConnectionCheck(std::function<bool(const std::string&)> check);
     // Waits until no job thread runs any more; false after the limit.
     static bool waitForThreads(std::chrono::milliseconds limit);
@@ -129,7 +132,9 @@ private:
     void changeState(int state, const std::string& message);
     void notifyLocked();
     void applyStatusLocked(int code, const std::string& statusText);
-    void checkUnannouncedEnd();
+    // Takes the job's status on the server when it is an end; with
+    // onlyBeforeReports, only while no status report has come.
+    void checkUnannouncedEnd(bool onlyBeforeReports);
     void announceEnd();
     void watchdog();
     void proofThread();
@@ -158,14 +163,15 @@ private:
     std::atomic<bool> m_feedbackSeen{false};
     std::atomic<bool> m_closed{false};
     bool m_firstStatusSeen = false;
-    // A report after the ignored first one has been acted on.
-    bool m_statusActedOn = false;
     std::atomic<bool> m_endAnnounced{false};
 
     // The two child progresses; reports and detaching exclude each other.
     mutable std::mutex m_progressMutex;
     std::unique_ptr<Progress> m_processing;
     std::unique_ptr<Progress> m_printing;
+    // A printing progress has been shown: the printing step is the one
+    // under way.
+    bool m_printingShown = false;
     struct CancelConnection;
     std::unique_ptr<CancelConnection> m_cancelConnection;
 };

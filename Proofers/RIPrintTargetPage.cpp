@@ -270,7 +270,8 @@ bool RIPrintTargetPage::storeRecord()
 bool RIPrintTargetPage::autoAdvanceOnResume()
 {
     auto record = m_run->resumedRecord();
-    if (!record || m_restoreFailed)
+    // The resume stops where what it recorded could not be read.
+    if (!record || m_restoreFailed || m_measurementsLost)
         return false;
     if (record->ProoferPreferences && m_run->prooferPreferences())
         copyPreferences(*m_run->prooferPreferences(), *record->ProoferPreferences);
@@ -414,6 +415,9 @@ void RIPrintTargetPage::initializePage()
     setPrintEnabled(true);
 
     m_restoreFailed = false;
+    m_measurementsLost = false;
+    Q_EMIT completeChanged();
+    QString lostMeasurements;
     auto resumed = m_run->resumedRecord();
     if (m_run->dialog()->isResuming() && resumed) {
         if (!data->refinement()) {
@@ -427,6 +431,8 @@ void RIPrintTargetPage::initializePage()
                 setWarning(replaced("FAILED TO RESTORE REFINEMENT OBJECT: %1", e.what()));
                 setPrintEnabled(false);
                 m_restoreFailed = true;
+                // Without the refinement there is no chart and no way on.
+                Q_EMIT completeChanged();
                 return;
             }
             // The restored refinement stands for the recorded one.
@@ -437,13 +443,17 @@ void RIPrintTargetPage::initializePage()
             resumeIterationMeasurements(*m_run->measurePages(), *resumed, data->iteration(),
                                         params ? params->firstPageId() : 0);
         } catch (const std::exception& e) {
-            setWarning(replaced("FAILED TO RESTORE MEASUREMENTS: %1", e.what()));
-            setPrintEnabled(false);
             // No earlier iteration's measurements stand in for the ones that
-            // could not be read.
+            // could not be read. The refinement stands: the way on is to
+            // print this iteration's chart again and measure it anew.
             m_run->measurePages()->setSavedMeasurements({});
-            m_restoreFailed = true;
-            return;
+            m_measurementsLost = true;
+            lostMeasurements =
+                replaced("FAILED TO RESTORE MEASUREMENTS: %1", e.what()) + QStringLiteral("\n")
+                + translateReplacingToQString(
+                    "TO GO ON, PRINT THE CHART OF THIS ITERATION AGAIN: CLICK %1, THEN CLICK %2 TO MEASURE IT.",
+                    {"%1", translateToQString("PROOF TEST CHART").toStdString()},
+                    {"%2", wizardButtonName(m_run->dialog(), QWizard::NextButton).toStdString()}, std::string());
         }
     }
 
@@ -458,8 +468,12 @@ void RIPrintTargetPage::initializePage()
     }
     m_preview->setModel(data->chartModel());
     describeSize();
+    if (!lostMeasurements.isEmpty())
+        setWarning(lostMeasurements);
     m_storedOnEntering = storeRecord();
 }
+
+bool RIPrintTargetPage::isComplete() const { return !m_restoreFailed && PrintPage::isComplete(); }
 
 void RIPrintTargetPage::print(Progress* progress, std::string&)
 {

@@ -28,6 +28,8 @@ public:
 
     void initializePage() override;
     bool validatePage() override;
+    // Not while the resumed task's refinement could not be restored.
+    bool isComplete() const override;
     void storeInRecord() override;
     bool autoAdvanceOnResume() override;
     void onShown() override;
@@ -72,6 +74,9 @@ private:
     // The resumed task's refinement or measurements could not be restored:
     // the resume stops here and the page goes no further.
     bool m_restoreFailed = false;
+    // The resumed iteration's stored measurements could not be read: the
+    // resume stops here, and the chart is printed and measured again.
+    bool m_measurementsLost = false;
     // The record written by this visit's entering, which its showing then
     // need not write again.
     bool m_storedOnEntering = false;

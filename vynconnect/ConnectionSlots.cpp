@@ -542,8 +542,21 @@ int VynConnect_initWithCheck(const char* server)
 bool VynConnect_connectionIsValid(const char* server)
 {
     return guarded("VynConnect_connectionIsValid", false, [&] {
-        SlotUse u = useSlot(server, 0, true);
-        return u && u.dll->IsAlive() == 1;
+        if (!validName(server))
+            return false;
+        // The slot as it is, neither claimed nor connected again, and a real
+        // check each time: the cached answer would call a server that stopped
+        // or went away valid for another minute and a half, and the lookup's
+        // own check of it would wait out one more reply time-out first.
+        std::shared_ptr<CDllInterface> dll;
+        {
+            std::lock_guard<std::mutex> lock(g_slotMutex);
+            const int i = matchLocked(server);
+            if (i < 0 || !g_slots[i].connected)
+                return false;
+            dll = g_slots[i].dll;
+        }
+        return dll && dll->IsAliveNow() == 1;
     });
 }
 

@@ -550,22 +550,37 @@ int CDllInterface::IsAlive()
         traceLog(fn, "Alive and less than 30 seconds since last real call, returning immediately");
         return 1;
     }
-    alive = table_ && table_->IsAlive(connection_) != 0;
+    return realAliveCheckLocked(fn, now) ? 1 : (alive ? 1 : 0);
+}
+
+bool CDllInterface::realAliveCheckLocked(const char* fn, int64_t now)
+{
+    const bool answered = table_ && table_->IsAlive(connection_) != 0;
+    alive = answered;
     lastAliveCheck = now;
-    if (alive) {
+    if (answered) {
         retries = 3;
         traceLog(fn, "Alive, resetting retries to %d", retries);
-        return 1;
+        return true;
     }
     --retries;
     if (retries >= 0) {
         alive = true;
         traceLog(fn, "Not alive, %d retries remaining", retries);
-        return 1;
+        return false;
     }
     alive = false;
     traceLog(fn, "Not alive, giving up");
-    return 0;
+    return false;
+}
+
+int CDllInterface::IsAliveNow()
+{
+    const char* fn = "CDllInterface::IsAliveNow";
+    traceLog(fn, "Before lock");
+    std::lock_guard<std::mutex> lock(mutex_);
+    traceLog(fn, "Inside lock");
+    return realAliveCheckLocked(fn, nowTicks()) ? 1 : 0;
 }
 
 int CDllInterface::TraceCallback(bool starting, int status, int type, int id, const char* key, int kind,

@@ -56,6 +56,11 @@ public:
     // 1 alive, 0 dead; a live answer is trusted for 30 s, and a server that
     // stops answering is given up after three more failed checks.
     int IsAlive();
+    // The server's own answer now, never the cached one: 1 when it answers
+    // its alive test, 0 when it does not (closed, gone or silent past the
+    // reply time-out). The answer counts towards IsAlive's retries as any
+    // real check does.
+    int IsAliveNow();
 
     int TraceCallback(bool starting, int status, int type, int id, const char* key, int kind, const int* value);
 
@@ -64,6 +69,9 @@ public:
 private:
     template <class F>
     int locked(const char* fn, F&& f);
+    // One real alive test under the lock, its answer kept for IsAlive's cache
+    // and retries; true when the server answered.
+    bool realAliveCheckLocked(const char* fn, int64_t now);
 
     void* module_ = nullptr;
     KrnGetInterfaceFn getInterface_ = nullptr;

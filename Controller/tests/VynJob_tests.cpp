@@ -16,8 +16,13 @@
 #include <boost/signals2/connection.hpp>
 
 #include <atomic>
+#include <cstdio>
+#include <unistd.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <condition_variable>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -648,6 +653,36 @@ TEST_F(ServerJobTest, ASilentJobWhoseConnectionIsGoneAtItsTimeOutCheckTimesOut)
     }
 }
 
+// The watchdog's quick look is the connection library's own check, which
+// asks the server: a job on a server that was ended is told so at its first
+// look, after ten silent seconds.
+TEST_F(ServerJobTest, AJobOnAServerThatWentAwayIsToldAtTheFirstLook)
+{
+    // The watchdog's seconds pass at once, but only from the server's end on.
+    auto seconds = std::make_shared<std::atomic<int>>(0);
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    VynJob::setSleeper([seconds, ended](std::chrono::milliseconds d) {
+        for (int i = 0; i < 60000 && !*ended; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (d == std::chrono::milliseconds(1000))
+            ++*seconds;
+        std::this_thread::yield();
+    });
+    Progress progress;
+    start(progress);
+    ASSERT_TRUE(notificationsOn());
+    const std::string name = server->name();
+    server->stop();
+    *ended = true;
+    waitForEnd();
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(job->state(), 6);
+    EXPECT_EQ(job->message(), localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", {"%1", name}, ""));
+    EXPECT_EQ(seconds->load(), 11);
+    EXPECT_TRUE(log->hasInfo("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + name
+                             + ": validating connection.\n"));
+}
+
 TEST_F(ServerJobTest, AJobWhoseEndWasNeverReportedTakesTheServersStatus)
 {
     // Reports that never arrive: the job's callbacks are turned off before
@@ -672,24 +707,69 @@ TEST_F(ServerJobTest, AJobWhoseEndWasNeverReportedTakesTheServersStatus)
     EXPECT_EQ(job->state(), 4);
     EXPECT_TRUE(log->hasInfo("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
                              + ": status 49 on the server without a report.\n"));
+    // Found by the look of each second before any report came, not at the
+    // connection check after two silent minutes.
+    for (const auto& line : log->infos())
+        EXPECT_EQ(line.find(": validating connection."), std::string::npos) << line;
 }
 
-TEST_F(ServerJobTest, AJobWhoseOnlyReportIsItsFailureIsToldAtOnce)
+// Watchdog seconds that wait for a go before the first one, then pass at
+// once up to a count and stand still there until released.
+struct GatedSeconds
 {
-    // The server fails the job after its reports are on, so that the failure
-    // is the job's first report, which is ignored. The watchdog's first
-    // second lasts until that report has come; a connection that does not
-    // answer makes a missed failure end as a time-out instead.
-    std::mutex gateLock;
-    std::condition_variable gateChanged;
-    bool gateOpen = false;
-    VynJob::setSleeper([&](std::chrono::milliseconds) {
-        std::unique_lock<std::mutex> lock(gateLock);
-        gateChanged.wait(lock, [&] { return gateOpen; });
-        lock.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    explicit GatedSeconds(int holdAt) : holdAt(holdAt) {}
+    void install(const std::shared_ptr<GatedSeconds>& self)
+    {
+        VynJob::setSleeper([self](std::chrono::milliseconds d) {
+            if (d != std::chrono::milliseconds(1000))
+                return;
+            std::unique_lock<std::mutex> lock(self->lock);
+            self->changed.wait(lock, [&self] { return self->open; });
+            if (self->seconds == self->holdAt)
+                self->changed.wait(lock, [&self] { return self->released; });
+            ++self->seconds;
+            self->changed.notify_all();
+        });
+    }
+    void go()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        open = true;
+        changed.notify_all();
+    }
+    bool held()
+    {
+        std::unique_lock<std::mutex> lock(this->lock);
+        return changed.wait_for(lock, std::chrono::seconds(60), [this] { return seconds == holdAt; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        open = released = true;
+        changed.notify_all();
+    }
+    const int holdAt;
+    std::mutex lock;
+    std::condition_variable changed;
+    int seconds = 0;
+    bool open = false;
+    bool released = false;
+};
+
+// The first status report of a job is only logged, whatever its code, here
+// the job's failure itself: the job goes on as submitted through the
+// watchdog's 120 silent seconds, its connection looked at every eleventh.
+// At the time-out check after them, with the server still there, the job
+// takes what the server holds of it, so that it is not waited on for ever.
+TEST_F(ServerJobTest, TheFirstReportIsIgnoredEvenWhenItIsTheJobsEnd)
+{
+    auto seconds = std::make_shared<GatedSeconds>(120);
+    seconds->install(seconds);
+    std::atomic<int> checks{0};
+    VynJob::setConnectionCheck([&checks](const std::string&) {
+        ++checks;
+        return true;
     });
-    VynJob::setConnectionCheck([](const std::string&) { return false; });
     Progress progress;
     start(progress);
     ASSERT_TRUE(notificationsOn());
@@ -701,25 +781,202 @@ TEST_F(ServerJobTest, AJobWhoseOnlyReportIsItsFailureIsToldAtOnce)
         if (!ignored)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
-    {
-        std::lock_guard<std::mutex> lock(gateLock);
-        gateOpen = true;
-    }
-    gateChanged.notify_all();
+    seconds->go();
     ASSERT_TRUE(ignored);
-    // The ignored report was the failure itself.
     bool failureReported = false;
     for (const auto& line : log->infos())
         failureReported = failureReported || line.rfind("VynConnectModel - 80: ", 0) == 0;
-    EXPECT_TRUE(failureReported);
+    EXPECT_TRUE(failureReported) << "the ignored report was the failure";
+
+    const bool held = seconds->held();
+    if (!held)
+        seconds->release();
+    ASSERT_TRUE(held);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(job->state(), 1) << job->message();
+    EXPECT_EQ(finishedCount, 0);
+    EXPECT_EQ(checks.load(), 10) << "a quick look each eleventh silent second";
+    const std::string taken = "VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
+                              + ": status 80 on the server without a report.\n";
+    EXPECT_FALSE(log->hasInfo(taken));
+
+    seconds->release();
     waitForEnd();
     EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(checks.load(), 11);
     EXPECT_EQ(job->state(), 5) << job->message();
     EXPECT_EQ(job->message(), "Input file '" + copy + "' cannot be read");
-    EXPECT_TRUE(log->hasInfo("VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
-                             + ": status 80 on the server without a report.\n"));
-    for (const auto& line : log->infos())
-        EXPECT_EQ(line.find(": validating connection."), std::string::npos) << line;
+    EXPECT_TRUE(log->hasInfo(taken));
+}
+
+// While the server is silent about a job, its progress says that it waits
+// and for which server; once the server is heard again, the step's own text
+// is back.
+TEST_F(ServerJobTest, ASilentJobsProgressSaysItWaitsForTheProofServer)
+{
+    Progress parent;
+    std::vector<std::string> texts;
+    std::mutex textsLock;
+    boost::signals2::scoped_connection c = parent.connectTextSet([&](const std::string& t) {
+        std::lock_guard<std::mutex> g(textsLock);
+        texts.push_back(t);
+    });
+    auto silence = std::make_shared<HeldSilence>(5);
+    silence->install(silence);
+    start(parent);
+    ASSERT_TRUE(notificationsOn());
+    const bool reached = silence->reached(*job);
+    if (!reached)
+        silence->release();
+    ASSERT_TRUE(reached);
+    // The watchdog shows the text right after its fifth silent second.
+    const std::string waiting = localized("PROCESSING...") + " (waiting for the proof server " + server->name() + ")";
+    bool shown = false;
+    for (int i = 0; i < 2400 && !shown; ++i) {
+        {
+            std::lock_guard<std::mutex> g(textsLock);
+            shown = !texts.empty() && texts.back() == waiting;
+        }
+        if (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(job->state(), 1);
+    // From here on the watchdog's seconds are real ones again.
+    VynJob::setSleeper({});
+    silence->release();
+    ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
+    waitForEnd();
+    EXPECT_EQ(job->state(), 4);
+    std::lock_guard<std::mutex> g(textsLock);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), localized("PRINTING..."));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), waiting), 1);
+}
+
+// proofsimd as a process of its own, its jobs advanced only when told (so
+// never here), which the test can stop (SIGSTOP) as an operator or a hung
+// machine does.
+struct StoppableServer
+{
+    StoppableServer()
+    {
+        prepareEnvironment();
+        root = fs::canonical(scratch("stoppable"));
+        // Its output goes to a file: a pipe closed after the first line
+        // would end the server at its next line.
+        const std::string output = root.string() + ".out";
+        pid = fork();
+        if (pid == 0) {
+            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0)
+                _exit(126);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            setenv("PROOFSIM_LOGIN_USER", kUser, 1);
+            setenv("PROOFSIM_LOGIN_DIGEST", kDigest, 1);
+            const std::string exe = std::string(ZQ_BIN_DIR) + "/proofsimd";
+            const std::string seed = std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv";
+            execl(exe.c_str(), exe.c_str(), "--root", root.c_str(), "--port", "0", "--no-persist", "--manual-jobs",
+                  "--seed", seed.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // "proofsimd: serving 127.0.0.1:<port> ..." once it listens.
+        const std::string prefix = "proofsimd: serving ";
+        for (int i = 0; i < 3000 && name.empty(); ++i) {
+            std::ifstream in(output);
+            std::string line;
+            // A whole line only: one still being written has no end yet.
+            if (std::getline(in, line) && !in.eof() && line.rfind(prefix, 0) == 0)
+                name = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~StoppableServer()
+    {
+        if (pid > 0) {
+            kill(pid, SIGCONT);
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    fs::path root;
+    pid_t pid = -1;
+    std::string name;
+};
+
+// A server stopped before the job's first report: each look at the job's
+// status waits out the client's reply time-out, and those seconds count as
+// silent ones, so the quick look at the connection comes after about ten
+// seconds of silence, not after ten such waits.
+TEST_F(VynJobTest, TheLooksAtAStoppedServerCountTheSecondsTheyWait)
+{
+    StoppableServer server;
+    ASSERT_FALSE(server.name.empty());
+    setenv("COMPANEL_TIMEOUT_MS", "1000", 1);
+    struct Unset
+    {
+        ~Unset() { unsetenv("COMPANEL_TIMEOUT_MS"); }
+    } unset;
+    ASSERT_TRUE(VynConnectControl::create(server.name));
+    auto workflow = VynConnectControl::makeTemporaryWorkflow(VynConnectionModel::instance(), "Sim Proofer 24",
+                                                             DeviceWorkflowSettings());
+    ASSERT_TRUE(workflow);
+    const std::string chart = (server.root / "chart.tif").string();
+    std::ofstream(chart, std::ios::binary) << "II*\0 a small file the server takes for a TIFF";
+    const int id = workflow->createJob(chart, 1, false, 0, 0.0);
+    ASSERT_GE(id, 0);
+    auto job = VynConnectModel::instance().createJob(workflow, id);
+    ASSERT_TRUE(job);
+    Progress progress;
+    job->attachProgress(&progress);
+    std::atomic<int> finished{0};
+    boost::signals2::scoped_connection c = job->connectFinished([&finished] { ++finished; });
+    // The watchdog's own seconds pass at once, once the server is stopped.
+    auto seconds = std::make_shared<std::atomic<int>>(0);
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    VynJob::setSleeper([seconds, stopped](std::chrono::milliseconds d) {
+        for (int i = 0; i < 60000 && !*stopped; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (d == std::chrono::milliseconds(1000))
+            ++*seconds;
+    });
+    VynJob::startThreads(job);
+    // Submitted: the job is on the server, started, and reports nothing.
+    bool submitted = false;
+    for (int i = 0; i < 2400 && !submitted; ++i) {
+        submitted = log->hasInfo("VynWorkflow - Starting proof thread for job " + std::to_string(id) + " on "
+                                 + server.name + "\n")
+                    && VynConnect_connectionIsValid(server.name.c_str())
+                    && VynConnect_getJobState(id, server.name.c_str()) == 0 && job->state() == 1;
+        if (!submitted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_TRUE(submitted);
+    // Stopped once waitpid says so: kill only queues the signal.
+    int status = 0;
+    kill(server.pid, SIGSTOP);
+    waitpid(server.pid, &status, WUNTRACED);
+    *stopped = true;
+    for (int i = 0; i < 2400 && finished == 0; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(finished.load(), 1);
+    EXPECT_EQ(job->state(), 6);
+    EXPECT_EQ(job->message(),
+              localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", {"%1", server.name}, ""));
+    // Each look waited a second or more: the quick look came within fewer
+    // than the eleven watchdog seconds it takes when no look waits.
+    EXPECT_LT(seconds->load(), 11);
+    EXPECT_GE(seconds->load(), 1);
+    job->detachProgress();
+    job.reset();
+    workflow.reset();
+    kill(server.pid, SIGCONT);
 }
 
 TEST_F(ServerJobTest, ARefusedSubmissionFailsTheJobOnce)

@@ -1,4 +1,5 @@
 #include "Proofers/RIWizard.h"
+#include "Widgets/WizardHistory.h"
 
 #include "Proofers/RIData.h"
 #include "Proofers/RIPageSupport.h"
@@ -372,6 +373,53 @@ TEST_F(RIWizardTest, ARestartIntoAResumedRunLeavesOneRunFolder)
     ASSERT_TRUE(resumed.isRecording());
     EXPECT_TRUE(fs::exists(resumed.recorder()->runFolder()));
     EXPECT_EQ(folders(), before + 1);
+}
+
+// The logging folder as the settings file names it, relative to the folder
+// the program started in: five resumes, each of a run that starts as a new
+// session and goes on as the stored task, leave one folder each, the
+// session each new start made gone again.
+TEST_F(RIWizardTest, RepeatedResumesUnderARelativeLoggingFolderLeaveOneFolderEach)
+{
+    const fs::path started = fs::current_path();
+    struct BackTo
+    {
+        fs::path folder;
+        ~BackTo()
+        {
+            std::error_code ec;
+            fs::current_path(folder, ec);
+        }
+    } backTo{started};
+    fs::current_path(m_dir);
+    fs::create_directories("relative/logs");
+    setLoggingFolder("relative/logs");
+    const fs::path logging = m_dir / "relative" / "logs" / "refine-inks";
+    const auto folders = [&] {
+        std::vector<fs::path> found;
+        std::error_code ec;
+        for (fs::directory_iterator it(logging, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_directory())
+                found.push_back(it->path());
+        return found;
+    };
+    auto record = boost::make_shared<RefineInksRecord>(-1, 0, Keywords::DateTime());
+    std::vector<fs::path> kept;
+    for (int resume = 1; resume <= 5; ++resume) {
+        SCOPED_TRACE(resume);
+        RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+        ASSERT_TRUE(wizard.isRecording());
+        const fs::path first = fs::absolute(wizard.recorder()->runFolder());
+        ASSERT_TRUE(fs::exists(first));
+        wizard.restartWithRecord(record);
+        EXPECT_FALSE(fs::exists(first)) << "the new start's own session is gone";
+        RIWizard resumed(nullptr, record, false);
+        ASSERT_TRUE(resumed.isRecording());
+        kept.push_back(fs::absolute(resumed.recorder()->runFolder()));
+        EXPECT_EQ(folders().size(), std::size_t(resume));
+    }
+    for (const fs::path& folder : kept)
+        EXPECT_TRUE(fs::exists(folder)) << folder;
 }
 
 TEST_F(RIWizardTest, RestoringTheRecordedFolderChangesNothing)
@@ -1126,9 +1174,10 @@ TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefineme
 
 // A run's stored measurements of its second iteration damaged by hand (a
 // decimal comma written into a cell): the resume stops at that iteration's
-// print page with the reader's reason, its file and line, and measures
-// nothing in place of the chart.
-TEST_F(RIWizardTest, ADamagedStoredChartStopsTheResumeWithItsFileAndLine)
+// print page with the reader's reason, its file and line, measures nothing
+// in place of the chart, and says that the way on is to print that
+// iteration again; that road leads to the iteration's result.
+TEST_F(RIWizardTest, ADamagedStoredChartStopsTheResumeWithItsFileAndLineAndIsPrintedAgain)
 {
     const MeasuringSetUp measuring(m_dir, Measure::Meter::Table, true);
     PrintedProofer printer(m_dir, "Proof Paper", 1.0);
@@ -1171,7 +1220,9 @@ TEST_F(RIWizardTest, ADamagedStoredChartStopsTheResumeWithItsFileAndLine)
     int landed = -1;
     int iteration = -1;
     std::string warning;
-    bool heldBack = false;
+    bool nextEnabled = false;
+    int resultReached = -1;
+    bool printed = false;
     QTimer poll;
     QElapsedTimer waited;
     waited.start();
@@ -1180,15 +1231,34 @@ TEST_F(RIWizardTest, ADamagedStoredChartStopsTheResumeWithItsFileAndLine)
             box->reject();
             return;
         }
-        if ((!resumed.isResuming() && resumed.isVisible()) || waited.elapsed() > 30000) {
+        if (waited.elapsed() > 60000) {
+            resumed.done(QDialog::Rejected);
+            return;
+        }
+        if (!printed && !resumed.isResuming() && resumed.isVisible()) {
             landed = resumed.currentId();
             iteration = resumed.data()->iteration();
             if (auto* page = resumed.currentPage())
                 for (const QLabel* label : page->findChildren<QLabel*>())
                     if (label->text().contains(QStringLiteral("cgats")))
                         warning = label->text().toStdString();
-            heldBack = !resumed.validateCurrentPage();
-            resumed.done(QDialog::Rejected);
+            nextEnabled = resumed.button(QWizard::NextButton)->isEnabled();
+            printed = true;
+            if (landed != int(RIWizard::PrintPageId)) {
+                resumed.done(QDialog::Rejected);
+                return;
+            }
+            // The way on: this iteration's chart printed again, then measured.
+            printer.print(resumed);
+            resumed.next();
+            return;
+        }
+        if (printed) {
+            Measure::Meter::instance()->pressSimulatedStart();
+            if (resumed.currentId() == int(RIWizard::ResultPageId)) {
+                resultReached = resumed.data()->iteration();
+                resumed.done(QDialog::Rejected);
+            }
         }
     });
     poll.start(50);
@@ -1201,7 +1271,75 @@ TEST_F(RIWizardTest, ADamagedStoredChartStopsTheResumeWithItsFileAndLine)
         std::string::npos)
         << warning;
     EXPECT_NE(warning.find("has a decimal comma"), std::string::npos) << warning;
-    EXPECT_TRUE(heldBack) << "the page goes no further";
+    EXPECT_NE(
+        warning.find(translateReplacingToQString(
+                         "TO GO ON, PRINT THE CHART OF THIS ITERATION AGAIN: CLICK %1, THEN CLICK %2 TO MEASURE IT.",
+                         {"%1", translateToQString("PROOF TEST CHART").toStdString()},
+                         {"%2", wizardButtonName(&resumed, QWizard::NextButton).toStdString()}, std::string())
+                         .toStdString()),
+        std::string::npos)
+        << warning;
+    EXPECT_TRUE(nextEnabled);
+    EXPECT_EQ(resultReached, 1) << "the iteration printed again is measured and refined";
+}
+
+// A run whose stored refinement cannot be read: the resume stops at the
+// print page with the reason, and Next is not offered, as there is no chart
+// to go on with.
+TEST_F(RIWizardTest, AnUnreadableStoredRefinementStopsTheResumeWithNextDisabled)
+{
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Table, true);
+    PrintedProofer printer(m_dir, "Proof Paper", 1.0);
+    std::string runFolder;
+    {
+        RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+        wizard.show();
+        driveToPrintPage(wizard, 4);
+        BoxAnswerer boxes(QMessageBox::No);
+        printer.print(wizard);
+        wizard.next();
+        ASSERT_TRUE(measureUntil(wizard, int(RIWizard::ResultPageId)));
+        runFolder = wizard.recorder()->runFolder();
+        wizard.done(QDialog::Rejected);
+    }
+    auto record = loadRefineInksRecordFolder(runFolder);
+    ASSERT_TRUE(record);
+    ASSERT_FALSE(record->TintRefinementFileNames.empty());
+    std::ofstream(runFolder + "/" + record->TintRefinementFileNames[0], std::ios::binary | std::ios::trunc)
+        << "not a refinement";
+
+    RIWizard resumed(nullptr, record, false);
+    int landed = -1;
+    bool nextEnabled = true;
+    bool heldBack = false;
+    std::string warning;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->reject();
+            return;
+        }
+        if ((!resumed.isResuming() && resumed.isVisible()) || waited.elapsed() > 30000) {
+            landed = resumed.currentId();
+            nextEnabled = resumed.button(QWizard::NextButton)->isEnabled();
+            if (auto* page = resumed.currentPage())
+                for (const QLabel* label : page->findChildren<QLabel*>())
+                    if (label->text().startsWith(translateReplacingToQString("FAILED TO RESTORE REFINEMENT OBJECT: %1",
+                                                                             {"%1", ""}, std::string())))
+                        warning = label->text().toStdString();
+            heldBack = !resumed.validateCurrentPage();
+            resumed.done(QDialog::Rejected);
+        }
+    });
+    poll.start(50);
+    resumed.execResuming(RefineInks::resumeStepCount(record), QString(), QString());
+    poll.stop();
+    EXPECT_EQ(landed, int(RIWizard::PrintPageId));
+    EXPECT_FALSE(warning.empty());
+    EXPECT_FALSE(nextEnabled) << "Next is not offered where it leads nowhere";
+    EXPECT_TRUE(heldBack);
 }
 
 // The layout keywords of a chart's header (rows, columns, pages, patch size,

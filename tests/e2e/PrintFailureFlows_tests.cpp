@@ -250,19 +250,32 @@ e2e::Scenario inlineScenario(bool kill)
             step = 1;
         }
         if (step == 1 && r.server.answered()) {
-            // With kill, the run starts at once: the test waits for its job.
-            if (kill)
-                r.server.ask("kill");
             sinceStart.start();
             if (!e2e::clickButtonIn(dialog, "Start"))
                 e2e::report("FAIL", "the inline dialog cannot start: " + e2e::buttonsIn(dialog));
+            step = kill ? 4 : 2;
+            return;
+        }
+        QObject* label = dialog->findChild<QObject*>("STATUS");
+        const QString status = label ? label->property("text").toString() : QString();
+        if (step == 4) {
+            // The job is held on the server, which says nothing of it: the
+            // window says what it waits for (E2E-INLINE-WAITING <ms> | <bar>
+            // | <status>), and the server is then ended during the job.
+            // Until the job is submitted the window waits for the server
+            // too; the job's own step is the one waited for here.
+            const bool waiting = status.startsWith("Processing") && status.contains("(waiting for the proof server ");
+            if (!waiting && sinceStart.elapsed() < kPrintEndLimitMs)
+                return;
+            auto* bar = dialog->findChild<QProgressBar*>();
+            e2e::report("INLINE-WAITING", QString::number(sinceStart.elapsed()) + " | "
+                                              + QString::number(bar ? bar->value() : -1) + " | " + status);
+            r.server.ask("kill");
             step = 2;
             return;
         }
         if (step != 2)
             return;
-        QObject* label = dialog->findChild<QObject*>("STATUS");
-        const QString status = label ? label->property("text").toString() : QString();
         QWidget* stop = dialog->findChild<QWidget*>("STOP");
         const bool ended = stop && !stop->isEnabled()
                            && (status.contains("error", Qt::CaseInsensitive)
@@ -620,6 +633,13 @@ TEST_F(PrintFailureFlows, TheInlineDialogTellsOfAServerThatIsAwayOrGoesAndRunsOn
     ASSERT_EQ(end.size(), 5) << err.right(3000).toStdString();
     std::fprintf(stderr, "E2E-FIGURES inline, server ended during the job: %s ms, bar %s, \"%s\"\n",
                  end[0].toUtf8().constData(), end[1].toUtf8().constData(), end[3].toUtf8().constData());
+    // While the held job is silent, the window says that it waits, and for
+    // which server, over the step it waits in.
+    const QStringList waiting = reported(err, "INLINE-WAITING", 3);
+    ASSERT_EQ(waiting.size(), 3) << err.right(3000).toStdString();
+    std::fprintf(stderr, "E2E-FIGURES inline, job held on the server: waiting told after %s ms, bar %s, \"%s\"\n",
+                 waiting[0].toUtf8().constData(), waiting[1].toUtf8().constData(), waiting[2].toUtf8().constData());
+    EXPECT_EQ(waiting[2], QString("Processing... (waiting for the proof server %1)").arg(name));
     {
         std::lock_guard<std::mutex> g(m_lock);
         EXPECT_TRUE(m_jobRunningWhenEnded) << "the job had ended before the server";

@@ -8,6 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -386,4 +393,116 @@ TEST(LocalSlots, DeadConnectionIsReconnectedWithItsReferences)
     EXPECT_EQ(VynConnect_getNbrOfConnections(s.c_str()), 2);
     vyn::setClockForTests(nullptr);
     VynConnect_reset(true, s.c_str());
+}
+
+namespace {
+
+// proofsimd as its own process on loopback, so that a test can stop it
+// (SIGSTOP) and kill it (SIGKILL) the way an operator or a crash does.
+struct ServerProcess
+{
+    ServerProcess()
+    {
+        vyntest::prepareEnvironment();
+        root = vyntest::tempDir("process");
+        // Its output goes to a file: a pipe closed after the first line
+        // would end the server at its next line.
+        const std::string output = root.string() + ".out";
+        pid = fork();
+        if (pid == 0) {
+            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0)
+                _exit(126);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            const std::string exe = std::string(ZQ_BIN_DIR) + "/proofsimd";
+            const std::string seed = std::string(ZQ_TEST_DATA_DIR) + "/store.tsv";
+            execl(exe.c_str(), exe.c_str(), "--root", root.c_str(), "--port", "0", "--no-persist", "--seed",
+                  seed.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // "proofsimd: serving 127.0.0.1:<port> ..." once it listens.
+        const std::string prefix = "proofsimd: serving ";
+        for (int i = 0; i < 3000 && name.empty(); ++i) {
+            std::ifstream in(output);
+            std::string line;
+            // A whole line only: one still being written has no end yet.
+            if (std::getline(in, line) && !in.eof() && line.rfind(prefix, 0) == 0)
+                name = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~ServerProcess()
+    {
+        if (pid > 0) {
+            kill(pid, SIGCONT);
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    // Stopped or going on again once the call returns: a signal is only
+    // queued by kill, and a stop that has not reached the server yet would
+    // let it answer.
+    void stop() const
+    {
+        int status = 0;
+        kill(pid, SIGSTOP);
+        waitpid(pid, &status, WUNTRACED);
+    }
+    void goOn() const
+    {
+        int status = 0;
+        kill(pid, SIGCONT);
+        waitpid(pid, &status, WCONTINUED);
+    }
+    void killAndReap()
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    std::filesystem::path root;
+    pid_t pid = -1;
+    std::string name;
+};
+
+// The client's reply time-out for as long as the object lives.
+struct ReplyTimeout
+{
+    explicit ReplyTimeout(const char* ms) { setenv("COMPANEL_TIMEOUT_MS", ms, 1); }
+    ~ReplyTimeout() { unsetenv("COMPANEL_TIMEOUT_MS"); }
+};
+
+} // namespace
+
+// The validity check asks the server each time: a live server is valid; a
+// stopped one (no answer within the reply time-out), a killed one and one
+// never reached are not, at once, with no cached answer in between; a server
+// that goes on again is valid again.
+TEST(LocalSlots, ConnectionIsValidAnswersWhatTheServerAnswersNow)
+{
+    ServerProcess server;
+    ASSERT_FALSE(server.name.empty());
+    const char* s = server.name.c_str();
+    const ReplyTimeout timeout("3000");
+    ASSERT_EQ(VynConnect_init(s, 0), 1);
+    EXPECT_TRUE(VynConnect_connectionIsValid(s)) << "live";
+
+    server.stop();
+    EXPECT_FALSE(VynConnect_connectionIsValid(s)) << "stopped";
+    EXPECT_FALSE(VynConnect_connectionIsValid(s)) << "still stopped: no cached or retried answer";
+    server.goOn();
+    EXPECT_TRUE(VynConnect_connectionIsValid(s)) << "going on again";
+
+    server.killAndReap();
+    EXPECT_FALSE(VynConnect_connectionIsValid(s)) << "killed";
+    EXPECT_FALSE(VynConnect_connectionIsValid(s)) << "still gone";
+    VynConnect_reset(true, s);
+
+    // A name that was never connected, and a port nothing listens on.
+    EXPECT_FALSE(VynConnect_connectionIsValid(s));
+    EXPECT_EQ(VynConnect_init(s, 0), 0);
+    EXPECT_FALSE(VynConnect_connectionIsValid(s)) << "unreachable";
+    VynConnect_reset(true, s);
 }

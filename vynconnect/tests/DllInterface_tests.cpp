@@ -210,3 +210,34 @@ TEST(DllInterface, ReplacesCharactersTheCodePageCannotHold)
     EXPECT_EQ(LocalEncodingToUTF8("\xe9t\xe9"), "\xc3\xa9t\xc3\xa9");
     EXPECT_EQ(UTF8ToLocalEncoding(""), "");
 }
+
+// The check without the cache asks the server every time, answers what it
+// answered, and its failures count towards the cached check's retries.
+TEST(DllInterface, TheRealAliveCheckAsksEveryTimeAndCountsTowardsTheRetries)
+{
+    vyntest::Server server;
+    g_now = 1000 * kSecond;
+    setClockForTests(&fakeNow);
+    CDllInterface dll;
+    ASSERT_TRUE(dll.LoadDll());
+    ASSERT_EQ(dll.Connect(server.name().c_str()), 0);
+    server.sim->clearJournal();
+
+    EXPECT_EQ(dll.IsAliveNow(), 1);
+    EXPECT_EQ(dll.IsAliveNow(), 1);
+    EXPECT_EQ(realAliveChecks(*server.sim), 2) << "no answer from the cache";
+
+    server.sim->refuseRemote("remote.system.isalive", 100);
+    EXPECT_EQ(dll.IsAliveNow(), 0);
+    EXPECT_EQ(dll.IsAlive(), 1) << "within 30 s of a failed real check with retries left";
+    EXPECT_EQ(dll.IsAliveNow(), 0);
+    EXPECT_EQ(dll.IsAliveNow(), 0);
+    EXPECT_EQ(dll.IsAliveNow(), 0);
+    EXPECT_EQ(dll.IsAlive(), 0) << "four failed real checks give the server up";
+    server.sim->refuseRemote("remote.system.isalive", 0);
+    EXPECT_EQ(dll.IsAliveNow(), 1);
+    EXPECT_EQ(dll.IsAlive(), 1);
+    setClockForTests(nullptr);
+    dll.Disconnect();
+    dll.UnloadDll();
+}
