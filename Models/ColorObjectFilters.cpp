@@ -238,7 +238,7 @@ ColorObjectFilter notInListFilter(const ColorObjectModelList& models)
     };
 }
 
-ColorObjectFilter withoutFlag0x20Filter()
+ColorObjectFilter makeStrategySectionFilter()
 {
     return [](const ColorObjectModelPtr& m) { return m && !m->hasFlag0x20(); };
 }

@@ -52,6 +52,6 @@ ColorObjectFilter sameObjectFilter(const ColorObjectModelPtr& model);
 ColorObjectFilter notSameObjectFilter(const ColorObjectModelPtr& model);
 ColorObjectFilter inListFilter(const ColorObjectModelList& models);
 ColorObjectFilter notInListFilter(const ColorObjectModelList& models);
-ColorObjectFilter withoutFlag0x20Filter();
+ColorObjectFilter makeStrategySectionFilter();
 
 bool sameScreeningAndInkType(const boost::shared_ptr<ProfileModel>& a, const boost::shared_ptr<ProfileModel>& b);

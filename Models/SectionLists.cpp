@@ -189,7 +189,7 @@ void ColorObjectGroupGroupBuilder::addProfiles(const ColorObjectFilter& filter, 
     addWithRecentlyUsed("PROFILES", root().profiles(), filter, allTitle);
 }
 
-void ColorObjectGroupGroupBuilder::addStrategies(const ColorObjectFilter& filter, const std::string& allTitle)
+void ColorObjectGroupGroupBuilder::addColorStrategies(const ColorObjectFilter& filter, const std::string& allTitle)
 {
     addWithRecentlyUsed("COLOR STRATEGIES", root().strategies(), filter, allTitle);
 }
@@ -199,7 +199,7 @@ void ColorObjectGroupGroupBuilder::addInkBooks(const ColorObjectFilter& filter, 
     addWithRecentlyUsed("INK BOOKS", root().inkBooks(), filter, allTitle);
 }
 
-void ColorObjectGroupGroupBuilder::addCurves(const ColorObjectFilter& filter, const std::string& allTitle)
+void ColorObjectGroupGroupBuilder::addDotGainCurves(const ColorObjectFilter& filter, const std::string& allTitle)
 {
     addWithRecentlyUsed("DOT GAIN CURVES", root().curves(), filter, allTitle);
 }
@@ -228,7 +228,7 @@ void ColorObjectGroupGroupBuilder::addDigitalPressConfigurations(const boost::sh
 ColorObjectGroupGroupModelPtr makeStrategiesSectionList(const ColorObjectFilter& filter, const std::string& allTitle)
 {
     ColorObjectGroupGroupBuilder builder{std::string()};
-    builder.addStrategies(filter, allTitle);
+    builder.addColorStrategies(filter, allTitle);
     return builder.model();
 }
 
@@ -249,6 +249,6 @@ ColorObjectGroupGroupModelPtr makeInkBooksSectionList(const ColorObjectFilter& f
 ColorObjectGroupGroupModelPtr makeCurvesSectionList(const ColorObjectFilter& filter, const std::string& allTitle)
 {
     ColorObjectGroupGroupBuilder builder{std::string()};
-    builder.addCurves(filter, allTitle);
+    builder.addDotGainCurves(filter, allTitle);
     return builder.model();
 }

@@ -69,10 +69,10 @@ public:
 
     // An empty allTitle stands for the translated "ALL".
     void addProfiles(const ColorObjectFilter& filter, const std::string& allTitle);
-    void addStrategies(const ColorObjectFilter& filter, const std::string& allTitle);
+    void addColorStrategies(const ColorObjectFilter& filter, const std::string& allTitle);
     void addInks(const ColorObjectFilter& filter);
     void addInkBooks(const ColorObjectFilter& filter, const std::string& allTitle);
-    void addCurves(const ColorObjectFilter& filter, const std::string& allTitle);
+    void addDotGainCurves(const ColorObjectFilter& filter, const std::string& allTitle);
     // With a press: one group of its configurations; without: one group per
     // press of the digital-presses collection.
     void addDigitalPressConfigurations(const boost::shared_ptr<DigitalPressModel>& press,

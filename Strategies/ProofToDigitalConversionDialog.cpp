@@ -534,11 +534,9 @@ ProofToDigitalConversionDialog::convertStrategies(Progress* progress)
     progress->setValue(0);
     std::vector<boost::shared_ptr<ColorObjectErrorItem>> errors;
     const int n = m_listModel->size();
+    // A cancel does not end the loop: the library stops the save of each
+    // remaining row, and each is reported with the library's reason.
     for (int i = 0; i < n; ++i) {
-        // After a cancel the rows not yet started are left alone rather than
-        // each tried and reported as stopped.
-        if (progress->isCancelled())
-            break;
         const ConvertItemPtr item = row(i);
         if (!item)
             continue;

@@ -247,8 +247,8 @@ std::vector<boost::shared_ptr<Model>> runSeveral(ColorObjectsSelectorDialog* dia
 
 void addInks(Builder& builder) { builder.addInks(ColorObjectFilter()); }
 void addInkBooks(Builder& builder) { builder.addInkBooks(ColorObjectFilter(), std::string()); }
-void addCurves(Builder& builder) { builder.addCurves(ColorObjectFilter(), std::string()); }
-void addStrategies(Builder& builder) { builder.addStrategies(withoutFlag0x20Filter(), std::string()); }
+void addCurves(Builder& builder) { builder.addDotGainCurves(ColorObjectFilter(), std::string()); }
+void addStrategies(Builder& builder) { builder.addColorStrategies(makeStrategySectionFilter(), std::string()); }
 void addProfiles(Builder& builder) { builder.addProfiles(ColorObjectFilter(), std::string()); }
 
 } // namespace

@@ -44,7 +44,9 @@ QIcon resourceIcon(const char* path, QStyle::StandardPixmap fallback, QWidget* w
     return icon.availableSizes().isEmpty() ? widget->style()->standardIcon(fallback) : icon;
 }
 
-bool isMeterClass4() { return Measure::Meter::instance()->meterType() == Measure::Meter::Inline; }
+// Class 4: an instrument that measures a sample lying on its measuring
+// table, which can simply be started again.
+bool isMeterClass4() { return Measure::Meter::instance()->meterClass() == Measure::Meter::TableClass; }
 
 } // namespace
 

@@ -124,7 +124,7 @@ TEST_F(FilterTest, KindFiltersOverAMixedCollection)
         {"no profile", configurationWithoutProfileFilter(), {}},
         {"ink limitation", configurationSupportsInkLimitationFilter(), {conf}},
         {"not proofing",
-         withoutFlag0x20Filter(),
+         makeStrategySectionFilter(),
          {"Offset CMYK", "Proof Paper", "sRGB", "Unused Press", "Offset Simulation", conf, "Group"}},
         {"not a profile",
          notFilter(isProfileFilter()),

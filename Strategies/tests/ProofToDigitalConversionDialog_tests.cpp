@@ -340,7 +340,7 @@ TEST_F(ConversionDialogTest, EmptyListAndCancelConvertNothing)
     EXPECT_FALSE(stored("A_Digital"));
 }
 
-TEST_F(ConversionDialogTest, ACancelledRunStopsTheSaveAndTriesNoFurtherRow)
+TEST_F(ConversionDialogTest, ACancelledRunStopsTheSaveOfEveryRowAndReportsEach)
 {
     ProofToDigitalConversionDialog dialog(nullptr, {classic("A"), classic("B")});
     // No run: the callback has nothing to report to.
@@ -353,11 +353,13 @@ TEST_F(ConversionDialogTest, ACancelledRunStopsTheSaveAndTriesNoFurtherRow)
     });
     const auto errors = dialog.convertStrategies(&progress);
     connection.disconnect();
-    EXPECT_EQ(dialog.targetStrategyNames(), (std::vector<std::string>{"A_Digital"}));
+    // The row after the cancel is still tried; the library stops its save.
+    EXPECT_EQ(dialog.targetStrategyNames(), (std::vector<std::string>{"A_Digital", "B_Digital"}));
     EXPECT_FALSE(stored("A_Digital"));
     EXPECT_FALSE(stored("B_Digital"));
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0]->colorObject()->name(), "A");
+    EXPECT_EQ(errors[1]->colorObject()->name(), "B");
 }
 
 TEST_F(ConversionDialogTest, ASlowRunShowsItsProgressDialogWhoseCancelStopsTheRun)
@@ -383,9 +385,10 @@ TEST_F(ConversionDialogTest, ASlowRunShowsItsProgressDialogWhoseCancelStopsTheRu
     ::unsetenv("HUECORE_SAVE_STEP_DELAY_MS");
     EXPECT_EQ(progressTitle, translateToQString("CONVERTING COLOR STRATEGIES"));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.targetStrategyNames(), (std::vector<std::string>{"A_Digital"}));
+    EXPECT_EQ(dialog.targetStrategyNames(), (std::vector<std::string>{"A_Digital", "B_Digital"}));
     EXPECT_FALSE(stored("A_Digital"));
     EXPECT_FALSE(stored("B_Digital"));
-    ASSERT_EQ(report.size(), 1u);
+    ASSERT_EQ(report.size(), 2u);
     EXPECT_TRUE(report[0].startsWith(QStringLiteral("A | "))) << report[0].toStdString();
+    EXPECT_TRUE(report[1].startsWith(QStringLiteral("B | "))) << report[1].toStdString();
 }

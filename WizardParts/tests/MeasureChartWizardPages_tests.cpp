@@ -992,6 +992,39 @@ TEST_F(MeasurePagesTest, StatusLinesOfTheControllerReports)
     EXPECT_EQ(page->label()->text(), QString("THERE WAS AN ERROR MEASURING THE PAGE. TO RETRY, CLICK %1.").arg(next));
 }
 
+TEST_F(MeasurePagesTest, OnlyAnInstrumentWithAMeasuringTableIsOfferedToRetryByNext)
+{
+    // Class 4 is the instrument class (a measuring table), not the type
+    // numbered 4 (inline).
+    struct Case
+    {
+        int type;
+        bool retry;
+    };
+    const Case cases[] = {
+        {Measure::Meter::Handheld, false},
+        {Measure::Meter::Strip, false},
+        {Measure::Meter::Table, true},
+        {Measure::Meter::Inline, false},
+    };
+    for (const Case& c : cases) {
+        Measure::Meter& meter = *Measure::Meter::instance();
+        meter.setDummy(c.type);
+        meter.reconnect(true);
+        ASSERT_TRUE(waitUntil([&] { return meter.connected(); }));
+        ASSERT_EQ(meter.meterType(), c.type);
+        MeasureWizard w(writeChart(dir, 3, 3));
+        w.pages->setup(nullptr);
+        MeasurePageWizardPage* page = w.page(1);
+        const QString next = wizardButtonName(&w.wizard, QWizard::NextButton);
+        const QString retry = c.retry ? QString(" TO RETRY, CLICK %1.").arg(next) : QString();
+        page->showMessage(0, "METER ERROR");
+        EXPECT_EQ(page->label()->text(), "METER ERROR" + retry) << c.type;
+        page->showMessage(14, "LOW LIGHT");
+        EXPECT_EQ(page->label()->text(), "LOW LIGHT" + retry) << c.type;
+    }
+}
+
 TEST_F(MeasurePagesTest, PlayAfterTheOfferToMeasureAgainClearsThePage)
 {
     MeasureWizard w(writeChart(dir, 3, 3));
