@@ -2,7 +2,7 @@
 // the measure pages, quitting to continue later and resuming.
 #include "DigitalPresses/DigitalPressCalibrateWizard.h"
 
-#include "Proofers/RecordFailureReporter.h"
+#include "WizardParts/RecordFailureReporter.h"
 
 #include "DigitalPresses/CheckMeasurementsPage.h"
 #include "DigitalPresses/DPCPrintOverprintChartPage.h"

@@ -5,7 +5,7 @@
 // new cycle once the refinement is done.
 #pragma once
 
-#include "Proofers/RefineInksResults.h"
+#include "WizardParts/InksIterationResults.h"
 
 class RSCRun;
 

@@ -1,6 +1,6 @@
 #include "DigitalPresses/RSCQuitLater.h"
 
-#include "Proofers/RecordFailureReporter.h"
+#include "WizardParts/RecordFailureReporter.h"
 
 #include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"

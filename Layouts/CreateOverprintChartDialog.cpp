@@ -13,7 +13,7 @@
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
 #include "Preferences/GeneralPreferences.h"
-#include "Proofers/MeasurementChart.h"
+#include "WizardParts/MeasurementChart.h"
 #include "View/ColorObjectCompleter.h"
 #include "View/LengthUnit.h"
 #include "View/TranslatedTexts.h"

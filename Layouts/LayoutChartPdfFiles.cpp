@@ -7,7 +7,7 @@
 #include "AppServices/TextLookup.h"
 #include "Models/LayoutModel.h"
 #include "Preferences/GeneralPreferences.h"
-#include "Proofers/ChartInstance.h"
+#include "WizardParts/ChartInstance.h"
 #include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/SaveFileNames.h"

@@ -2,7 +2,7 @@
 // chart, its measurement layout, preview and printing.
 #include "Proofers/CRPrintPage.h"
 
-#include "Proofers/ChartInstance.h"
+#include "WizardParts/ChartInstance.h"
 #include "Proofers/CRWizardData.h"
 #include "Proofers/ProofServerCharts.h"
 #include "Proofers/ProoferRecalibrationSession.h"
@@ -12,7 +12,7 @@
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 #include "WizardParts/ChartGeometry.h"
-#include "Controller/TemporaryLayout.h"
+#include "WizardParts/TemporaryLayout.h"
 #include "Controller/VynConnectControl.h"
 #include "Controller/VynWorkflow.h"
 #include "Imported/FaultJournal/ErrorLogger.h"

@@ -1,6 +1,6 @@
 #include "Proofers/ProofServerCharts.h"
 
-#include "Proofers/ChartInstance.h"
+#include "WizardParts/ChartInstance.h"
 
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"

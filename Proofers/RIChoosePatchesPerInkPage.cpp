@@ -28,7 +28,7 @@ RIChoosePatchesPerInkPage::RIChoosePatchesPerInkPage(RIRun* run) : SelectNumPatc
 {
     setNextId(RIRun::PrintPageId);
     run->dialog()->setDefaultSize(QSize(1024, 768), 0);
-    // Counted on the page the chart is laid out on (Proofers/ChartInstance).
+    // Counted on the page the chart is laid out on (WizardParts/ChartInstance).
     setChartGeometry(
         [](int meterType, double width, double height, bool optimum) {
             const auto [w, h] = chartPageSize(width, height);

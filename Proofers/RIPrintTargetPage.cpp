@@ -1,6 +1,6 @@
 #include "Proofers/RIPrintTargetPage.h"
 
-#include "Proofers/ChartInstance.h"
+#include "WizardParts/ChartInstance.h"
 #include "Proofers/ProofServerCharts.h"
 #include "Proofers/RIData.h"
 #include "Proofers/RIPageSupport.h"
@@ -11,7 +11,7 @@
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 #include "WizardParts/ChartGeometry.h"
-#include "Controller/TemporaryLayout.h"
+#include "WizardParts/TemporaryLayout.h"
 #include "Controller/VynWorkflow.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueCoreShared/CgatsCharts.h"
@@ -308,7 +308,7 @@ bool RIPrintTargetPage::makeRefinement()
     const auto [mediaWidth, mediaHeight] =
         data->proofer() ? data->proofer()->outputDeviceDimensions() : std::pair<double, double>(0.0, 0.0);
     m_fillPageSeen = data->fillPage();
-    // The chart is laid out on the page of Proofers/ChartInstance, which
+    // The chart is laid out on the page of WizardParts/ChartInstance, which
     // stands in for media the server does not report.
     const auto [pageWidth, pageHeight] = chartPageSize(mediaWidth, mediaHeight);
     const int patches =

@@ -11,7 +11,7 @@
 #include "Proofers/RIPrintTargetPage.h"
 #include "Proofers/RefineInksResults.h"
 #include "Proofers/RefineInksTasks.h"
-#include "Proofers/RecordFailureReporter.h"
+#include "WizardParts/RecordFailureReporter.h"
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"

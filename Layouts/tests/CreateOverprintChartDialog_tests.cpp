@@ -34,7 +34,7 @@
 #include "Models/ProfilesModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
 #include "Preferences/GeneralPreferences.h"
-#include "Proofers/MeasurementChart.h"
+#include "WizardParts/MeasurementChart.h"
 #include "View/TranslatedTexts.h"
 
 #include <QCheckBox>

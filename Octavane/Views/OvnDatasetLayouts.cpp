@@ -3,7 +3,7 @@
 #include "Octavane/Views/OvnDatasetLayouts.h"
 
 #include "WizardParts/ChartGeometry.h"
-#include "Controller/TemporaryLayout.h"
+#include "WizardParts/TemporaryLayout.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Octavane/OvnSection.h"
 

@@ -3,7 +3,7 @@
 #include "Proofers/CRResultPage.h"
 #include "Proofers/CRSummaryPage.h"
 #include "Proofers/CRWizardData.h"
-#include "Proofers/ChartInstance.h"
+#include "WizardParts/ChartInstance.h"
 #include "AppServices/TextLookup.h"
 #include "Proofers/CheckAndRecalibrateWizard.h"
 #include "Proofers/ProoferRecalibrationSession.h"

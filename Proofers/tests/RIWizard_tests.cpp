@@ -10,7 +10,7 @@
 #include "Proofers/RISelectSpotColorsPage.h"
 #include "Proofers/RISelectStrategyAndInkSetPage.h"
 #include "Proofers/RIPrintTargetPage.h"
-#include "Proofers/ChartInstance.h"
+#include "WizardParts/ChartInstance.h"
 #include "Proofers/RefineInksTasks.h"
 #include "Proofers/tests/FakeRIRun.h"
 #include "WizardParts/tests/MeasurePagesTestSupport.h"

@@ -158,6 +158,16 @@ protected:
         }
         return labs;
     }
+    // A tint refinement of the inks after the given number of measured
+    // iterations on the simulated proofer.
+    boost::shared_ptr<InksRefinement> refined(const std::vector<std::string>& names, int iterations)
+    {
+        auto refinement = make(1, names, 20, 0.01);
+        Progress progress;
+        for (int i = 0; i < iterations; ++i)
+            refinement->processMeasurements(measure(*refinement), &progress);
+        return refinement;
+    }
 
     StrategyModelPtr m_strategy;
     TestWizardModel m_model;

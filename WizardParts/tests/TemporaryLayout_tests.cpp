@@ -1,4 +1,4 @@
-#include "Controller/TemporaryLayout.h"
+#include "WizardParts/TemporaryLayout.h"
 
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"

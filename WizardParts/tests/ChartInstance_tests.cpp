@@ -1,8 +1,8 @@
-#include "Proofers/ChartInstance.h"
+#include "WizardParts/ChartInstance.h"
 
 #include "AppServices/PathHelpers.h"
 #include "AppServices/TextLookup.h"
-#include "Controller/TemporaryLayout.h"
+#include "WizardParts/TemporaryLayout.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueChartShared/ChartData.h"
 #include "Imported/HueChartShared/ChartObject.h"

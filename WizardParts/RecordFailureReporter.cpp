@@ -1,4 +1,4 @@
-#include "Proofers/RecordFailureReporter.h"
+#include "WizardParts/RecordFailureReporter.h"
 
 #include "AppServices/LogStreams.h"
 #include "IncompleteWork/RecordWriteError.h"

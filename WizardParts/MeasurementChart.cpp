@@ -1,5 +1,5 @@
 // Making a layout's measurement chart through the chart library.
-#include "Proofers/MeasurementChart.h"
+#include "WizardParts/MeasurementChart.h"
 
 #include "AppServices/LogStreams.h"
 

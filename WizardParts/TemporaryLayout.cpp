@@ -1,5 +1,5 @@
 // Registering and removing temporary measurement layouts.
-#include "Controller/TemporaryLayout.h"
+#include "WizardParts/TemporaryLayout.h"
 
 #include "Imported/HueMeasureShared/LayoutStore.h"
 #include "Imported/HueMeasureShared/Layouts.h"

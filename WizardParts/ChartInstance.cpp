@@ -1,10 +1,10 @@
-#include "Proofers/ChartInstance.h"
+#include "WizardParts/ChartInstance.h"
 
 #include "AppServices/PathHelpers.h"
 #include "AppServices/TextLookup.h"
 #include "View/TranslatedTexts.h"
 #include "WizardParts/ChartGeometry.h"
-#include "Controller/TemporaryLayout.h"
+#include "WizardParts/TemporaryLayout.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueChartShared/ChartObject.h"
