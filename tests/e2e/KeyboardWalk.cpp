@@ -19,6 +19,7 @@
 #include <QWizardPage>
 #include <QWizard>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QDialog>
 #include <QImage>
@@ -66,7 +67,10 @@ bool isSilent(QWidget* focus)
         return text->isReadOnly();
     if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
         return plain->isReadOnly();
-    return !qobject_cast<QTabBar*>(focus) && !qobject_cast<QAbstractScrollArea*>(focus);
+    // A scroll area with nothing to scroll takes no key at all.
+    if (auto* scroll = qobject_cast<QAbstractScrollArea*>(focus))
+        return scroll->horizontalScrollBar()->maximum() == 0 && scroll->verticalScrollBar()->maximum() == 0;
+    return !qobject_cast<QTabBar*>(focus);
 }
 
 bool isPartOfAnotherControl(QWidget* w, QWidget* window)
@@ -168,6 +172,8 @@ QString KeyboardFindings::text() const
     QStringList parts;
     if (!unreached.isEmpty())
         parts << "Tab never reaches: " + unreached.join(", ");
+    if (!laterRounds.isEmpty())
+        parts << "Tab reaches only after a whole round: " + laterRounds.join(", ");
     if (!looksUnfocused.isEmpty())
         parts << "no focus shown on: " + looksUnfocused.join(", ");
     if (!silentStops.isEmpty())
@@ -193,6 +199,13 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
     // The control the dialog opens with is looked at when Tab comes round
     // to it: as in Qt's own dialogs, the focus shows once the keyboard moved it.
     QWidget* previous = controlOf(QApplication::focusWidget(), controls);
+    // The first round ends where the walk started (the focus widget itself:
+    // a button inside a list is a stop of its own), or, from a stop that is
+    // no control, at the first control reached a second time.
+    QWidget* const start = previous;
+    QWidget* const startFocus = QApplication::focusWidget();
+    bool firstRound = true;
+    std::set<QWidget*> reachedInFirstRound;
     const auto noteUnfocused = [&](QWidget* control) {
         if (!control || !focusedLook.count(control))
             return;
@@ -215,6 +228,11 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
             noteUnfocused(previous);
             previous = control;
         }
+        if (control && firstRound
+            && (QApplication::focusWidget() == startFocus || (!start && reachedInFirstRound.count(control))))
+            firstRound = false;
+        if (control && firstRound)
+            reachedInFirstRound.insert(control);
         if (control)
             reached.insert(control);
         else if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == &window && isSilent(focus))
@@ -226,6 +244,10 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
         if (!reached.count(c)
             && !std::any_of(reached.begin(), reached.end(), [c](QWidget* r) { return oneChoice(c, r); }))
             findings.unreached << nameOf(c);
+        else if (!reachedInFirstRound.count(c) && c != start
+                 && !std::any_of(reachedInFirstRound.begin(), reachedInFirstRound.end(),
+                                 [c](QWidget* r) { return oneChoice(c, r); }))
+            findings.laterRounds << nameOf(c);
 }
 
 void walkBackwards(QWidget& window, KeyboardFindings& findings)

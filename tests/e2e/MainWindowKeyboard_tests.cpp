@@ -559,6 +559,8 @@ TEST_F(MainWindowKeyboard, EveryCommandOfThePressesToolBandStartsByKeysAndTheNav
     ASSERT_EQ(walk.size(), 1);
     for (const QString& button : band[0].split(", "))
         EXPECT_FALSE(walk[0].contains(button)) << walk[0].toStdString();
+    // The first round already reaches every control, and each stop shows it.
+    EXPECT_EQ(walk[0].toStdString(), "");
     std::printf("the main window's walk by Tab: %s\n", qPrintable(walk[0]));
 
     // Set Profile, by Space on its tool button, asks for the profile, and a
