@@ -58,6 +58,14 @@ bool isInputControl(QWidget* w)
            || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QSlider*>(w) || qobject_cast<QAbstractItemView*>(w);
 }
 
+// A scroll area with nothing to scroll: a Tab stop only where it takes keys
+// of its own (a zoom), and then it must show the focus.
+bool scrollsNothing(QWidget* focus)
+{
+    auto* scroll = qobject_cast<QAbstractScrollArea*>(focus);
+    return scroll && scroll->horizontalScrollBar()->maximum() == 0 && scroll->verticalScrollBar()->maximum() == 0;
+}
+
 // A Tab stop where the keyboard does nothing and no focus shows: a text to
 // read, a label without a link, a plain panel. A tab bar switches by the
 // arrow keys, a scroll area scrolls by them.
@@ -67,10 +75,7 @@ bool isSilent(QWidget* focus)
         return text->isReadOnly();
     if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
         return plain->isReadOnly();
-    // A scroll area with nothing to scroll takes no key at all.
-    if (auto* scroll = qobject_cast<QAbstractScrollArea*>(focus))
-        return scroll->horizontalScrollBar()->maximum() == 0 && scroll->verticalScrollBar()->maximum() == 0;
-    return !qobject_cast<QTabBar*>(focus);
+    return !qobject_cast<QTabBar*>(focus) && !qobject_cast<QAbstractScrollArea*>(focus);
 }
 
 bool isPartOfAnotherControl(QWidget* w, QWidget* window)
@@ -206,6 +211,9 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
     QWidget* const startFocus = QApplication::focusWidget();
     bool firstRound = true;
     std::set<QWidget*> reachedInFirstRound;
+    // A stop on a scroll area with nothing to scroll, and its look then.
+    QPointer<QWidget> stillView;
+    QImage stillLook;
     const auto noteUnfocused = [&](QWidget* control) {
         if (!control || !focusedLook.count(control))
             return;
@@ -233,9 +241,20 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
             firstRound = false;
         if (control && firstRound)
             reachedInFirstRound.insert(control);
+        QWidget* focus = QApplication::focusWidget();
+        if (stillView && focus != stillView) {
+            if (stillView->grab().toImage() == stillLook)
+                findings.silentStops << nameOf(stillView);
+            stillView = nullptr;
+        }
         if (control)
             reached.insert(control);
-        else if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == &window && isSilent(focus))
+        else if (focus && focus->window() == &window && scrollsNothing(focus)) {
+            if (focus != stillView) {
+                stillView = focus;
+                stillLook = focus->grab().toImage();
+            }
+        } else if (focus && focus->window() == &window && isSilent(focus))
             findings.silentStops << nameOf(focus);
     }
     findings.looksUnfocused.removeDuplicates();
@@ -244,7 +263,7 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
         if (!reached.count(c)
             && !std::any_of(reached.begin(), reached.end(), [c](QWidget* r) { return oneChoice(c, r); }))
             findings.unreached << nameOf(c);
-        else if (!reachedInFirstRound.count(c) && c != start
+        else if (!reachedInFirstRound.count(c) && c != start && !(start && oneChoice(c, start))
                  && !std::any_of(reachedInFirstRound.begin(), reachedInFirstRound.end(),
                                  [c](QWidget* r) { return oneChoice(c, r); }))
             findings.laterRounds << nameOf(c);

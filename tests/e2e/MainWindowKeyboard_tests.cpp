@@ -98,6 +98,23 @@ QString selectedRowText(SourceListView* list)
     return rows.size() == 1 ? rows.front().data().toString() : QStringLiteral("(none)");
 }
 
+// The row the focus frame is on, where the arrow keys go from.
+QString currentRowText(SourceListView* list)
+{
+    const QModelIndex current = list->itemView()->currentIndex();
+    return current.isValid() ? current.siblingAtColumn(1).data().toString() : QStringLiteral("(none)");
+}
+
+// Every navigator list's selected row: "title | row" for each list with one.
+QStringList selectedNavigatorRows(QWidget* main)
+{
+    QStringList rows;
+    for (SourceListView* list : navigatorLists(main))
+        if (list->isVisible() && selectedRowText(list) != "(none)")
+            rows << list->titleLabel()->text() + " | " + selectedRowText(list);
+    return rows;
+}
+
 // Each title and row of the navigator that is not shown whole in the
 // navigator's scroll area: cut, or moved out of its left or right edge.
 QStringList cutNavigatorTexts(QWidget* main)
@@ -274,10 +291,26 @@ void Steps::tick()
         // The window is up, active, and has settled.
         if (!m_main->isActiveWindow() || m_ticks < 15)
             return;
+        e2e::report("NAV-SELECTED", selectedNavigatorRows(m_main).join(", "));
         if (SourceListView* list = focusedNavigatorList(m_main))
-            e2e::report("NAV-START", list->titleLabel()->text() + " | " + selectedRowText(list));
+            e2e::report("NAV-START", list->titleLabel()->text() + " | " + selectedRowText(list) + " | frame on "
+                                         + currentRowText(list));
         else
             e2e::report("NAV-START", "elsewhere " + focusName());
+        m_tries = 0;
+        m_step = 12;
+        return;
+    case 12:
+        // Back to the library's list, whose rows the arrow keys choose.
+        if (tabUntil(
+                [this](QWidget* f) {
+                    SourceListView* list = focusedNavigatorList(m_main);
+                    return list && f == list->itemView() && list->titleLabel()->text() == "Library";
+                },
+                true, "the library's list"))
+            m_step = 13;
+        return;
+    case 13:
         press(Qt::Key_Down);
         m_step = 1;
         return;
@@ -532,15 +565,14 @@ TEST_F(MainWindowKeyboard, EveryCommandOfThePressesToolBandStartsByKeysAndTheNav
     const e2e::WizardLog log = run("keyboard", {writeDemoSettings(1), "--main-window"}, {}, &err);
     EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
 
-    // The window opens with the keyboard in the navigator's library list;
-    // Down and End choose there, and the keyboard stays there.
-    const QStringList start = reportsOf(err, "NAV-START");
-    ASSERT_EQ(start.size(), 1);
-    EXPECT_TRUE(start[0].startsWith("Library | ")) << start[0].toStdString();
+    // The window opens on the digital presses with the keyboard in the
+    // navigator's list that shows them, the focus frame on their row; in the
+    // library's list, Down and End choose, and the keyboard stays there.
+    EXPECT_EQ(reportsOf(err, "NAV-SELECTED"), QStringList{"Devices | Digital presses"});
+    EXPECT_EQ(reportsOf(err, "NAV-START"), QStringList{"Devices | Digital presses | frame on Digital presses"});
     const QStringList down = reportsOf(err, "NAV-DOWN");
     ASSERT_EQ(down.size(), 1);
-    EXPECT_TRUE(down[0].startsWith("Library | ") && down[0] != start[0] && !down[0].endsWith("(none)"))
-        << down[0].toStdString();
+    EXPECT_TRUE(down[0].startsWith("Library | ") && !down[0].endsWith("(none)")) << down[0].toStdString();
     EXPECT_EQ(reportsOf(err, "NAV-END"), QStringList{"Library | Ink limitations"});
     EXPECT_EQ(reportsOf(err, "NAV-DEVICES"), QStringList{"Devices | Digital presses"});
     // Its titles and rows are shown whole, also after Tab went round the
