@@ -218,8 +218,8 @@ TEST_F(NavigatorViewsTest, TheBuiltWindowGivesTheKeyboardToTheSelectedRowsList)
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(processEventsUntil([&] { return window.isActiveWindow(); }));
         // The controller selects the section in the list that shows it.
-        for (LibrarySectionSource* source : {static_cast<LibrarySectionSource*>(libraryView),
-                                             static_cast<LibrarySectionSource*>(devicesView)})
+        for (LibrarySectionSource* source :
+             {static_cast<LibrarySectionSource*>(libraryView), static_cast<LibrarySectionSource*>(devicesView)})
             if (source->acceptsSection(c.current))
                 source->selectSection(c.current);
         library.windowBuilt();
