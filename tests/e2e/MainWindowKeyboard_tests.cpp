@@ -160,6 +160,33 @@ QStringList cutNavigatorTexts(QWidget* main)
     return cut;
 }
 
+// The selected navigator row, and whether the navigator's scroll area
+// shows it whole.
+QString selectedRowInSight(QWidget* main)
+{
+    auto* scroll = main->findChild<QScrollArea*>(QStringLiteral("NAVIGATOR SCROLL AREA"));
+    if (!scroll)
+        return "no navigator scroll area";
+    for (SourceListView* list : navigatorLists(main)) {
+        QAbstractItemView* rows = list->itemView();
+        if (!list->isVisible() || !rows->isVisible())
+            continue;
+        const QModelIndexList selected = rows->selectionModel()->selectedRows(1);
+        if (selected.isEmpty())
+            continue;
+        const QRect rect = rows->visualRect(selected.front());
+        const QRect shown(rows->viewport()->mapTo(scroll->viewport(), rect.topLeft()), rect.size());
+        const bool inSight = scroll->viewport()->rect().contains(shown);
+        return selected.front().data().toString()
+               + (inSight ? QStringLiteral(" in sight")
+                          : QStringLiteral(" out of sight (%1 to %2 of %3 pixels)")
+                                .arg(shown.top())
+                                .arg(shown.bottom())
+                                .arg(scroll->viewport()->height()));
+    }
+    return "no row selected";
+}
+
 QString objectOfCurrentRow(ExplorerController* explorer)
 {
     QAbstractItemView* view = explorer ? explorer->itemView() : nullptr;
@@ -288,7 +315,10 @@ void Steps::tick()
     ++m_ticks;
     switch (m_step) {
     case 0:
-        // The window is up, active, and has settled.
+        // The window is up, active, and has settled, at the size it has
+        // on a 1024 x 640 screen under a title bar.
+        if (m_ticks == 1)
+            m_main->resize(1024, 600);
         if (!m_main->isActiveWindow() || m_ticks < 15)
             return;
         e2e::report("NAV-SELECTED", selectedNavigatorRows(m_main).join(", "));
@@ -360,6 +390,7 @@ void Steps::tick()
         // Every command of the tool band is a Tab stop that shows the focus.
         {
             e2e::report("TOOL-BAND", toolBandButtons(m_main).join(", "));
+            e2e::report("NAV-IN-SIGHT", selectedRowInSight(m_main));
             e2e::KeyboardFindings findings;
             e2e::walkTheTabChain(*m_main, findings);
             e2e::report("WALK", findings.text());
@@ -399,6 +430,8 @@ void Steps::tick()
             m_step = 40;
         return;
     case 40:
+        // Its details need more room than the matte one's.
+        e2e::report("NAV-IN-SIGHT", selectedRowInSight(m_main));
         press(Qt::Key_F10, Qt::ShiftModifier);
         m_ticks = 0;
         m_step = 41;
@@ -581,6 +614,10 @@ TEST_F(MainWindowKeyboard, EveryCommandOfThePressesToolBandStartsByKeysAndTheNav
     EXPECT_EQ(cut.size(), 3);
     for (const QString& found : cut)
         EXPECT_TRUE(found.isEmpty()) << found.toStdString();
+
+    // The selected row stays in sight while the selected-object area below
+    // grows with the press configuration it shows.
+    EXPECT_EQ(reportsOf(err, "NAV-IN-SIGHT"), QStringList({"Digital presses in sight", "Digital presses in sight"}));
 
     // Tab reaches each command of the presses' tool band, with the focus shown.
     const QStringList band = reportsOf(err, "TOOL-BAND");
