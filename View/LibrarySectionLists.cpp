@@ -109,12 +109,9 @@ void LibrarySectionSourceListView::selectSection(LibrarySection section)
         return;
     }
     const int row = rowOfSection(section);
-    if (row < 0)
-        return;
-    const QModelIndex index = itemView()->model()->index(row, 0);
-    selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    // The focus frame and the arrow keys go from the selected row.
-    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    if (row >= 0)
+        selection->select(itemView()->model()->index(row, 0),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 int LibrarySectionSourceListView::rowOfSection(LibrarySection section) const

@@ -12,8 +12,10 @@
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QThread>
 #include <QVBoxLayout>
@@ -145,8 +147,14 @@ template <class Widget>
 void NavigatorSectionList<Widget>::takeKeyboardWhenBuilt(bool always)
 {
     m_windowBuiltConnection = host().connectWindowBuilt([this, always] {
-        if (always || acceptsSection(host().currentSection()))
-            m_list->setFocus(Qt::OtherFocusReason);
+        const LibrarySection current = host().currentSection();
+        if (!always && !acceptsSection(current))
+            return;
+        // The focus frame and the arrow keys go from the selected row.
+        QAbstractItemView* rows = m_list->itemView();
+        if (const int row = m_list->rowOfSection(current); row >= 0 && rows->selectionModel())
+            rows->selectionModel()->setCurrentIndex(rows->model()->index(row, 0), QItemSelectionModel::NoUpdate);
+        m_list->setFocus(Qt::OtherFocusReason);
     });
 }
 
