@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -495,9 +496,45 @@ void Steps::tick()
         return;
     case 71:
         e2e::report("TOOL-BUTTON", focusName() + (QApplication::focusWidget()->isEnabled() ? "" : " (disabled)"));
+        // The overprint charts' list, for the size it gives the press chart.
+        m_window->libraryController()->setSection(LayoutsSection);
+        m_ticks = 0;
+        m_step = 72;
+        return;
+    case 72: {
+        ExplorerController* layouts = m_window->libraryController()->sectionExplorer(LayoutsSection);
+        QAbstractItemView* view = layouts ? layouts->itemView() : nullptr;
+        QString size;
+        for (int row = 0; view && view->model() && row < view->model()->rowCount(); ++row) {
+            if (view->model()->index(row, 0).data().toString() != "Demo Press Chart")
+                continue;
+            for (int column = 0; column < view->model()->columnCount(); ++column)
+                if (view->model()->headerData(column, Qt::Horizontal).toString() == "Dimensions")
+                    size = view->model()->index(row, column).data().toString();
+        }
+        if (size.isEmpty() && m_ticks < 50)
+            return;
+        e2e::report("LAYOUT-SIZE", size);
+        // Its instrument names are shown whole.
+        QStringList cut;
+        int checked = 0;
+        for (int column = 0; view && column < view->model()->columnCount(); ++column) {
+            if (view->model()->headerData(column, Qt::Horizontal).toString() != "Spectrophotometer")
+                continue;
+            const int width = static_cast<QTableView*>(view)->columnWidth(column);
+            for (int row = 0; row < view->model()->rowCount(); ++row) {
+                const QString text = view->model()->index(row, column).data().toString();
+                ++checked;
+                if (view->fontMetrics().horizontalAdvance(text) + 8 > width)
+                    cut << QStringLiteral("%1 (%2 pixels)").arg(text).arg(width);
+            }
+        }
+        e2e::report("LAYOUT-INSTRUMENTS-CHECKED", QString::number(checked));
+        e2e::report("LAYOUT-INSTRUMENTS-CUT", cut.join(", "));
         m_step = 1000;
         e2e::report("DONE", "flow");
         return;
+    }
     default: return;
     }
 }
@@ -639,6 +676,17 @@ TEST_F(MainWindowKeyboard, EveryCommandOfThePressesToolBandStartsByKeysAndTheNav
     const QStringList wizards = reportsOf(err, "WIZARD");
     ASSERT_EQ(wizards.size(), 2) << err.right(3000).toStdString();
     EXPECT_TRUE(wizards[0].startsWith("DigitalPressCalibrateWizard ")) << wizards[0].toStdString();
+    // Its chart, the demo's press chart, has the size the overprint charts'
+    // list gives it.
+    const QStringList pageTexts = reportsOf(err, "TEXTS");
+    ASSERT_FALSE(pageTexts.isEmpty());
+    const QRegularExpression size("^3 \\| ([0-9.]+) cm \\| ([0-9.]+) cm \\|");
+    const QRegularExpressionMatch onThePage = size.match(pageTexts.front());
+    ASSERT_TRUE(onThePage.hasMatch()) << pageTexts.front().toStdString();
+    EXPECT_GT(reportsOf(err, "LAYOUT-INSTRUMENTS-CHECKED").value(0).toInt(), 0);
+    EXPECT_EQ(reportsOf(err, "LAYOUT-INSTRUMENTS-CUT"), QStringList{""});
+    EXPECT_EQ(reportsOf(err, "LAYOUT-SIZE"),
+              QStringList{onThePage.captured(1) + " x " + onThePage.captured(2) + " cm"});
     // Left by Escape, it gives the keyboard back where the user was.
     EXPECT_EQ(reportsOf(err, "BACK"), QStringList{"QToolButton \"Set Profile\""});
 
