@@ -429,11 +429,13 @@ TEST_F(LayoutsExplorerTest, ThePrintedPageGivesTheListedSizeOfAChartWithPrintFil
     const struct { std::string file; QString shown; } cases[] = {
         // 274 by 276 millimetres in points.
         {"%PDF-1.4\n1 0 obj << /Type /Page /MediaBox [0 0 776.69 782.36] >> endobj\n%%EOF\n", "27.4 x 27.6" + cm},
-        {"%PDF-1.4\n1 0 obj << /Type /Page /MediaBox [0 0 595.28 841.89] >> endobj\n%%EOF\n", "21.0 x 29.7" + cm},
+        {"%PDF-1.4\n1 0 obj << /Type /Page /MediaBox [0 0 595.28 841.89] >> endobj\n% A4\n%%EOF\n", "21.0 x 29.7" + cm},
         {"%PDF-1.4\n1 0 obj << /Type /Page /MediaBox [0 0 841.89 595.28 0] >>  endobj\n%%EOF\n", "29.7 x 21.0" + cm},
         {"%PDF-1.4\n% no page\n%%EOF\n",                                                    asTheLayoutSays},
     };
     // clang-format on
+    // Each file is read again as it changes: the cases differ in length, so
+    // that a change within the clock's resolution still shows.
     for (const auto& c : cases) {
         write(c.file);
         EXPECT_EQ(listed(), c.shown) << c.file;
