@@ -103,6 +103,9 @@ int defaultChoicePresenter(Application::AlertIcon alertIcon, const QString& titl
 }
 
 const char* const kWindowGeometryKey = "WindowGeometry";
+// Where the window's frame stood: the geometry above places the window's
+// inside there, so that each start would move it on by the frame's edges.
+const char* const kWindowPositionKey = "WindowPosition";
 
 } // namespace
 
@@ -484,6 +487,9 @@ WindowController* Application::createWindow()
     if (settings.contains(kWindowGeometryKey)) {
         MainWindow* window = raw->mainWindow();
         window->restoreGeometry(settings.value(kWindowGeometryKey).toByteArray());
+        const QVariant position = settings.value(kWindowPositionKey);
+        if (position.canConvert<QPoint>() && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            window->move(position.toPoint());
         // A geometry saved on a larger screen, or before the screen shrank,
         // is restored as it was.
         fitIntoItsScreen(window);
@@ -498,9 +504,13 @@ WindowController* Application::createWindow()
 
 WindowController* Application::openNewWindow()
 {
+    // The first window opens where the last one was left; another one
+    // opens beside it, so that it does not hide it.
+    const bool beside = !m_windows.empty();
     WindowController* controller = createWindow();
     MainWindow* window = controller->mainWindow();
-    window->move(window->pos() + QPoint(16, 16));
+    if (beside)
+        window->move(window->pos() + QPoint(16, 16));
     // The offset must not push a window as large as the screen past its edge.
     fitIntoItsScreen(window);
     window->show();
@@ -588,8 +598,11 @@ void Application::onWindowClosed(unsigned index, WindowController* controller)
         return;
     }
     boost::shared_ptr<WindowController> closed = it->second;
-    if (m_windows.size() == 1)
-        QSettings().setValue(kWindowGeometryKey, closed->mainWindow()->saveGeometry());
+    if (m_windows.size() == 1) {
+        QSettings settings;
+        settings.setValue(kWindowGeometryKey, closed->mainWindow()->saveGeometry());
+        settings.setValue(kWindowPositionKey, closed->mainWindow()->pos());
+    }
     m_windowOrder.erase(std::remove(m_windowOrder.begin(), m_windowOrder.end(), controller), m_windowOrder.end());
     m_windows.erase(it);
     if (closed.use_count() > 1)

@@ -240,6 +240,12 @@ QObject* LibraryController::mainWindowObject() const
     return window ? window->mainWindow() : nullptr;
 }
 
+void LibraryController::announceWindowBuilt()
+{
+    selectSectionInSources(m_currentSection);
+    m_windowBuilt();
+}
+
 boost::signals2::connection LibraryController::connectWindowBuilt(const std::function<void()>& slot)
 {
     return m_windowBuilt.connect(slot);

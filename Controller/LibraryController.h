@@ -45,7 +45,9 @@ public:
     const std::vector<LibrarySectionSource*>& sectionSources() const { return m_sources; }
 
     // The window controller announces the end of the window's construction.
-    void announceWindowBuilt() { m_windowBuilt(); }
+    // The list that shows the section selects it; then the lists take the
+    // keyboard.
+    void announceWindowBuilt();
     // The browser asked to fall back to the profiles.
     void onBrowserRequestedProfiles();
 

@@ -9,10 +9,15 @@
 #include "View/ViewMetrics.h"
 #include "Widgets/LayoutHelpers.h"
 #include "Widgets/ScaleControls.h"
+#include "Widgets/SourceListView.h"
 
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 NavigatorArea::NavigatorArea(QWidget* parent, WindowController* windowController) : QWidget(parent)
@@ -48,11 +53,61 @@ NavigatorArea::NavigatorArea(QWidget* parent, WindowController* windowController
     layout->addWidget(m_splitter);
     SelectedColorObjectArea* area = m_selectedObjectArea;
     windowController->selectedObjectAreaProvider = [area] { return area; };
+    m_navigatorScroll->viewport()->installEventFilter(this);
 }
 
 NavigatorArea::~NavigatorArea() = default;
 
-int NavigatorArea::addView(QWidget* view) { return m_navigatorStack->addWidget(view); }
+namespace {
+
+// The source lists have no meta-object of their own for findChildren.
+std::vector<SourceListView*> sourceListsIn(QWidget* view)
+{
+    std::vector<SourceListView*> lists;
+    if (view)
+        for (QWidget* w : view->findChildren<QWidget*>())
+            if (auto* list = dynamic_cast<SourceListView*>(w))
+                lists.push_back(list);
+    return lists;
+}
+
+} // namespace
+
+int NavigatorArea::addView(QWidget* view)
+{
+    for (SourceListView* list : sourceListsIn(view))
+        if (QItemSelectionModel* selection = list->itemView()->selectionModel())
+            connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { keepSelectedRowVisible(); });
+    return m_navigatorStack->addWidget(view);
+}
+
+bool NavigatorArea::eventFilter(QObject* watched, QEvent* event)
+{
+    // Once the layouts have settled at the new size.
+    if (watched == m_navigatorScroll->viewport() && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, [this] { keepSelectedRowVisible(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void NavigatorArea::keepSelectedRowVisible()
+{
+    QWidget* view = m_navigatorStack->currentWidget();
+    if (!view)
+        return;
+    for (SourceListView* list : sourceListsIn(view)) {
+        QAbstractItemView* rows = list->itemView();
+        const QItemSelectionModel* selection = rows->selectionModel();
+        if (!rows->isVisible() || !selection)
+            continue;
+        const QModelIndexList selected = selection->selectedRows(0);
+        if (selected.isEmpty())
+            continue;
+        const QRect row = rows->visualRect(selected.front());
+        const QPoint centre = rows->viewport()->mapTo(m_navigatorStack, row.center());
+        m_navigatorScroll->ensureVisible(centre.x(), centre.y(), 0, row.height() / 2 + 1);
+        return;
+    }
+}
 
 void NavigatorArea::setCurrentView(QWidget* view) { m_navigatorStack->setCurrentWidget(view); }
 

@@ -41,7 +41,14 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The selected section's row stays in sight when the lists' room
+    // shrinks (the selected-object area grew) or another row is chosen.
+    void keepSelectedRowVisible();
+
     LineSplitter* m_splitter;
     QScrollArea* m_navigatorScroll;
     QStackedWidget* m_navigatorStack;

@@ -36,6 +36,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QSettings>
@@ -216,10 +217,25 @@ void WindowController::connectActions(Actions* actions, ActionBroker* broker)
                                  }));
 }
 
-void WindowController::updateActions()
+void WindowController::updateActions() { rebuildActions(); }
+
+void WindowController::rebuildActions()
 {
+    // Every focus change asks for a rebuild, and a rebuild's own focus
+    // changes would ask again while it runs.
+    if (m_rebuildingActions)
+        return;
+    m_rebuildingActions = true;
+    // The window's own focus widget: also the one it gives the keyboard back
+    // to when a dialog over it closes.
+    const QPointer<QWidget> focus = m_mainWindow ? m_mainWindow->focusWidget() : nullptr;
     m_actions->disableFreeActions();
     connectActionsTree();
+    // A tool button whose action the rebuild turned off for a moment lost
+    // the focus to the next control: the keyboard stays where it was.
+    if (focus && focus != m_mainWindow->focusWidget() && focus->isEnabled() && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
+    m_rebuildingActions = false;
 }
 
 boost::signals2::connection WindowController::connectContentsChanged(std::function<void()> slot)
@@ -278,8 +294,7 @@ bool WindowController::switchContext(ContextController* c)
         c->enter();
         // The rebuild of enter ran while the context that was left still
         // held its locks; this one leaves exactly the connected actions on.
-        m_actions->disableFreeActions();
-        connectActionsTree();
+        rebuildActions();
     }
     m_mainWindow->updateTitle();
     return true;

@@ -135,6 +135,8 @@ protected:
     void childControllers(std::vector<boost::shared_ptr<Controller>>& children) override;
 
 private:
+    // Leaves exactly the connected actions on, the keyboard where it was.
+    void rebuildActions();
     void showAbout();
     void showHelpContents();
     void showPreferences();
@@ -166,4 +168,5 @@ private:
     bool m_warehouseWanted = false;
     std::vector<ContextController*> m_contextStack;
     bool m_switching = false;
+    bool m_rebuildingActions = false;
 };

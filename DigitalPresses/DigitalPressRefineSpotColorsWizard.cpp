@@ -384,7 +384,10 @@ RSCExtraInfoWidget::Pair RSCExtraInfoWidget::addPair(const char* caption)
     box->setSpacing(0);
     auto* label = new QLabel(translateToQString(caption), pair.box);
     applyDefaultFontSize(label);
-    pair.value = new ElidingLabel(pair.box);
+    // The panel is narrow and tall: a long name goes on over lines rather
+    // than lose its end.
+    pair.value = new QLabel(pair.box);
+    pair.value->setWordWrap(true);
     pair.value->setObjectName(QStringLiteral("value"));
     applyDefaultFontSize(pair.value);
     QFont bold = pair.value->font();

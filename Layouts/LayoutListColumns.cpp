@@ -12,7 +12,20 @@
 #include "View/ViewHelpers.h"
 #include "Widgets/ItemPainting.h"
 
+#include "Imported/HueChartShared/InkBookChart.h"
 #include "Imported/HueMeasureShared/Layouts.h"
+#include "Widgets/Style.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -50,7 +63,24 @@ QVariant layoutCellData(const QModelIndex& index, int role, bool aligned, Text t
 
 } // namespace
 
-LayoutSpectroColumnDelegate::LayoutSpectroColumnDelegate() { setUp(*this, "SPECTROPHOTOMETER", 130, false); }
+LayoutSpectroColumnDelegate::LayoutSpectroColumnDelegate()
+{
+    setUp(*this, "SPECTROPHOTOMETER", instrumentColumnWidth(130, false), false);
+}
+
+int instrumentColumnWidth(int least, bool groupTitles)
+{
+    QFont font = QApplication::font();
+    font.setPointSize(defaultFontPointSize());
+    font.setBold(groupTitles);
+    const QFontMetrics metrics(font);
+    // The cell's margins, and the group's triangle with its gaps.
+    const int room = groupTitles ? 40 : 16;
+    int width = least;
+    for (const char* instrument : {HueMeasure::gGretagNameI1, HueMeasure::gGretagNameIO})
+        width = std::max(width, metrics.horizontalAdvance(translateToQString(instrument)) + room);
+    return width;
+}
 
 QVariant LayoutSpectroColumnDelegate::defaultData(const QModelIndex& index, int role) const
 {
@@ -75,15 +105,54 @@ QVariant LayoutPatchesColumnDelegate::defaultData(const QModelIndex& index, int 
 
 LayoutDimensionsColumnDelegate::LayoutDimensionsColumnDelegate() { setUp(*this, "DIMENSIONS", 120, true); }
 
+namespace {
+
+// The page size of a chart's first print file, read once for each version
+// of the file: the list asks on every paint.
+std::optional<std::pair<double, double>> printedPageSize(const LayoutModel& layout)
+{
+    std::string folder;
+    const std::vector<std::string> files = layout.pdfFileNames(&folder);
+    if (files.empty())
+        return std::nullopt;
+    const QFileInfo file(
+        QDir(QString::fromUtf8(folder.c_str())).absoluteFilePath(QString::fromUtf8(files.front().c_str())));
+    struct Read
+    {
+        QDateTime modified;
+        qint64 bytes = -1;
+        std::optional<std::pair<double, double>> size;
+    };
+    static std::map<QString, Read> reads;
+    const QString path = file.absoluteFilePath();
+    Read& read = reads[path];
+    if (read.modified != file.lastModified() || read.bytes != file.size()) {
+        read.modified = file.lastModified();
+        read.bytes = file.size();
+        int pages = 0;
+        double first = 0.0, second = 0.0;
+        read.size = TCMS_ChartFileGetSize(path.toUtf8().constData(), &pages, &first, &second) == 0
+                        ? std::optional<std::pair<double, double>>({first, second})
+                        : std::nullopt;
+    }
+    return read.size;
+}
+
+} // namespace
+
+// A chart with print files is as large as their page, which the press gets
+// and the press calibration shows; another as large as the layout says.
 QVariant LayoutDimensionsColumnDelegate::defaultData(const QModelIndex& index, int role) const
 {
     return layoutCellData(index, role, true, [](LayoutModel& layout) {
+        if (const auto printed = printedPageSize(layout))
+            return QVariant(layoutDimensionsText(printed->first, printed->second));
         const std::pair<int, int> dimensions = layout.chartDimensions();
         return QVariant(layoutDimensionsText(dimensions.first, dimensions.second));
     });
 }
 
-QString layoutDimensionsText(int firstMm, int secondMm)
+QString layoutDimensionsText(double firstMm, double secondMm)
 {
     const LengthFormatter formatter(LengthMillimeters, 0);
     return formatter.formatNumber(firstMm) + QStringLiteral(" x ") + formatter.formatWithUnit(secondMm);

@@ -43,7 +43,12 @@ public:
 };
 
 // "<width> x <height> <unit>" in the coarse display unit.
-QString layoutDimensionsText(int firstMm, int secondMm);
+QString layoutDimensionsText(double firstMm, double secondMm);
+
+// A column of instrument names at least least pixels wide, and wide enough
+// for the name of each known instrument in the lists' font (bold for the
+// group titles, which also have their disclosure triangle before them).
+int instrumentColumnWidth(int least, bool groupTitles);
 
 // Layouts of one instrument share a group titled with the instrument's
 // translated name; the two known instruments have their pictures.

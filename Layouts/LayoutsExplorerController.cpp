@@ -161,6 +161,7 @@ ColorObjectListView* LayoutsExplorerController::makeView(const boost::shared_ptr
     if (grouped) {
         ColumnDelegatePtr group = withIdentifier(createGroupColumnDelegate(), "Spectro");
         group->setTitle(translateToQString("SPECTROPHOTOMETER"));
+        group->setWidth(instrumentColumnWidth(group->width(), true));
         columns.push_back(group);
         columns.push_back(name);
     } else {

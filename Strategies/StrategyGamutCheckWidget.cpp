@@ -1,6 +1,8 @@
 // The gamut check tool and its details view.
 #include "Strategies/StrategyGamutCheckWidget.h"
 
+#include "View/SaveFileNames.h"
+
 #include "AppServices/TextLookup.h"
 #include "Controller/ContextArea.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -818,9 +820,7 @@ std::vector<InkModelPtr> StrategyGamutCheckWidget::inksOfPdfFiles(const QStringL
 
 void StrategyGamutCheckWidget::addInksFromPdf()
 {
-    QString folder = QString::fromStdString(GeneralPreferences::instance()->jobFolderPath());
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString folder = existingUserFolder(QString::fromStdString(GeneralPreferences::instance()->jobFolderPath()));
     const QStringList files = pdfFileChooser()(this, folder);
     if (files.isEmpty() || files.front().isNull())
         return;

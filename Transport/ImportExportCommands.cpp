@@ -133,12 +133,13 @@ namespace {
 void exportOne(QWidget* mainWindow, const AbstractExporterPtr& exporter)
 {
     GeneralPreferences* preferences = GeneralPreferences::instance();
-    const QString folder = QString::fromUtf8(preferences->exportFolderPath().c_str());
+    // A bare name would be proposed in the folder the program was started
+    // from: the file goes to the last export's folder, else a user folder.
+    const QString folder = existingUserFolder(QString::fromUtf8(preferences->exportFolderPath().c_str()));
     const QString fileName = completeExportFileName(
         QString::fromUtf8(encodeIllegalFileNameCharacters(exporter->name().toUtf8().toStdString()).c_str()),
         exporter->fileExtensions());
-    const QString proposed =
-        !folder.isEmpty() && QDir(folder).exists() ? QDir(folder).absoluteFilePath(fileName) : fileName;
+    const QString proposed = QDir(folder).absoluteFilePath(fileName);
     // The save dialog writes a typed name as it stands, so the file gets the
     // exporter's extension here. A completed name that would replace a file
     // goes back to the dialog, which asks before it replaces one.

@@ -142,9 +142,11 @@ DevicePreferencesWidget::DevicePreferencesWidget(const QString& title, bool jobM
     m_rotationLabel = settingsdialog::newLabel("ROTATION: ", this);
     QLabel* layoutLabel = settingsdialog::newLabel("LAYOUT:", this);
 
-    // Return in the page-range edit checks the range instead of pressing a button.
+    // Return in the page-range edit checks the range before OK takes it;
+    // elsewhere OK is the button Return presses.
     m_okButton->setAutoDefault(false);
     m_cancelButton->setAutoDefault(false);
+    m_okButton->setDefault(true);
     m_autoDefaultStealer = new AutoDefaultStealer(this);
     m_autoDefaultStealer->addWatched(m_pageRangeEdit);
     m_autoDefaultStealer->addButton(m_okButton);
@@ -307,8 +309,14 @@ void DevicePreferencesWidget::accept()
 
 void DevicePreferencesWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    // Return takes the settings as OK does once the range reads; in the
+    // range the edit has checked it first, and a refused range keeps the
+    // dialog open with its note until a range that reads is entered.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!m_invalidRangeNote->isVisible() && m_okButton->isEnabled())
+            m_okButton->click();
         return;
+    }
     QDialog::keyPressEvent(event);
 }
 

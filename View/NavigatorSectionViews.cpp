@@ -12,8 +12,10 @@
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QThread>
 #include <QVBoxLayout>
@@ -141,6 +143,21 @@ void NavigatorSectionList<Widget>::reportChosenSections()
     m_sectionConnection = m_list->sectionSelected.connect([this](LibrarySection s) { requestSection(s); });
 }
 
+template <class Widget>
+void NavigatorSectionList<Widget>::takeKeyboardWhenBuilt(bool always)
+{
+    m_windowBuiltConnection = host().connectWindowBuilt([this, always] {
+        const LibrarySection current = host().currentSection();
+        if (!always && !acceptsSection(current))
+            return;
+        // The focus frame and the arrow keys go from the selected row.
+        QAbstractItemView* rows = m_list->itemView();
+        if (const int row = m_list->rowOfSection(current); row >= 0 && rows->selectionModel())
+            rows->selectionModel()->setCurrentIndex(rows->model()->index(row, 0), QItemSelectionModel::NoUpdate);
+        m_list->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 template class NavigatorSectionList<QWidget>;
 template class NavigatorSectionList<QScrollArea>;
 
@@ -156,7 +173,7 @@ LibraryView::LibraryView(QWidget* parent, LibrarySectionHost& host) : NavigatorS
     m_list->selectSection(host.currentSection());
     zeroMarginLayout(this)->addWidget(m_list);
     reportChosenSections();
-    m_windowBuiltConnection = host.connectWindowBuilt([this] { m_list->setFocus(Qt::OtherFocusReason); });
+    takeKeyboardWhenBuilt(true);
 }
 
 LibraryView::~LibraryView() = default;
@@ -186,6 +203,7 @@ DevicesView::DevicesView(QWidget* parent, LibrarySectionHost& host)
     zeroMarginLayout(this)->addWidget(m_list);
 
     reportChosenSections();
+    takeKeyboardWhenBuilt(false);
     const boost::weak_ptr<bool> watched = m_alive;
     m_proofServerConnection = host.connectProofServerInitialized([this, watched](bool initialised) {
         if (const auto alive = watched.lock())
@@ -236,6 +254,7 @@ BrowserView::BrowserView(QWidget* parent, LibrarySectionHost& host)
     layout->addStretch();
 
     reportChosenSections();
+    takeKeyboardWhenBuilt(false);
     m_expandedConnection = m_list->expandedChanged.connect([this](bool expanded) { onExpandedChanged(expanded); });
     const LiveInkBooksModelPtr books = liveInkBooksModel();
     m_librariesConnection = books->changed.connect(onGuiThread(m_alive, [this] { updateLiveInkBooksCount(); }));

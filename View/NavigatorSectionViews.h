@@ -39,12 +39,17 @@ protected:
     void fitListVisibility();
     // From then on a chosen row switches the library's section.
     void reportChosenSections();
+    // Once the window is built the list takes the keyboard when it shows
+    // the library's section, or, with always, in any case (the lists built
+    // later take it from this one when they show the section).
+    void takeKeyboardWhenBuilt(bool always);
 
     LibrarySectionSourceListView* m_list = nullptr;
     boost::shared_ptr<LibrarySectionSourceListModel> m_model;
 
 private:
     boost::signals2::scoped_connection m_sectionConnection;
+    boost::signals2::scoped_connection m_windowBuiltConnection;
 };
 
 extern template class NavigatorSectionList<QWidget>;
@@ -58,9 +63,6 @@ public:
 
     // Device links and curves have no row but belong here all the same.
     bool acceptsSection(LibrarySection section) const override;
-
-private:
-    boost::signals2::scoped_connection m_windowBuiltConnection;
 };
 
 class DevicesView : public NavigatorSectionList<QWidget>

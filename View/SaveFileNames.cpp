@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace {
 
@@ -43,6 +44,16 @@ void warn(QWidget* parent, const QString& title, const QString& text)
 }
 
 } // namespace
+
+QString existingUserFolder(const QString& folder)
+{
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return QDir(folder).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
 
 void setSaveFileDialogFunction(SaveFileDialogFunction dialog) { dialogFunction() = std::move(dialog); }
 

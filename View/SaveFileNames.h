@@ -15,6 +15,11 @@ QString getSaveFileNameWithValidName(QWidget* parent, const QString& caption, co
                                      const QString& filter, QString* selectedFilter,
                                      QFileDialog::Options options = QFileDialog::Options());
 
+// The folder a file dialog opens in: the given one while it exists; else
+// the user's documents folder, else the home folder. A folder that does not
+// exist would open the dialog elsewhere with its last part as a file name.
+QString existingUserFolder(const QString& folder);
+
 // Test seams: the file dialog (QFileDialog::getSaveFileName's arguments)
 // and the warning (parent, title, text); empty functions restore Qt's.
 using SaveFileDialogFunction =

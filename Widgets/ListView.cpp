@@ -11,6 +11,7 @@
 #include <QDrag>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -823,6 +824,25 @@ QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
             return index;
     }
     return next;
+}
+
+// Tab into a list where nothing is chosen puts the focus frame on a row
+// without choosing it: the first Up or Down chooses that row, rather than
+// the one after it.
+void ListView::keyPressEvent(QKeyEvent* event)
+{
+    const bool upOrDown = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    QItemSelectionModel* selection = selectionModel();
+    const QModelIndex current = currentIndex();
+    if (upOrDown && event->modifiers() == Qt::NoModifier && selection && !selection->hasSelection() && current.isValid()
+        && (current.flags() & Qt::ItemIsSelectable) && (current.flags() & Qt::ItemIsEnabled)
+        && selectionMode() != NoSelection) {
+        selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(current);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void ListView::focusInEvent(QFocusEvent* event)

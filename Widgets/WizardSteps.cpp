@@ -84,6 +84,8 @@ WizardHistoryWidget::WizardHistoryWidget(WizardWithHistory* wizard, WizardStepGr
 {
     setFrameShape(QFrame::NoFrame);
     setViewportMargins(0, 0, 0, 0);
+    // The steps are there to read: no Tab stop, where no focus would show.
+    setFocusPolicy(Qt::NoFocus);
     m_pageChanges =
         makeScopedQtConnection(QObject::connect(wizard, &QWizard::currentIdChanged, [this](int) { rebuild(); }));
     rebuild();

@@ -1,6 +1,8 @@
 // The select-inks page of the refining wizards.
 #include "WizardParts/SelectInksPage.h"
 
+#include "View/SaveFileNames.h"
+
 #include "WizardParts/InkConfirmationDialog.h"
 #include "WizardParts/InkListModel.h"
 
@@ -259,10 +261,11 @@ void SelectInksPage::removeSelectedInks()
 void SelectInksPage::addInksFromFiles()
 {
     auto* preferences = GeneralPreferences::instance();
-    const QStringList files = m_fileChooser ? m_fileChooser(this, translateToQString("ADD INKS FROM A PDF FILE"),
-                                                            qStringFromUtf8(preferences->jobFolderPath()),
-                                                            translateToQString("PDF FILES (*.pdf)"))
-                                            : QStringList();
+    const QStringList files = m_fileChooser
+                                  ? m_fileChooser(this, translateToQString("ADD INKS FROM A PDF FILE"),
+                                                  existingUserFolder(qStringFromUtf8(preferences->jobFolderPath())),
+                                                  translateToQString("PDF FILES (*.pdf)"))
+                                  : QStringList();
     if (files.isEmpty() || files.first().isNull())
         return;
     std::vector<boost::shared_ptr<ColorObjectModel>> found;

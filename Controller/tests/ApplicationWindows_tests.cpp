@@ -73,6 +73,7 @@ protected:
     {
         app = Application::instance();
         QSettings().remove("WindowGeometry");
+        QSettings().remove("WindowPosition");
         ColorObjectClipboard::instance()->clear();
     }
     void TearDown() override
@@ -80,6 +81,7 @@ protected:
         closeAllMainWindowsAndSettle();
         ColorObjectClipboard::instance()->clear();
         QSettings().remove("WindowGeometry");
+        QSettings().remove("WindowPosition");
     }
     // Shows the window, makes it the active one and gives the focus to a
     // widget in it (an empty window has nothing to take the focus, and the
@@ -166,16 +168,31 @@ TEST_F(ApplicationWindowsTest, FocusChecksTheActiveWindowsActionAndRebuildsItsAc
     QObject::disconnect(c);
 }
 
-TEST_F(ApplicationWindowsTest, ANewWindowOpensOffsetFromItsStoredGeometry)
+// The first window opens where the last one was left, at every start,
+// its frame where the frame was; one opened beside it is offset, so that it
+// does not hide it.
+TEST_F(ApplicationWindowsTest, TheFirstWindowOpensWhereItWasLeftAtEveryStartAndAnotherOffsetFromIt)
 {
-    // A geometry that stays on the test's screen with the offset.
-    QWidget reference;
-    reference.setGeometry(60, 40, 640, 480);
-    QSettings().setValue("WindowGeometry", reference.saveGeometry());
-    WindowController* opened = app->openNewWindow();
-    EXPECT_TRUE(opened->mainWindow()->isVisible());
-    EXPECT_EQ(opened->mainWindow()->size(), QSize(640, 480));
-    EXPECT_EQ(opened->mainWindow()->pos(), reference.pos() + QPoint(16, 16));
+    const QPoint left(60, 40);
+    for (int start = 0; start < 3; ++start) {
+        WindowController* first = app->openNewWindow();
+        MainWindow* window = first->mainWindow();
+        ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+        if (start == 0) {
+            window->resize(640, 480);
+            window->move(left);
+            ASSERT_TRUE(waitUntil([&] { return window->pos() == left; }));
+        }
+        EXPECT_EQ(window->pos(), left) << "start " << start;
+        EXPECT_EQ(window->size(), QSize(640, 480)) << "start " << start;
+        if (start == 2) {
+            WindowController* second = app->openNewWindow();
+            EXPECT_EQ(second->mainWindow()->size(), QSize(640, 480));
+            EXPECT_EQ(second->mainWindow()->pos(), left + QPoint(16, 16));
+        }
+        closeAllMainWindowsAndSettle();
+        ASSERT_EQ(app->windowCount(), 0u);
+    }
 }
 
 // A geometry saved on a larger screen is brought within the screen's

@@ -228,6 +228,9 @@ TEST_F(RSCWizardTest, InformationPanelShowsOnlyWhatTheRunHas)
         EXPECT_EQ(value("DIGITAL PRESS:")->text().toStdString(), config->press()->pressName());
         EXPECT_EQ(value("CONFIGURATION:")->text().toStdString(), config->name() + ", " + config->inkSetName());
         EXPECT_TRUE(value("DIGITAL PRESS:")->font().bold());
+        // A name longer than the narrow panel goes on over lines, whole.
+        for (const char* caption : {"DIGITAL PRESS:", "CONFIGURATION:", "COLOR STRATEGY:"})
+            EXPECT_TRUE(value(caption)->wordWrap()) << caption;
         EXPECT_EQ(info->findChild<QWidget*>("COLOR STRATEGY:")->isHidden(), !withStrategy);
         if (withStrategy)
             EXPECT_EQ(value("COLOR STRATEGY:")->text(), "Offset to Proof");

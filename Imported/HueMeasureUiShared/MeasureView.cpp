@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <lcms2.h>
 
@@ -294,12 +296,28 @@ void View::updateScrollBars()
     verticalScrollBar()->setPageStep(area.height());
     horizontalScrollBar()->setRange(0, std::max(0, content.width() - area.width()));
     verticalScrollBar()->setRange(0, std::max(0, content.height() - area.height()));
+    // A Tab stop only while the keys have something to scroll; a click
+    // still gives it the focus.
+    const bool scrolls = horizontalScrollBar()->maximum() > 0 || verticalScrollBar()->maximum() > 0;
+    setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void View::changed()
 {
     updateGeometry();
     updateScrollBars();
+    viewport()->update();
+}
+
+void View::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void View::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
 }
 
@@ -365,6 +383,14 @@ void View::paintEvent(QPaintEvent*)
             painter.setPen(selected ? QPen(Qt::red, 2) : highlighted ? QPen(Qt::yellow, 3) : QPen(Qt::darkGray));
             painter.drawRect(rect);
         }
+    }
+    // The keyboard's place shows, as on any control that takes it.
+    if (hasFocus()) {
+        painter.resetTransform();
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "Preferences/GeneralPreferences.h"
 #include "Preferences/ProofServerPreferences.h"
 #include "View/ColorObjectItem.h"
+#include "Widgets/Style.h"
 #include "View/ColorObjectItemListModel.h"
 #include "View/ColorObjectListView.h"
 #include "View/LibrarySectionLists.h"
@@ -54,6 +55,8 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QFont>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -264,7 +267,18 @@ TEST_F(LayoutsExplorerTest, LayoutColumnsAnswerOnlyTheDisplayAndAlignmentRoles)
         EXPECT_FALSE(columns[row.column]->defaultData(cell, Qt::BackgroundRole).isValid()) << row.column;
         EXPECT_FALSE(columns[row.column]->defaultData(cell, Qt::ForegroundRole).isValid()) << row.column;
     }
-    EXPECT_EQ(columns[1]->width(), 130);
+    // At least its least width, and room for every known instrument's name,
+    // in the list and as a group title.
+    EXPECT_GE(columns[1]->width(), 130);
+    for (const bool bold : {false, true}) {
+        QFont font = QApplication::font();
+        font.setPointSize(defaultFontPointSize());
+        font.setBold(bold);
+        const int room = bold ? instrumentColumnWidth(0, true) : columns[1]->width();
+        for (const char* instrument : {HueMeasure::gGretagNameI1, HueMeasure::gGretagNameIO})
+            EXPECT_LT(QFontMetrics(font).horizontalAdvance(translateToQString(instrument)) + 12, room) << instrument;
+    }
+    EXPECT_EQ(instrumentColumnWidth(500, false), 500);
     EXPECT_EQ(columns[2]->alignment(), int(Qt::AlignRight));
     EXPECT_EQ(columns[4]->title(), translateToQString("DIMENSIONS"));
     EXPECT_FALSE(columns[2]->defaultData(QModelIndex(), Qt::DisplayRole).isValid());
@@ -382,6 +396,50 @@ TEST_F(LayoutsExplorerTest, DuplicatesUnderTheNextFreeNumberAndOpensTheNameEdito
     ModalScript script({answerMessageBox(QMessageBox::Ok, &said)});
     explorer->duplicateSelected();
     EXPECT_EQ(said, translateToQString("THIS OVERPRINT CHART IS READ-ONLY AND CANNOT BE DUPLICATED."));
+}
+
+// A chart with print files is listed as large as their page, the size the
+// press gets and the press calibration shows; a chart without any, or whose
+// file does not read, as large as the layout says.
+TEST_F(LayoutsExplorerTest, ThePrintedPageGivesTheListedSizeOfAChartWithPrintFiles)
+{
+    GeneralPreferences::instance()->setUnits(0);
+    const QString cm = " " + translateToQString("CENTIMETERS (SHORT)");
+    LayoutsExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    explorer->showView(ViewType::List);
+    QAbstractItemView* view = explorer->itemView();
+    const auto& columns = explorer->listView()->listModel()->columns();
+    const auto listed = [&] {
+        const QModelIndex beta = view->model()->index(rowOf(view, "Beta"), 4);
+        return columns[4]->defaultData(beta, Qt::DisplayRole).toString();
+    };
+    const LayoutModelPtr beta = findLayout("Beta");
+    ASSERT_TRUE(beta);
+    const std::pair<int, int> own = beta->chartDimensions();
+    const QString asTheLayoutSays = layoutDimensionsText(own.first, own.second);
+    EXPECT_EQ(listed(), asTheLayoutSays);
+    const fs::path printed = m_dir / "printed-beta";
+    fs::create_directories(printed);
+    const auto write = [&](const std::string& text) {
+        std::ofstream(printed / "Beta.pdf", std::ios::binary | std::ios::trunc) << text;
+    };
+    ASSERT_EQ(TCMS_SetPdfFileNames("Beta", printed.string(), {"Beta.pdf"}), 0);
+    // clang-format off
+    const struct { std::string file; QString shown; } cases[] = {
+        // 274 by 276 millimetres in points.
+        {"%PDF-1.4\n1 0 obj << /Type /Page /MediaBox [0 0 776.69 782.36] >> endobj\n%%EOF\n", "27.4 x 27.6" + cm},
+        {"%PDF-1.4\n1 0 obj << /Type /Page /MediaBox [0 0 595.28 841.89] >> endobj\n% A4\n%%EOF\n", "21.0 x 29.7" + cm},
+        {"%PDF-1.4\n1 0 obj << /Type /Page /MediaBox [0 0 841.89 595.28 0] >>  endobj\n%%EOF\n", "29.7 x 21.0" + cm},
+        {"%PDF-1.4\n% no page\n%%EOF\n",                                                    asTheLayoutSays},
+    };
+    // clang-format on
+    // Each file is read again as it changes: the cases differ in length, so
+    // that a change within the clock's resolution still shows.
+    for (const auto& c : cases) {
+        write(c.file);
+        EXPECT_EQ(listed(), c.shown) << c.file;
+    }
 }
 
 // A duplicate prints as its original does, from print files of its own in

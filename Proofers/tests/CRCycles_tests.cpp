@@ -211,6 +211,47 @@ TEST_F(CRCyclesTest, CheckResultAtTheWizardsSizeDrawsEveryTextWholeAndApart)
     EXPECT_TRUE(raw.isEmpty()) << raw.join('\n').toStdString();
 }
 
+// Back from the tolerances dialog, the keyboard stands on the wizard's
+// button that goes on, so that Return means Next rather than the link again.
+TEST_F(CRCyclesTest, BackFromTheTolerancesDialogReturnGoesOn)
+{
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(tolerancesWithin(0.01));
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+    ASSERT_TRUE(wizard.setupPages(false));
+    wizard.show();
+    printCurrentChart(wizard);
+    nextToResult(wizard);
+    auto* result = dynamic_cast<CRResultPage*>(wizard.currentPage());
+    ASSERT_TRUE(result);
+    QApplication::setActiveWindow(&wizard);
+    auto* link = result->findChild<QLabel*>(QStringLiteral("CHANGE TOLERANCES"));
+    ASSERT_TRUE(link);
+    link->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), link);
+    // The dialog is closed as soon as it is up.
+    QString dialog;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != &wizard) {
+            dialog = QString::fromLatin1(modal->metaObject()->className());
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+        }
+    });
+    closer.start(10);
+    Q_EMIT link->linkActivated(QStringLiteral("change tolerances"));
+    closer.stop();
+    EXPECT_FALSE(dialog.isEmpty());
+    // The wizard's own focus widget: the one it gives the keyboard to as it
+    // is active again.
+    QWidget* focus = wizard.focusWidget();
+    const QList<QAbstractButton*> goOn = {wizard.button(QWizard::CommitButton), wizard.button(QWizard::NextButton),
+                                          wizard.button(QWizard::FinishButton)};
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(goOn.contains(focus)) << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+    EXPECT_TRUE(focus->isVisible() && focus->isEnabled());
+}
+
 TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrating)
 {
     // As the program has them: the profiles' process inks come from the

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QMessageBox>
 #include <QSettings>
@@ -194,10 +195,14 @@ TEST_F(SingleExport, ProposesTheNameWithTheExportersExtensionInTheLastFolder)
     // A cancelled dialog keeps the last folder.
     EXPECT_EQ(GeneralPreferences::instance()->exportFolderPath(), exportFolder.path().toStdString());
 
-    // Without an existing last folder the name alone is offered.
+    // Without an existing last folder the name is offered in the user's
+    // documents folder (else the home folder), never alone, where the dialog
+    // would open in the folder the program was started from.
     GeneralPreferences::instance()->setExportFolderPath("/no/such/folder");
     exportColorObjects(nullptr, {boost::make_shared<OneFileExporter>("Proof", QStringList{".icc"})});
-    EXPECT_EQ(offered, "Proof.icc");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString userFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    EXPECT_EQ(offered, QDir(userFolder).absoluteFilePath("Proof.icc"));
 }
 
 TEST_F(SingleExport, WritesTheFileAndRemembersItsFolder)

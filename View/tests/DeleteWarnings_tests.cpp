@@ -12,6 +12,10 @@
 #include "Widgets/ListView.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -326,4 +330,30 @@ TEST(SaveFileNames, CancelGivesAnEmptyPath)
     dialog.answers << "/data/a|b.icc";
     EXPECT_TRUE(dialog.run().isEmpty()) << "cancelled after a warning";
     EXPECT_EQ(dialog.warnings, 1);
+}
+
+// A file dialog opens in a folder that exists: a folder that does not gives
+// way to the documents folder, else the home folder.
+TEST(SaveFileNames, ADialogOpensInAFolderThatExists)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString user = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString existing = QDir::tempPath();
+    const QString file = QDir(existing).filePath("save-file-names-not-a-folder.txt");
+    {
+        QFile touched(file);
+        ASSERT_TRUE(touched.open(QIODevice::WriteOnly));
+    }
+    // clang-format off
+    const struct { QString folder; QString opens; } cases[] = {
+        {existing,                                        QDir(existing).absolutePath()},
+        {QDir(existing).filePath("."),                    QDir(existing).absolutePath()},
+        {QDir::homePath() + "/no-such-folder/Desktop",    user},
+        {"",                                              user},
+        {file,                                            user},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(existingUserFolder(c.folder), c.opens) << c.folder.toStdString();
+    QFile::remove(file);
 }

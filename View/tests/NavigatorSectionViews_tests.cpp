@@ -190,6 +190,46 @@ TEST_F(NavigatorViewsTest, TheBuiltWindowGivesTheLibraryListTheFocus)
     EXPECT_TRUE(library.sources.empty());
 }
 
+// The list that shows the library's section takes the keyboard once the
+// window is built, with its focus frame on the selected row, so that the
+// first arrow key goes on from there.
+TEST_F(NavigatorViewsTest, TheBuiltWindowGivesTheKeyboardToTheSelectedRowsList)
+{
+    ProofServerPreferences::instance()->setOption(ProofServerPreferences::Local);
+    library.available.insert(DigitalPressesSection);
+    library.available.insert(ProofersSection);
+    // clang-format off
+    const struct { LibrarySection current; bool devices; const char* row; } cases[] = {
+        {DigitalPressesSection, true,  "DIGITAL PRESSES"},
+        {ProofersSection,       true,  "PROOFERS"},
+        {StrategiesSection,     false, "STRATEGIES"},
+        {InkBooksSection,       false, "INK BOOKS"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        library.current = c.current;
+        QWidget window;
+        auto* libraryView = new LibraryView(&window, library);
+        auto* devicesView = new DevicesView(&window, library);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(libraryView);
+        layout->addWidget(devicesView);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(processEventsUntil([&] { return window.isActiveWindow(); }));
+        // The controller selects the section in the list that shows it.
+        for (LibrarySectionSource* source :
+             {static_cast<LibrarySectionSource*>(libraryView), static_cast<LibrarySectionSource*>(devicesView)})
+            if (source->acceptsSection(c.current))
+                source->selectSection(c.current);
+        library.windowBuilt();
+        LibrarySectionSourceListView* shown = c.devices ? devicesView->listView() : libraryView->listView();
+        EXPECT_EQ(QApplication::focusWidget(), shown->itemView()) << c.row;
+        EXPECT_EQ(shown->selectedSection(), c.current) << c.row;
+        EXPECT_EQ(shown->itemView()->currentIndex().siblingAtColumn(1).data().toString(), c.row);
+    }
+}
+
 TEST_F(NavigatorViewsTest, DevicesViewShowsRowsForTheProofServerOptionAndPresses)
 {
     // clang-format off

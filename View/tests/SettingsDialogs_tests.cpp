@@ -495,6 +495,47 @@ TEST_F(PrintSettings, ReturnInTheRangeChecksItAndKeepsTheDialogOpen)
     EXPECT_EQ(dialog->result(), QDialog::Rejected) << "other keys still work";
 }
 
+// Return takes the settings as OK does: from the range once the edit has
+// read it, and from any other control; a refused range keeps the dialog.
+TEST_F(PrintSettings, ReturnTakesARangeThatReadsAsOkDoes)
+{
+    // clang-format off
+    const struct { const char* range; bool fromRange; bool taken; std::vector<std::int32_t> pages; } cases[] = {
+        {"2",     true,  true,  {1}},
+        {"7-9,4", true,  true,  {6, 7, 8, 3}},
+        {"12",    true,  true,  {11}},  // the last page, just inside the bound
+        {"13",    true,  false, {}},
+        {"0",     true,  false, {}},
+        {"3",     false, true,  {2}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto preferences = jobPreferences(1, 1);
+        Owned<DevicePreferencesWidget> dialog = open(true, configuration2(), preferences, true, true, true, 12);
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        auto* edit = named<QLineEdit>(dialog.get(), "DIGITAL PRESS PREFERENCES PAGE SELECTOR EDIT");
+        edit->setFocus();
+        edit->setText(QString::fromLatin1(c.range));
+        QWidget* from = edit;
+        if (!c.fromRange) {
+            // Tab on to the next control: the range is read as the edit is left.
+            QTest::keyClick(edit, Qt::Key_Tab);
+            from = QApplication::focusWidget();
+            ASSERT_NE(from, edit) << c.range;
+        }
+        QTest::keyClick(from, Qt::Key_Return);
+        EXPECT_EQ(dialog->result(), c.taken ? QDialog::Accepted : 0) << c.range;
+        EXPECT_EQ(dialog->isVisible(), !c.taken) << c.range;
+        if (c.taken) {
+            EXPECT_EQ(preferences->valuesForJob(), c.pages) << c.range;
+            EXPECT_EQ(preferences->pageRangeText(), c.range);
+        } else {
+            EXPECT_TRUE(named<QLabel>(dialog.get(), "INVALID PAGE RANGE")->isVisible()) << c.range;
+        }
+    }
+}
+
 TEST_F(PrintSettings, OkInJobModeStoresPagesAndModeAndSavesToThePressWhenAsked)
 {
     // clang-format off

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -464,6 +465,49 @@ TEST(ListView, ReportsSelectionChanges)
     f.view.clearAndScrollToTop();
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(f.view.selectionModel()->hasSelection());
+}
+
+// Tab into a list where nothing is chosen frames a row without choosing it;
+// the first Up or Down chooses the framed row, the next ones move on.
+TEST(ListView, TheFirstArrowKeyAfterTabChoosesTheFramedRow)
+{
+    // clang-format off
+    const struct { std::vector<Qt::Key> keys; int framedBefore; std::vector<int> chosen; } cases[] = {
+        {{Qt::Key_Down},                            0, {0}},
+        {{Qt::Key_Down, Qt::Key_Down},              0, {0, 1}},
+        {{Qt::Key_Up},                              0, {0}},
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up},  0, {0, 1, 0}},
+        {{Qt::Key_Down},                            2, {2}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        Fixture f;
+        f.add({"a", "b", "c"});
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        f.view.setParent(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(&f.view);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        before->setFocus();
+        if (c.framedBefore > 0)
+            f.view.selectionModel()->setCurrentIndex(f.view.proxy()->index(c.framedBefore, 0),
+                                                     QItemSelectionModel::NoUpdate);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), &f.view);
+        ASSERT_FALSE(f.view.selectionModel()->hasSelection());
+        ASSERT_EQ(f.view.currentIndex().row(), c.framedBefore);
+        std::vector<int> chosen;
+        for (const Qt::Key key : c.keys) {
+            QTest::keyClick(&f.view, key);
+            const QModelIndexList rows = f.view.selectionModel()->selectedRows();
+            chosen.push_back(rows.size() == 1 ? rows.front().row() : -1);
+        }
+        EXPECT_EQ(chosen, c.chosen) << c.keys.size() << " keys from row " << c.framedBefore;
+        f.view.setParent(nullptr);
+    }
 }
 
 TEST(ListView, RefiltersWhenShownIfTheFilterChangedWhileHidden)

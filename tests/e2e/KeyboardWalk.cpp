@@ -19,6 +19,7 @@
 #include <QWizardPage>
 #include <QWizard>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QDialog>
 #include <QImage>
@@ -55,6 +56,14 @@ bool isInputControl(QWidget* w)
         return !plain->isReadOnly();
     return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
            || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QSlider*>(w) || qobject_cast<QAbstractItemView*>(w);
+}
+
+// A scroll area with nothing to scroll: a Tab stop only where it takes keys
+// of its own (a zoom), and then it must show the focus.
+bool scrollsNothing(QWidget* focus)
+{
+    auto* scroll = qobject_cast<QAbstractScrollArea*>(focus);
+    return scroll && scroll->horizontalScrollBar()->maximum() == 0 && scroll->verticalScrollBar()->maximum() == 0;
 }
 
 // A Tab stop where the keyboard does nothing and no focus shows: a text to
@@ -168,6 +177,8 @@ QString KeyboardFindings::text() const
     QStringList parts;
     if (!unreached.isEmpty())
         parts << "Tab never reaches: " + unreached.join(", ");
+    if (!laterRounds.isEmpty())
+        parts << "Tab reaches only after a whole round: " + laterRounds.join(", ");
     if (!looksUnfocused.isEmpty())
         parts << "no focus shown on: " + looksUnfocused.join(", ");
     if (!silentStops.isEmpty())
@@ -193,6 +204,16 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
     // The control the dialog opens with is looked at when Tab comes round
     // to it: as in Qt's own dialogs, the focus shows once the keyboard moved it.
     QWidget* previous = controlOf(QApplication::focusWidget(), controls);
+    // The first round ends where the walk started (the focus widget itself:
+    // a button inside a list is a stop of its own), or, from a stop that is
+    // no control, at the first control reached a second time.
+    QWidget* const start = previous;
+    QWidget* const startFocus = QApplication::focusWidget();
+    bool firstRound = true;
+    std::set<QWidget*> reachedInFirstRound;
+    // A stop on a scroll area with nothing to scroll, and its look then.
+    QPointer<QWidget> stillView;
+    QImage stillLook;
     const auto noteUnfocused = [&](QWidget* control) {
         if (!control || !focusedLook.count(control))
             return;
@@ -215,9 +236,25 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
             noteUnfocused(previous);
             previous = control;
         }
+        if (control && firstRound
+            && (QApplication::focusWidget() == startFocus || (!start && reachedInFirstRound.count(control))))
+            firstRound = false;
+        if (control && firstRound)
+            reachedInFirstRound.insert(control);
+        QWidget* focus = QApplication::focusWidget();
+        if (stillView && focus != stillView) {
+            if (stillView->grab().toImage() == stillLook)
+                findings.silentStops << nameOf(stillView);
+            stillView = nullptr;
+        }
         if (control)
             reached.insert(control);
-        else if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == &window && isSilent(focus))
+        else if (focus && focus->window() == &window && scrollsNothing(focus)) {
+            if (focus != stillView) {
+                stillView = focus;
+                stillLook = focus->grab().toImage();
+            }
+        } else if (focus && focus->window() == &window && isSilent(focus))
             findings.silentStops << nameOf(focus);
     }
     findings.looksUnfocused.removeDuplicates();
@@ -226,6 +263,10 @@ void walkTheTabChain(QWidget& window, KeyboardFindings& findings)
         if (!reached.count(c)
             && !std::any_of(reached.begin(), reached.end(), [c](QWidget* r) { return oneChoice(c, r); }))
             findings.unreached << nameOf(c);
+        else if (!reachedInFirstRound.count(c) && c != start && !(start && oneChoice(c, start))
+                 && !std::any_of(reachedInFirstRound.begin(), reachedInFirstRound.end(),
+                                 [c](QWidget* r) { return oneChoice(c, r); }))
+            findings.laterRounds << nameOf(c);
 }
 
 void walkBackwards(QWidget& window, KeyboardFindings& findings)

@@ -20,6 +20,7 @@ namespace e2e {
 struct KeyboardFindings
 {
     QStringList unreached;      // controls Tab never reached
+    QStringList laterRounds;    // controls Tab reached only after a whole round
     QStringList looksUnfocused; // controls that look the same with the focus
     QStringList silentStops;    // Tab stops on no control, where no focus shows
     QStringList backtabStuck;   // controls Shift+Tab does not leave

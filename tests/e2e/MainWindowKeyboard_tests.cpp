@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -98,6 +99,23 @@ QString selectedRowText(SourceListView* list)
     return rows.size() == 1 ? rows.front().data().toString() : QStringLiteral("(none)");
 }
 
+// The row the focus frame is on, where the arrow keys go from.
+QString currentRowText(SourceListView* list)
+{
+    const QModelIndex current = list->itemView()->currentIndex();
+    return current.isValid() ? current.siblingAtColumn(1).data().toString() : QStringLiteral("(none)");
+}
+
+// Every navigator list's selected row: "title | row" for each list with one.
+QStringList selectedNavigatorRows(QWidget* main)
+{
+    QStringList rows;
+    for (SourceListView* list : navigatorLists(main))
+        if (list->isVisible() && selectedRowText(list) != "(none)")
+            rows << list->titleLabel()->text() + " | " + selectedRowText(list);
+    return rows;
+}
+
 // Each title and row of the navigator that is not shown whole in the
 // navigator's scroll area: cut, or moved out of its left or right edge.
 QStringList cutNavigatorTexts(QWidget* main)
@@ -141,6 +159,33 @@ QStringList cutNavigatorTexts(QWidget* main)
         }
     }
     return cut;
+}
+
+// The selected navigator row, and whether the navigator's scroll area
+// shows it whole.
+QString selectedRowInSight(QWidget* main)
+{
+    auto* scroll = main->findChild<QScrollArea*>(QStringLiteral("NAVIGATOR SCROLL AREA"));
+    if (!scroll)
+        return "no navigator scroll area";
+    for (SourceListView* list : navigatorLists(main)) {
+        QAbstractItemView* rows = list->itemView();
+        if (!list->isVisible() || !rows->isVisible())
+            continue;
+        const QModelIndexList selected = rows->selectionModel()->selectedRows(1);
+        if (selected.isEmpty())
+            continue;
+        const QRect rect = rows->visualRect(selected.front());
+        const QRect shown(rows->viewport()->mapTo(scroll->viewport(), rect.topLeft()), rect.size());
+        const bool inSight = scroll->viewport()->rect().contains(shown);
+        return selected.front().data().toString()
+               + (inSight ? QStringLiteral(" in sight")
+                          : QStringLiteral(" out of sight (%1 to %2 of %3 pixels)")
+                                .arg(shown.top())
+                                .arg(shown.bottom())
+                                .arg(scroll->viewport()->height()));
+    }
+    return "no row selected";
 }
 
 QString objectOfCurrentRow(ExplorerController* explorer)
@@ -271,13 +316,32 @@ void Steps::tick()
     ++m_ticks;
     switch (m_step) {
     case 0:
-        // The window is up, active, and has settled.
+        // The window is up, active, and has settled, at the size it has
+        // on a 1024 x 640 screen under a title bar.
+        if (m_ticks == 1)
+            m_main->resize(1024, 600);
         if (!m_main->isActiveWindow() || m_ticks < 15)
             return;
+        e2e::report("NAV-SELECTED", selectedNavigatorRows(m_main).join(", "));
         if (SourceListView* list = focusedNavigatorList(m_main))
-            e2e::report("NAV-START", list->titleLabel()->text() + " | " + selectedRowText(list));
+            e2e::report("NAV-START", list->titleLabel()->text() + " | " + selectedRowText(list) + " | frame on "
+                                         + currentRowText(list));
         else
             e2e::report("NAV-START", "elsewhere " + focusName());
+        m_tries = 0;
+        m_step = 12;
+        return;
+    case 12:
+        // Back to the library's list, whose rows the arrow keys choose.
+        if (tabUntil(
+                [this](QWidget* f) {
+                    SourceListView* list = focusedNavigatorList(m_main);
+                    return list && f == list->itemView() && list->titleLabel()->text() == "Library";
+                },
+                true, "the library's list"))
+            m_step = 13;
+        return;
+    case 13:
         press(Qt::Key_Down);
         m_step = 1;
         return;
@@ -327,6 +391,7 @@ void Steps::tick()
         // Every command of the tool band is a Tab stop that shows the focus.
         {
             e2e::report("TOOL-BAND", toolBandButtons(m_main).join(", "));
+            e2e::report("NAV-IN-SIGHT", selectedRowInSight(m_main));
             e2e::KeyboardFindings findings;
             e2e::walkTheTabChain(*m_main, findings);
             e2e::report("WALK", findings.text());
@@ -366,6 +431,8 @@ void Steps::tick()
             m_step = 40;
         return;
     case 40:
+        // Its details need more room than the matte one's.
+        e2e::report("NAV-IN-SIGHT", selectedRowInSight(m_main));
         press(Qt::Key_F10, Qt::ShiftModifier);
         m_ticks = 0;
         m_step = 41;
@@ -429,9 +496,45 @@ void Steps::tick()
         return;
     case 71:
         e2e::report("TOOL-BUTTON", focusName() + (QApplication::focusWidget()->isEnabled() ? "" : " (disabled)"));
+        // The overprint charts' list, for the size it gives the press chart.
+        m_window->libraryController()->setSection(LayoutsSection);
+        m_ticks = 0;
+        m_step = 72;
+        return;
+    case 72: {
+        ExplorerController* layouts = m_window->libraryController()->sectionExplorer(LayoutsSection);
+        QAbstractItemView* view = layouts ? layouts->itemView() : nullptr;
+        QString size;
+        for (int row = 0; view && view->model() && row < view->model()->rowCount(); ++row) {
+            if (view->model()->index(row, 0).data().toString() != "Demo Press Chart")
+                continue;
+            for (int column = 0; column < view->model()->columnCount(); ++column)
+                if (view->model()->headerData(column, Qt::Horizontal).toString() == "Dimensions")
+                    size = view->model()->index(row, column).data().toString();
+        }
+        if (size.isEmpty() && m_ticks < 50)
+            return;
+        e2e::report("LAYOUT-SIZE", size);
+        // Its instrument names are shown whole.
+        QStringList cut;
+        int checked = 0;
+        for (int column = 0; view && column < view->model()->columnCount(); ++column) {
+            if (view->model()->headerData(column, Qt::Horizontal).toString() != "Spectrophotometer")
+                continue;
+            const int width = static_cast<QTableView*>(view)->columnWidth(column);
+            for (int row = 0; row < view->model()->rowCount(); ++row) {
+                const QString text = view->model()->index(row, column).data().toString();
+                ++checked;
+                if (view->fontMetrics().horizontalAdvance(text) + 8 > width)
+                    cut << QStringLiteral("%1 (%2 pixels)").arg(text).arg(width);
+            }
+        }
+        e2e::report("LAYOUT-INSTRUMENTS-CHECKED", QString::number(checked));
+        e2e::report("LAYOUT-INSTRUMENTS-CUT", cut.join(", "));
         m_step = 1000;
         e2e::report("DONE", "flow");
         return;
+    }
     default: return;
     }
 }
@@ -532,15 +635,14 @@ TEST_F(MainWindowKeyboard, EveryCommandOfThePressesToolBandStartsByKeysAndTheNav
     const e2e::WizardLog log = run("keyboard", {writeDemoSettings(1), "--main-window"}, {}, &err);
     EXPECT_TRUE(err.contains("E2E-DONE flow")) << err.right(3000).toStdString();
 
-    // The window opens with the keyboard in the navigator's library list;
-    // Down and End choose there, and the keyboard stays there.
-    const QStringList start = reportsOf(err, "NAV-START");
-    ASSERT_EQ(start.size(), 1);
-    EXPECT_TRUE(start[0].startsWith("Library | ")) << start[0].toStdString();
+    // The window opens on the digital presses with the keyboard in the
+    // navigator's list that shows them, the focus frame on their row; in the
+    // library's list, Down and End choose, and the keyboard stays there.
+    EXPECT_EQ(reportsOf(err, "NAV-SELECTED"), QStringList{"Devices | Digital presses"});
+    EXPECT_EQ(reportsOf(err, "NAV-START"), QStringList{"Devices | Digital presses | frame on Digital presses"});
     const QStringList down = reportsOf(err, "NAV-DOWN");
     ASSERT_EQ(down.size(), 1);
-    EXPECT_TRUE(down[0].startsWith("Library | ") && down[0] != start[0] && !down[0].endsWith("(none)"))
-        << down[0].toStdString();
+    EXPECT_TRUE(down[0].startsWith("Library | ") && !down[0].endsWith("(none)")) << down[0].toStdString();
     EXPECT_EQ(reportsOf(err, "NAV-END"), QStringList{"Library | Ink limitations"});
     EXPECT_EQ(reportsOf(err, "NAV-DEVICES"), QStringList{"Devices | Digital presses"});
     // Its titles and rows are shown whole, also after Tab went round the
@@ -549,6 +651,10 @@ TEST_F(MainWindowKeyboard, EveryCommandOfThePressesToolBandStartsByKeysAndTheNav
     EXPECT_EQ(cut.size(), 3);
     for (const QString& found : cut)
         EXPECT_TRUE(found.isEmpty()) << found.toStdString();
+
+    // The selected row stays in sight while the selected-object area below
+    // grows with the press configuration it shows.
+    EXPECT_EQ(reportsOf(err, "NAV-IN-SIGHT"), QStringList({"Digital presses in sight", "Digital presses in sight"}));
 
     // Tab reaches each command of the presses' tool band, with the focus shown.
     const QStringList band = reportsOf(err, "TOOL-BAND");
@@ -559,6 +665,8 @@ TEST_F(MainWindowKeyboard, EveryCommandOfThePressesToolBandStartsByKeysAndTheNav
     ASSERT_EQ(walk.size(), 1);
     for (const QString& button : band[0].split(", "))
         EXPECT_FALSE(walk[0].contains(button)) << walk[0].toStdString();
+    // The first round already reaches every control, and each stop shows it.
+    EXPECT_EQ(walk[0].toStdString(), "");
     std::printf("the main window's walk by Tab: %s\n", qPrintable(walk[0]));
 
     // Set Profile, by Space on its tool button, asks for the profile, and a
@@ -568,6 +676,17 @@ TEST_F(MainWindowKeyboard, EveryCommandOfThePressesToolBandStartsByKeysAndTheNav
     const QStringList wizards = reportsOf(err, "WIZARD");
     ASSERT_EQ(wizards.size(), 2) << err.right(3000).toStdString();
     EXPECT_TRUE(wizards[0].startsWith("DigitalPressCalibrateWizard ")) << wizards[0].toStdString();
+    // Its chart, the demo's press chart, has the size the overprint charts'
+    // list gives it.
+    const QStringList pageTexts = reportsOf(err, "TEXTS");
+    ASSERT_FALSE(pageTexts.isEmpty());
+    const QRegularExpression size("^3 \\| ([0-9.]+) cm \\| ([0-9.]+) cm \\|");
+    const QRegularExpressionMatch onThePage = size.match(pageTexts.front());
+    ASSERT_TRUE(onThePage.hasMatch()) << pageTexts.front().toStdString();
+    EXPECT_GT(reportsOf(err, "LAYOUT-INSTRUMENTS-CHECKED").value(0).toInt(), 0);
+    EXPECT_EQ(reportsOf(err, "LAYOUT-INSTRUMENTS-CUT"), QStringList{""});
+    EXPECT_EQ(reportsOf(err, "LAYOUT-SIZE"),
+              QStringList{onThePage.captured(1) + " x " + onThePage.captured(2) + " cm"});
     // Left by Escape, it gives the keyboard back where the user was.
     EXPECT_EQ(reportsOf(err, "BACK"), QStringList{"QToolButton \"Set Profile\""});
 
