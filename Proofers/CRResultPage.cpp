@@ -22,6 +22,7 @@
 #include "Widgets/SearchWidget.h"
 #include "Widgets/WarningWidget.h"
 #include "Widgets/Labels.h"
+#include "Widgets/WizardHistory.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -426,14 +427,8 @@ void CRResultPage::onChangeTolerances()
     updateCycleMetrics();
     updateHighlights();
     updateFinishControls();
-    // Back from the dialog the keyboard goes on from the button that goes
-    // on: Return then means Next, not the link again.
-    if (QWizard* w = wizard())
-        for (const QWizard::WizardButton which : {QWizard::CommitButton, QWizard::NextButton, QWizard::FinishButton})
-            if (QAbstractButton* button = w->button(which); button && button->isVisible() && button->isEnabled()) {
-                button->setFocus(Qt::OtherFocusReason);
-                break;
-            }
+    // Back from the dialog Return means Next, not the link again.
+    focusButtonThatGoesOn(wizard());
     if (session->tolerances().differenceFunction != formula) {
         m_statistics->refreshColourDifferences();
         if (m_stack->currentWidget() == m_measureView && m_measureView->selectedSample() >= 0)

@@ -652,3 +652,14 @@ QString wizardButtonName(QWizard* wizard, QWizard::WizardButton which)
     }
     return text;
 }
+
+void focusButtonThatGoesOn(QWizard* wizard)
+{
+    if (!wizard)
+        return;
+    for (const QWizard::WizardButton which : {QWizard::CommitButton, QWizard::NextButton, QWizard::FinishButton})
+        if (QAbstractButton* button = wizard->button(which); button && button->isVisible() && button->isEnabled()) {
+            button->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}

@@ -201,3 +201,8 @@ private:
 
 // The plain name of a wizard button for instruction texts.
 QString wizardButtonName(QWizard* wizard, QWizard::WizardButton which);
+
+// Gives the keyboard to the wizard's button that goes on (Commit, Next or
+// Finish, whichever is shown and enabled), so that Return after a dialog a
+// page's own button opened means going on, not that button again.
+void focusButtonThatGoesOn(QWizard* wizard);

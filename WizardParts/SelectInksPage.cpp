@@ -245,6 +245,9 @@ void SelectInksPage::addInks()
     if (m_listModel->count() > 0)
         setWarning(QString());
     updateButtons();
+    // Back from the selector Return means Next, not "+" again.
+    if (!added.empty())
+        focusButtonThatGoesOn(wizard());
 }
 
 void SelectInksPage::removeSelectedInks()
@@ -311,8 +314,11 @@ void SelectInksPage::addInksFromFiles()
         if (ink && !containsInk(ink))
             items.push_back(boost::make_shared<InkListItem>(ink));
     }
-    if (!items.empty())
+    if (!items.empty()) {
         m_listModel->insertItems(m_listModel->count(), items);
+        // Back from the confirmation Return means Next, not the file button again.
+        focusButtonThatGoesOn(wizard());
+    }
 }
 
 bool SelectInksPage::containsInk(const boost::shared_ptr<InkModel>& ink) const

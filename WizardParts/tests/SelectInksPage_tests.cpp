@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWizard>
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
@@ -260,6 +261,51 @@ TEST_F(SelectInksPageTest, APdfJobAddsItsBookInksAndNotWhatTheConfirmationLeaves
         QStringLiteral("UNREGISTERED INKS OR INKS THAT ARE PART OF THE OUTPUT OF THE STRATEGY WILL NOT BE ADDED.")))
         << labels.toStdString();
     EXPECT_EQ(names(page.inks()), std::vector<std::string>{"Leaf"});
+}
+
+TEST_F(SelectInksPageTest, BackFromAddingInksOfAJobReturnGoesOn)
+{
+    // After the confirmation the keyboard stands on Next, so that Return goes
+    // on instead of opening the file chooser again; a job that adds nothing
+    // leaves the keyboard where it was.
+    const std::string job = writePdfJob(
+        "next.pdf", {"[/Separation /Leaf /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C1 [0.6 0 1 0] /N 1 >>]"});
+    QWizard wizard;
+    auto* page = new SelectInksPage;
+    wizard.addPage(page);
+    wizard.addPage(new QWizardPage);
+    page->setInks({}, true);
+    page->setAddFromFileButton(true, QStringLiteral("Add from a job"));
+    page->setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+        return QStringList{QString::fromStdString(job)};
+    });
+    wizard.show();
+    QPushButton* fileButton = nullptr;
+    for (auto* button : page->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Add from a job"))
+            fileButton = button;
+    ASSERT_TRUE(fileButton);
+    fileButton->setFocus();
+    onNextModal([&](QWidget* modal) {
+        if (auto* dialog = dynamic_cast<InkConfirmationDialog*>(modal))
+            dialog->findChild<QPushButton*>(QStringLiteral("OK BUTTON INK FROM JOB CONIRMATION DIALOG"))->click();
+        else
+            modal->close();
+    });
+    page->addInksFromFiles();
+    ASSERT_EQ(names(page->inks()), std::vector<std::string>{"Leaf"});
+    EXPECT_EQ(wizard.focusWidget(), wizard.button(QWizard::NextButton));
+
+    fileButton->setFocus();
+    onNextModal([&](QWidget* modal) {
+        if (auto* dialog = dynamic_cast<InkConfirmationDialog*>(modal))
+            dialog->findChild<QPushButton*>(QStringLiteral("OK BUTTON INK FROM JOB CONIRMATION DIALOG"))->click();
+        else
+            modal->close();
+    });
+    page->addInksFromFiles();
+    EXPECT_EQ(names(page->inks()), std::vector<std::string>{"Leaf"}) << "the job's one ink is listed already";
+    EXPECT_EQ(wizard.focusWidget(), fileButton);
 }
 
 TEST_F(SelectInksPageTest, UnreadableOrEmptyJobsWarnAndAddNothing)
