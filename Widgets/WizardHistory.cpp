@@ -2,6 +2,8 @@
 // the invisible replay of a saved history.
 #include "Widgets/WizardHistory.h"
 
+#include "Widgets/NumberEntry.h"
+
 #include "AppServices/LogStreams.h"
 
 #include "Widgets/LineFrame.h"
@@ -335,6 +337,10 @@ int WizardWithHistory::execResuming(int steps, const QString& title, const QStri
 
 bool WizardWithHistory::validateCurrentPage()
 {
+    // A number field left with a refused text still holds its old number:
+    // Next tells it, as OK does in a dialog, rather than go on with that one.
+    if (firstRefusedNumberField(currentPage()))
+        return false;
     if (!QWizard::validateCurrentPage())
         return false;
     // Peek: a forced id must survive until QWizard::next asks for it.

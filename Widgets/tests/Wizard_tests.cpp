@@ -1,4 +1,5 @@
 #include "Widgets/MessageDialog.h"
+#include "Widgets/NumberEntry.h"
 #include "Widgets/Style.h"
 #include "Widgets/WizardHistory.h"
 #include "Widgets/WizardSteps.h"
@@ -185,6 +186,31 @@ TEST(WizardWithHistory, KeptPageKeepsItsStateOnAHistoryJump)
     EXPECT_EQ(wizard.pages[B]->initialized, 2);
     EXPECT_EQ(wizard.pages[C]->initialized, 1);
     EXPECT_TRUE(wizard.visitedIds().contains(C));
+}
+
+TEST(WizardWithHistory, NextWithARefusedNumberTellsItAndStaysThenTakesTheNumberJustPast)
+{
+    TestWizard wizard;
+    auto* field = new WholeNumberSpinBox(wizard.pages[A]);
+    field->setLocale(QLocale::c());
+    field->setRange(1, 2000);
+    field->setValue(10);
+    wizard.show();
+    wizard.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "1,000");
+    wizard.next();
+    EXPECT_EQ(wizard.currentId(), A) << "a grouped form is refused, not read as 1 or 10";
+    EXPECT_EQ(field->text(), "1,000");
+    EXPECT_FALSE(field->refusal().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    field->selectAll();
+    QTest::keyClicks(field, "1000");
+    wizard.next();
+    EXPECT_EQ(wizard.currentId(), B);
+    EXPECT_EQ(field->value(), 1000);
 }
 
 TEST(WizardWithHistory, ForcedNextIdIsUsedOnce)
