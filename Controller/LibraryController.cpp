@@ -186,7 +186,7 @@ void LibraryController::setSection(int section)
 
     const int old = m_currentSection;
     if (!windowController()->showLibraryContext(sectionExplorer(section))) {
-        selectSectionInSources(old);
+        highlightSection(old);
         return;
     }
     m_currentSection = section;
@@ -194,15 +194,15 @@ void LibraryController::setSection(int section)
     // the others let go of theirs.
     const auto shown = static_cast<LibrarySection>(section);
     for (LibrarySectionSource* source : std::vector<LibrarySectionSource*>(m_sources))
-        if (!source->acceptsSection(shown))
-            source->deselectSection();
+        if (!source->handlesSection(shown))
+            source->clearSelection();
 }
 
-void LibraryController::selectSectionInSources(int section)
+void LibraryController::highlightSection(int section)
 {
     const auto wanted = static_cast<LibrarySection>(section);
     const auto found = std::find_if(m_sources.begin(), m_sources.end(),
-                                    [wanted](LibrarySectionSource* s) { return s->acceptsSection(wanted); });
+                                    [wanted](LibrarySectionSource* s) { return s->handlesSection(wanted); });
     if (found == m_sources.end())
         return;
     LibrarySectionSource* chosen = *found;
@@ -218,7 +218,7 @@ void LibraryController::selectSectionInSources(int section)
     } const restore{m_settingSection, wasSetting};
     for (LibrarySectionSource* source : std::vector<LibrarySectionSource*>(m_sources))
         if (source != chosen)
-            source->deselectSection();
+            source->clearSelection();
     chosen->selectSection(wanted);
 }
 
@@ -242,7 +242,7 @@ QObject* LibraryController::mainWindowObject() const
 
 void LibraryController::announceWindowBuilt()
 {
-    selectSectionInSources(m_currentSection);
+    highlightSection(m_currentSection);
     m_windowBuilt();
 }
 

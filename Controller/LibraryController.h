@@ -33,7 +33,7 @@ public:
     // Shows the section's explorer; a refusal puts the lists back on the
     // section still on screen.
     void setSection(int section);
-    void selectSectionInSources(int section);
+    void highlightSection(int section);
     int currentSectionNumber() const { return m_currentSection; }
     // Null for a number outside 0 to 9.
     ExplorerController* sectionExplorer(int section) const;

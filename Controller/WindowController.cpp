@@ -340,7 +340,7 @@ bool WindowController::showLibraryContext(ContextController* c)
         return *early;
     const int section = c->librarySection();
     if (section != ContextController::kNoLibrarySection && m_library)
-        m_library->selectSectionInSources(section);
+        m_library->highlightSection(section);
     // The context just left gets no onPopped; every other entry gets it
     // while it is on top.
     while (!m_contextStack.empty()) {

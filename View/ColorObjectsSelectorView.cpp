@@ -101,7 +101,7 @@ ColorObjectsSelectorView::~ColorObjectsSelectorView()
 void ColorObjectsSelectorView::setContents(const boost::shared_ptr<ColorObjectWithChildrenModel>& contents)
 {
     m_contents = contents;
-    m_sectionList->setContents(contents);
+    m_sectionList->setParentModel(contents);
     m_searchWidget->clearSearch();
     m_sectionList->setFocus(Qt::OtherFocusReason);
 }

@@ -152,10 +152,10 @@ LibrarySectionSource::LibrarySectionSource(LibrarySectionHost& host) : m_host(ho
 // that is gone.
 LibrarySectionSource::~LibrarySectionSource() { m_host.unregisterSource(this); }
 
-void LibrarySectionSource::deselectSection() {}
+void LibrarySectionSource::clearSelection() {}
 
 void LibrarySectionSource::selectSection(LibrarySection) {}
 
-bool LibrarySectionSource::acceptsSection(LibrarySection) const { return false; }
+bool LibrarySectionSource::handlesSection(LibrarySection) const { return false; }
 
-void LibrarySectionSource::requestSection(LibrarySection section) { m_host.setSection(section); }
+void LibrarySectionSource::onSectionSelected(LibrarySection section) { m_host.setSection(section); }

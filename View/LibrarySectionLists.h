@@ -138,12 +138,12 @@ public:
     LibrarySectionSource(const LibrarySectionSource&) = delete;
     LibrarySectionSource& operator=(const LibrarySectionSource&) = delete;
 
-    virtual void deselectSection();
+    virtual void clearSelection();
     virtual void selectSection(LibrarySection section);
-    virtual bool acceptsSection(LibrarySection section) const;
+    virtual bool handlesSection(LibrarySection section) const;
 
     // The section a list of the view was set to: the library switches to it.
-    void requestSection(LibrarySection section);
+    void onSectionSelected(LibrarySection section);
 
 protected:
     LibrarySectionHost& host() const { return m_host; }

@@ -119,7 +119,7 @@ template <class Widget>
 NavigatorSectionList<Widget>::~NavigatorSectionList() = default;
 
 template <class Widget>
-void NavigatorSectionList<Widget>::deselectSection()
+void NavigatorSectionList<Widget>::clearSelection()
 {
     m_list->selectSection(NoSection);
 }
@@ -140,7 +140,7 @@ void NavigatorSectionList<Widget>::fitListVisibility()
 template <class Widget>
 void NavigatorSectionList<Widget>::reportChosenSections()
 {
-    m_sectionConnection = m_list->sectionSelected.connect([this](LibrarySection s) { requestSection(s); });
+    m_sectionConnection = m_list->sectionSelected.connect([this](LibrarySection s) { onSectionSelected(s); });
 }
 
 template <class Widget>
@@ -148,7 +148,7 @@ void NavigatorSectionList<Widget>::takeKeyboardWhenBuilt(bool always)
 {
     m_windowBuiltConnection = host().connectWindowBuilt([this, always] {
         const LibrarySection current = host().currentSection();
-        if (!always && !acceptsSection(current))
+        if (!always && !handlesSection(current))
             return;
         // The focus frame and the arrow keys go from the selected row.
         QAbstractItemView* rows = m_list->itemView();
@@ -178,7 +178,7 @@ LibraryView::LibraryView(QWidget* parent, LibrarySectionHost& host) : NavigatorS
 
 LibraryView::~LibraryView() = default;
 
-bool LibraryView::acceptsSection(LibrarySection section) const
+bool LibraryView::handlesSection(LibrarySection section) const
 {
     switch (section) {
     case InkBooksSection:
@@ -217,7 +217,7 @@ DevicesView::DevicesView(QWidget* parent, LibrarySectionHost& host)
 
 DevicesView::~DevicesView() = default;
 
-bool DevicesView::acceptsSection(LibrarySection section) const { return m_list->rowOfSection(section) >= 0; }
+bool DevicesView::handlesSection(LibrarySection section) const { return m_list->rowOfSection(section) >= 0; }
 
 void DevicesView::updateProofersRow(bool initialised)
 {
@@ -268,7 +268,7 @@ BrowserView::BrowserView(QWidget* parent, LibrarySectionHost& host)
 
 BrowserView::~BrowserView() = default;
 
-bool BrowserView::acceptsSection(LibrarySection section) const { return section == LiveInkBooksSection; }
+bool BrowserView::handlesSection(LibrarySection section) const { return section == LiveInkBooksSection; }
 
 QSize BrowserView::sizeHint() const { return layout() ? layout()->sizeHint() : QScrollArea::sizeHint(); }
 

@@ -27,7 +27,7 @@ class NavigatorSectionList : public Widget, public LibrarySectionSource
 public:
     ~NavigatorSectionList() override;
 
-    void deselectSection() override;
+    void clearSelection() override;
     void selectSection(LibrarySection section) override;
 
     LibrarySectionSourceListView* listView() const { return m_list; }
@@ -62,7 +62,7 @@ public:
     ~LibraryView() override;
 
     // Device links and curves have no row but belong here all the same.
-    bool acceptsSection(LibrarySection section) const override;
+    bool handlesSection(LibrarySection section) const override;
 };
 
 class DevicesView : public NavigatorSectionList<QWidget>
@@ -72,7 +72,7 @@ public:
     ~DevicesView() override;
 
     // Only while the section's row is visible.
-    bool acceptsSection(LibrarySection section) const override;
+    bool handlesSection(LibrarySection section) const override;
 
     // Shows the proofers row as the proof-server option says and marks it
     // while the proof server is not connected.
@@ -95,7 +95,7 @@ public:
     BrowserView(QWidget* parent, LibrarySectionHost& host);
     ~BrowserView() override;
 
-    bool acceptsSection(LibrarySection section) const override;
+    bool handlesSection(LibrarySection section) const override;
 
     void onExpandedChanged(bool expanded);
     void updateListVisibility() { fitListVisibility(); }

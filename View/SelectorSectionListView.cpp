@@ -73,7 +73,7 @@ SelectorSectionListView::SelectorSectionListView(QWidget* parent)
 
 SelectorSectionListView::~SelectorSectionListView() = default;
 
-void SelectorSectionListView::setContents(const boost::shared_ptr<ColorObjectWithChildrenModel>& root)
+void SelectorSectionListView::setParentModel(const boost::shared_ptr<ColorObjectWithChildrenModel>& root)
 {
     // A group puts its special children (such as one entry before the real
     // sections) in front and says how many there are.

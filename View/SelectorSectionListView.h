@@ -37,7 +37,7 @@ public:
     // children first in their own order, the rest by name. Selects the first
     // row after the leading ones (row 0 when there is none); no rows, no
     // selection.
-    void setContents(const boost::shared_ptr<ColorObjectWithChildrenModel>& root);
+    void setParentModel(const boost::shared_ptr<ColorObjectWithChildrenModel>& root);
     boost::shared_ptr<ColorObjectWithChildrenModel> selectedSection() const;
     // Selects the row of this very model; nothing when no row shows it.
     void selectSection(const boost::shared_ptr<ColorObjectWithChildrenModel>& section);

@@ -74,7 +74,7 @@ TEST(SelectorSectionListView, KeepsLeadingRowsFirstAndSortsTheRestByNameIgnoring
     std::vector<std::string> announced;
     boost::signals2::scoped_connection c = list.sectionSelected.connect(
         [&](const ColorObjectWithChildrenModelPtr& s) { announced.push_back(s ? s->name() : "<null>"); });
-    list.setContents(root);
+    list.setParentModel(root);
     EXPECT_EQ(list.comparator()->leadingRowCount(), 1);
     EXPECT_EQ(shownNames(list), (std::vector<std::string>{"zz Recent", "alpha", "beta", "Gamma"}));
     // The row after the leading one is selected at once, and announced.
@@ -85,18 +85,18 @@ TEST(SelectorSectionListView, KeepsLeadingRowsFirstAndSortsTheRestByNameIgnoring
 
     // No leading rows: everything by name, the first selected.
     root->setSearchStart(0);
-    list.setContents(root);
+    list.setParentModel(root);
     EXPECT_EQ(shownNames(list), (std::vector<std::string>{"alpha", "beta", "Gamma", "zz Recent"}));
     EXPECT_EQ(list.selectedSection()->name(), "alpha");
 
     // A leading count past the rows keeps the model order and selects row 0.
     root->setSearchStart(4);
-    list.setContents(root);
+    list.setParentModel(root);
     EXPECT_EQ(shownNames(list), (std::vector<std::string>{"zz Recent", "beta", "Gamma", "alpha"}));
     EXPECT_EQ(list.selectedSection()->name(), "zz Recent");
 
     // A collection that is no group has no leading rows.
-    list.setContents(collection("Plain", {collection("b", {}), collection("A", {})}));
+    list.setParentModel(collection("Plain", {collection("b", {}), collection("A", {})}));
     EXPECT_EQ(list.comparator()->leadingRowCount(), 0);
     EXPECT_EQ(shownNames(list), (std::vector<std::string>{"A", "b"}));
 }
@@ -111,11 +111,11 @@ TEST(SelectorSectionListView, EmptyOrNullParentLeavesAnEmptyFlatList)
     // It asks room for one row, whatever it holds.
     EXPECT_EQ(list.visibleRowCount(), 1);
     EXPECT_EQ(list.sizeHint().height(), list.heightForRows(1));
-    list.setContents(collection("Root", {collection("A", {})}));
+    list.setParentModel(collection("Root", {collection("A", {})}));
     ASSERT_TRUE(list.selectedSection());
     for (const ColorObjectWithChildrenModelPtr& parent :
          {ColorObjectWithChildrenModelPtr(collection("Empty", {})), ColorObjectWithChildrenModelPtr()}) {
-        list.setContents(parent);
+        list.setParentModel(parent);
         EXPECT_EQ(list.model()->rowCount(), 0);
         EXPECT_EQ(list.maximumHeight(), 2);
         EXPECT_FALSE(list.selectedSection());
@@ -127,7 +127,7 @@ TEST(SelectorSectionListView, SelectsAGivenSectionOnlyWhenARowHoldsIt)
     const CollectionPtr a = collection("A", {});
     const CollectionPtr b = collection("B", {});
     SelectorSectionListView list;
-    list.setContents(collection("Root", {a, b}));
+    list.setParentModel(collection("Root", {a, b}));
     list.selectSection(b);
     EXPECT_EQ(list.selectedSection(), b);
     list.selectSection(collection("B", {}));

@@ -194,10 +194,10 @@ TEST(LibrarySectionSource, RegistersForItsLifeAndForwardsTheChosenSection)
         LibrarySectionSource first(host);
         LibrarySectionSource second(host);
         EXPECT_EQ(host.sources, (std::vector<LibrarySectionSource*>{&first, &second}));
-        EXPECT_FALSE(first.acceptsSection(ProfilesSection));
-        first.deselectSection();
+        EXPECT_FALSE(first.handlesSection(ProfilesSection));
+        first.clearSelection();
         first.selectSection(ProfilesSection);
-        second.requestSection(LayoutsSection);
+        second.onSectionSelected(LayoutsSection);
         EXPECT_EQ(host.sections, std::vector<LibrarySection>{LayoutsSection});
     }
     EXPECT_TRUE(host.sources.empty());

@@ -39,8 +39,8 @@ public:
         requested.push_back(s);
         current = s;
         for (LibrarySectionSource* source : sources)
-            if (!source->acceptsSection(s))
-                source->deselectSection();
+            if (!source->handlesSection(s))
+                source->clearSelection();
     }
     LibrarySection currentSection() const override { return current; }
     bool isSectionAvailable(LibrarySection s) const override { return available.count(s) != 0; }
@@ -125,7 +125,7 @@ TEST_F(NavigatorViewsTest, LibraryViewListsTheAvailableSectionsUnderItsName)
         LibraryView view(nullptr, library);
         EXPECT_EQ(rowTexts(view.listView()), c.rows);
         EXPECT_EQ(view.listView()->objectName(), QStringLiteral("MainWindow1/LIBRARY SECTIONS LIST VIEW"));
-        EXPECT_TRUE(view.acceptsSection(InkLimitationsSection));
+        EXPECT_TRUE(view.handlesSection(InkLimitationsSection));
         EXPECT_FALSE(view.listView()->model()->pixmap(0).isNull());
         EXPECT_FALSE(view.listView()->sectionModel()->sectionItem(0)->icon.isNull());
     }
@@ -143,7 +143,7 @@ TEST_F(NavigatorViewsTest, LibraryViewClaimsItsSectionsWithOrWithoutRow)
     };
     // clang-format on
     for (const auto& [section, claimed] : claims)
-        EXPECT_EQ(view.acceptsSection(section), claimed) << section;
+        EXPECT_EQ(view.handlesSection(section), claimed) << section;
 }
 
 TEST_F(NavigatorViewsTest, LibraryViewSelectsTheCurrentSectionWithoutSwitching)
@@ -155,7 +155,7 @@ TEST_F(NavigatorViewsTest, LibraryViewSelectsTheCurrentSectionWithoutSwitching)
     // From then on a chosen row switches the library.
     view.listView()->selectSection(ProfilesSection);
     EXPECT_EQ(library.requested, std::vector<LibrarySection>{ProfilesSection});
-    view.deselectSection();
+    view.clearSelection();
     EXPECT_EQ(view.listView()->selectedSection(), NoSection);
     view.selectSection(LayoutsSection);
     EXPECT_EQ(view.listView()->selectedSection(), LayoutsSection);
@@ -220,7 +220,7 @@ TEST_F(NavigatorViewsTest, TheBuiltWindowGivesTheKeyboardToTheSelectedRowsList)
         // The controller selects the section in the list that shows it.
         for (LibrarySectionSource* source :
              {static_cast<LibrarySectionSource*>(libraryView), static_cast<LibrarySectionSource*>(devicesView)})
-            if (source->acceptsSection(c.current))
+            if (source->handlesSection(c.current))
                 source->selectSection(c.current);
         library.windowBuilt();
         LibrarySectionSourceListView* shown = c.devices ? devicesView->listView() : libraryView->listView();
@@ -252,9 +252,9 @@ TEST_F(NavigatorViewsTest, DevicesViewShowsRowsForTheProofServerOptionAndPresses
         DevicesView* view = new DevicesView(&window, library);
         EXPECT_EQ(rowTexts(view->listView()), c.rows) << c.option;
         EXPECT_EQ(view->listView()->isVisibleTo(&window), !c.rows.isEmpty()) << c.option;
-        EXPECT_EQ(view->acceptsSection(ProofersSection), c.option != 0) << c.option;
-        EXPECT_EQ(view->acceptsSection(DigitalPressesSection), c.presses) << c.option;
-        EXPECT_FALSE(view->acceptsSection(ProfilesSection));
+        EXPECT_EQ(view->handlesSection(ProofersSection), c.option != 0) << c.option;
+        EXPECT_EQ(view->handlesSection(DigitalPressesSection), c.presses) << c.option;
+        EXPECT_FALSE(view->handlesSection(ProfilesSection));
         EXPECT_TRUE(view->listView()->objectName().isEmpty());
     }
 }
@@ -285,7 +285,7 @@ TEST_F(NavigatorViewsTest, DevicesViewMarksAFailedProofServerConnection)
     // the list, empty now, hides.
     ProofServerPreferences::instance()->setOption(0);
     library.proofServerInitialized(false);
-    EXPECT_FALSE(view->acceptsSection(ProofersSection));
+    EXPECT_FALSE(view->handlesSection(ProofersSection));
     EXPECT_FALSE(view->listView()->isVisibleTo(&window));
     ProofServerPreferences::instance()->setOption(1);
     view->updateProofersRow(true);
@@ -324,8 +324,8 @@ TEST_F(NavigatorViewsTest, BrowserViewHasNoRowWhileTheSectionIsUnavailable)
     BrowserView* view = new BrowserView(&window, library);
     EXPECT_EQ(view->listView()->sectionModel()->rowCount(), 0);
     EXPECT_FALSE(view->listView()->isVisibleTo(&window));
-    EXPECT_TRUE(view->acceptsSection(LiveInkBooksSection));
-    EXPECT_FALSE(view->acceptsSection(ProfilesSection));
+    EXPECT_TRUE(view->handlesSection(LiveInkBooksSection));
+    EXPECT_FALSE(view->handlesSection(ProfilesSection));
     EXPECT_EQ(view->frameStyle(), 0);
     EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(view->palette().color(view->backgroundRole()), QColor(231, 234, 240));
