@@ -39,16 +39,16 @@ DigitalPressChooseProfileDialog::DigitalPressChooseProfileDialog(
 
 DigitalPressChooseProfileDialog::~DigitalPressChooseProfileDialog() = default;
 
-bool DigitalPressChooseProfileDialog::checkForUnfinishedProfile()
+bool DigitalPressChooseProfileDialog::hasUnfinishedTask()
 {
     IncompleteWorkModel* store = incompleteWorkModel();
     const auto record = store && m_configuration ? store->findIncompleteProfileRecord(m_configuration) : nullptr;
     return record && record->isResumable();
 }
 
-int DigitalPressChooseProfileDialog::configurationInkSet() { return m_configuration ? m_configuration->inkSet() : -1; }
+int DigitalPressChooseProfileDialog::inkSetNumber() { return m_configuration ? m_configuration->inkSet() : -1; }
 
-SetProfileForConfigurationDialog::ProfileFilter DigitalPressChooseProfileDialog::matchingProfileFilter()
+SetProfileForConfigurationDialog::ProfileFilter DigitalPressChooseProfileDialog::matchFilter()
 {
     const std::string substrate = m_configuration ? m_configuration->substrate() : std::string();
     const std::string screening = m_configuration ? m_configuration->screening() : std::string();
@@ -60,23 +60,23 @@ SetProfileForConfigurationDialog::ProfileFilter DigitalPressChooseProfileDialog:
     };
 }
 
-QString DigitalPressChooseProfileDialog::matchingFilterToolTip()
+QString DigitalPressChooseProfileDialog::filterToolTip()
 {
     return translateToQString(
         "THIS OPTION WILL FILTER OUT PROFILES WITH A DIFFERENT SUBSTRATE, SCREENING OR INK TYPE.");
 }
 
-std::string DigitalPressChooseProfileDialog::matchingFilterText()
+std::string DigitalPressChooseProfileDialog::filterTextKey()
 {
     return "ONLY SHOW PROFILES WITH SETTINGS WHICH MATCH THE CONFIGURATION.";
 }
 
-boost::shared_ptr<ColorObjectWithChildrenModel> DigitalPressChooseProfileDialog::profilesOfInkSet()
+boost::shared_ptr<ColorObjectWithChildrenModel> DigitalPressChooseProfileDialog::profileGroup()
 {
     // A press without ink limitation also prints with profiles of larger
     // ink sets, the extra inks left unused.
     const auto press = m_configuration ? m_configuration->press() : boost::shared_ptr<DigitalPressModel>();
-    return makeProfilesWithInkSetGroup(configurationInkSet(), !(press && press->supportsInkLimitation()));
+    return makeProfilesWithInkSetGroup(inkSetNumber(), !(press && press->supportsInkLimitation()));
 }
 
 QString DigitalPressChooseProfileDialog::questionText()
@@ -104,7 +104,7 @@ void DigitalPressChooseProfileDialog::createNewProfile()
         m_starter(parent, m_configuration, inlineMeasurement);
 }
 
-bool DigitalPressChooseProfileDialog::useExistingProfile(const boost::shared_ptr<ProfileModel>& profile)
+bool DigitalPressChooseProfileDialog::useProfile(const boost::shared_ptr<ProfileModel>& profile)
 {
     if (!profile || !m_configuration)
         return false;

@@ -22,17 +22,17 @@ public:
     // What creating or resuming runs; the calibration wizard by default.
     void setWizardStarter(WizardStarter starter) { m_starter = std::move(starter); }
 
-    bool useExistingProfile(const boost::shared_ptr<ProfileModel>& profile) override;
+    bool useProfile(const boost::shared_ptr<ProfileModel>& profile) override;
 
 protected:
-    bool checkForUnfinishedProfile() override;
-    int configurationInkSet() override;
-    ProfileFilter matchingProfileFilter() override;
-    QString matchingFilterToolTip() override;
-    std::string matchingFilterText() override;
+    bool hasUnfinishedTask() override;
+    int inkSetNumber() override;
+    ProfileFilter matchFilter() override;
+    QString filterToolTip() override;
+    std::string filterTextKey() override;
     // The standard columns with the configuration-mismatch warnings.
     std::vector<boost::shared_ptr<ColumnDelegate>> profileColumns() override;
-    boost::shared_ptr<ColorObjectWithChildrenModel> profilesOfInkSet() override;
+    boost::shared_ptr<ColorObjectWithChildrenModel> profileGroup() override;
     QString questionText() override;
     void createNewProfile() override;
 

@@ -21,9 +21,9 @@ ProoferChooseProfileDialog::ProoferChooseProfileDialog(QWidget* parent, const bo
 
 ProoferChooseProfileDialog::~ProoferChooseProfileDialog() = default;
 
-int ProoferChooseProfileDialog::configurationInkSet() { return m_proofer ? m_proofer->inkSetNumber() : -1; }
+int ProoferChooseProfileDialog::inkSetNumber() { return m_proofer ? m_proofer->inkSetNumber() : -1; }
 
-SetProfileForConfigurationDialog::ProfileFilter ProoferChooseProfileDialog::matchingProfileFilter()
+SetProfileForConfigurationDialog::ProfileFilter ProoferChooseProfileDialog::matchFilter()
 {
     const std::string qlf = m_proofer ? m_proofer->qlfFileName() : std::string();
     return [qlf](boost::shared_ptr<ColorObjectModel> object) {
@@ -32,10 +32,7 @@ SetProfileForConfigurationDialog::ProfileFilter ProoferChooseProfileDialog::matc
     };
 }
 
-std::string ProoferChooseProfileDialog::matchingFilterText()
-{
-    return "ONLY SHOW PROFILES WITH MATCHING LINEARIZATION.";
-}
+std::string ProoferChooseProfileDialog::filterTextKey() { return "ONLY SHOW PROFILES WITH MATCHING LINEARIZATION."; }
 
 std::vector<boost::shared_ptr<ColumnDelegate>> ProoferChooseProfileDialog::profileColumns()
 {
@@ -61,7 +58,7 @@ void ProoferChooseProfileDialog::createNewProfile()
     wizard.exec();
 }
 
-bool ProoferChooseProfileDialog::useExistingProfile(const boost::shared_ptr<ProfileModel>& profile)
+bool ProoferChooseProfileDialog::useProfile(const boost::shared_ptr<ProfileModel>& profile)
 {
     if (!profile || !m_proofer)
         return false;

@@ -18,18 +18,18 @@ public:
     ProoferChooseProfileDialog(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer);
     ~ProoferChooseProfileDialog() override;
 
-    // What useExistingProfile runs to recalibrate; the wizard by default.
+    // What useProfile runs to recalibrate; the wizard by default.
     void setRecalibrate(std::function<void()> recalibrate) { m_recalibrate = std::move(recalibrate); }
     // The current local time; replaceable for tests.
     void setClock(std::function<bool(LocalDateTime&)> clock) { m_clock = std::move(clock); }
 
-    bool useExistingProfile(const boost::shared_ptr<ProfileModel>& profile) override;
+    bool useProfile(const boost::shared_ptr<ProfileModel>& profile) override;
 
 protected:
-    bool checkForUnfinishedProfile() override { return false; }
-    int configurationInkSet() override;
-    ProfileFilter matchingProfileFilter() override;
-    std::string matchingFilterText() override;
+    bool hasUnfinishedTask() override { return false; }
+    int inkSetNumber() override;
+    ProfileFilter matchFilter() override;
+    std::string filterTextKey() override;
     // The profile columns without the ink set (every profile listed is of
     // the proofer's), with the linearisation file after the second one.
     std::vector<boost::shared_ptr<ColumnDelegate>> profileColumns() override;

@@ -46,31 +46,31 @@ SetProfileForConfigurationDialog::~SetProfileForConfigurationDialog()
     m_configuration.reset();
 }
 
-bool SetProfileForConfigurationDialog::checkForUnfinishedProfile() { return false; }
-int SetProfileForConfigurationDialog::configurationInkSet() { return 0; }
-SetProfileForConfigurationDialog::ProfileFilter SetProfileForConfigurationDialog::matchingProfileFilter() { return {}; }
-QString SetProfileForConfigurationDialog::matchingFilterToolTip() { return QString(); }
-std::string SetProfileForConfigurationDialog::matchingFilterText() { return std::string(); }
+bool SetProfileForConfigurationDialog::hasUnfinishedTask() { return false; }
+int SetProfileForConfigurationDialog::inkSetNumber() { return 0; }
+SetProfileForConfigurationDialog::ProfileFilter SetProfileForConfigurationDialog::matchFilter() { return {}; }
+QString SetProfileForConfigurationDialog::filterToolTip() { return QString(); }
+std::string SetProfileForConfigurationDialog::filterTextKey() { return std::string(); }
 std::vector<boost::shared_ptr<ColumnDelegate>> SetProfileForConfigurationDialog::profileColumns()
 {
     return createProfileColumnDelegates({});
 }
-boost::shared_ptr<ColorObjectWithChildrenModel> SetProfileForConfigurationDialog::profilesOfInkSet()
+boost::shared_ptr<ColorObjectWithChildrenModel> SetProfileForConfigurationDialog::profileGroup()
 {
-    return makeProfilesWithInkSetGroup(configurationInkSet());
+    return makeProfilesWithInkSetGroup(inkSetNumber());
 }
 QString SetProfileForConfigurationDialog::questionText()
 {
     return translateToQString("HOW DO YOU WANT TO SET THE PROFILE FOR THIS DEVICE?");
 }
 void SetProfileForConfigurationDialog::createNewProfile() {}
-bool SetProfileForConfigurationDialog::useExistingProfile(const boost::shared_ptr<ProfileModel>&) { return true; }
+bool SetProfileForConfigurationDialog::useProfile(const boost::shared_ptr<ProfileModel>&) { return true; }
 
 void SetProfileForConfigurationDialog::setUp()
 {
     auto* question = new QLabel(questionText(), this);
     question->setWordWrap(true);
-    if (checkForUnfinishedProfile()) {
+    if (hasUnfinishedTask()) {
         m_hasUnfinished = true;
         m_discardUnfinished = false;
     }
@@ -118,18 +118,18 @@ void SetProfileForConfigurationDialog::setUp()
     m_listView->setFilter(m_searchModel);
     m_searchWidget->setSearchModel(m_searchModel);
 
-    m_completeProfiles = boost::make_shared<ColorObjectFilteredGroupModel>(profilesOfInkSet(), std::string());
+    m_completeProfiles = boost::make_shared<ColorObjectFilteredGroupModel>(profileGroup(), std::string());
     m_completeProfiles->setFilter(&completeProfileFilter);
     m_matchingProfiles = boost::make_shared<ColorObjectFilteredGroupModel>(m_completeProfiles, std::string());
-    const ProfileFilter matching = matchingProfileFilter();
+    const ProfileFilter matching = matchFilter();
     // A hook that names no filter keeps every complete profile rather than
     // failing on each one.
     if (matching)
         m_matchingProfiles->setFilter(matching);
     m_listModel->setParentModel(m_matchingProfiles);
 
-    m_matchingFilterCheckBox = newCheckBox(TranslatedText(matchingFilterText()), nullptr);
-    m_matchingFilterCheckBox->setToolTip(matchingFilterToolTip());
+    m_matchingFilterCheckBox = newCheckBox(TranslatedText(filterTextKey()), nullptr);
+    m_matchingFilterCheckBox->setToolTip(filterToolTip());
     m_matchingFilterCheckBox->setCheckState(Qt::Checked);
     QPushButton* continueButton = newPushButton(TranslatedText(std::string("CONTINUE")), this);
     QPushButton* cancelButton = newPushButton(TranslatedText(std::string("CANCEL")), this);
@@ -226,7 +226,7 @@ void SetProfileForConfigurationDialog::accept()
     const auto profile =
         boost::dynamic_pointer_cast<ProfileModel>(item ? item->colorObject() : boost::shared_ptr<ColorObjectModel>());
     try {
-        if (!useExistingProfile(profile) || !self)
+        if (!useProfile(profile) || !self)
             return;
     } catch (const std::exception& e) {
         QMessageBox box(QMessageBox::Warning, QString(),

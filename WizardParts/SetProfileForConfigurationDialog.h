@@ -46,17 +46,17 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
 
-    virtual bool checkForUnfinishedProfile();
-    virtual int configurationInkSet();
-    virtual ProfileFilter matchingProfileFilter();
-    virtual QString matchingFilterToolTip();
-    virtual std::string matchingFilterText();
+    virtual bool hasUnfinishedTask();
+    virtual int inkSetNumber();
+    virtual ProfileFilter matchFilter();
+    virtual QString filterToolTip();
+    virtual std::string filterTextKey();
     virtual std::vector<boost::shared_ptr<ColumnDelegate>> profileColumns();
-    virtual boost::shared_ptr<ColorObjectWithChildrenModel> profilesOfInkSet();
+    virtual boost::shared_ptr<ColorObjectWithChildrenModel> profileGroup();
     virtual QString questionText();
     virtual void createNewProfile();
     // True when the dialog may close.
-    virtual bool useExistingProfile(const boost::shared_ptr<ProfileModel>& profile);
+    virtual bool useProfile(const boost::shared_ptr<ProfileModel>& profile);
 
     boost::shared_ptr<ColorObjectModel> configuration() const { return m_configuration; }
     bool hasUnfinishedProfile() const { return m_hasUnfinished; }

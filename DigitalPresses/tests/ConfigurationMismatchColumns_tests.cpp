@@ -158,7 +158,7 @@ class ProfileListOfDialog : public DigitalPressChooseProfileDialog
 {
 public:
     using DigitalPressChooseProfileDialog::DigitalPressChooseProfileDialog;
-    using DigitalPressChooseProfileDialog::profilesOfInkSet;
+    using DigitalPressChooseProfileDialog::profileGroup;
 };
 
 TEST_F(PressToolBarTest, SetProfileListWidensToLargerInkSetsWithoutInkLimitation)
@@ -174,7 +174,7 @@ TEST_F(PressToolBarTest, SetProfileListWidensToLargerInkSetsWithoutInkLimitation
         ASSERT_TRUE(configuration);
         ASSERT_EQ(TIDB_StandardizeInkSetNumber(configuration->inkSet()), 0);
         ProfileListOfDialog dialog(nullptr, configuration);
-        const auto group = dialog.profilesOfInkSet();
+        const auto group = dialog.profileGroup();
         ASSERT_TRUE(group);
         EXPECT_EQ(group->name(),
                   localizeReplace1("%1 PROFILES", {"%1", inkSetName(configuration->inkSet(), 1)}, std::string()));

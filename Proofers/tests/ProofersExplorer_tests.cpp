@@ -111,13 +111,13 @@ TEST_F(ProofersExplorerTest, ChoosingAProfileAssignsItAndOffersARecalibrationWhe
     {
         ProoferChooseProfileDialog dialog(nullptr, p);
         dialog.setRecalibrate([&] { ++recalibrations; });
-        EXPECT_FALSE(dialog.useExistingProfile(current));
+        EXPECT_FALSE(dialog.useProfile(current));
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_EQ(m_messages[0], tr("THIS PROFILE IS ALREADY SELECTED."));
         // No set-up with the other profile, which is years old: it is
         // assigned, and a recalibration is offered and taken.
         m_messages.clear();
-        EXPECT_TRUE(dialog.useExistingProfile(other));
+        EXPECT_TRUE(dialog.useProfile(other));
         EXPECT_EQ(connection->profile, "Offset CMYK");
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_EQ(m_messages[0],
@@ -131,7 +131,7 @@ TEST_F(ProofersExplorerTest, ChoosingAProfileAssignsItAndOffersARecalibrationWhe
     dialog.setRecalibrate([&] { ++recalibrations; });
     dialog.setClock([](LocalDateTime&) { return false; });
     m_messages.clear();
-    EXPECT_TRUE(dialog.useExistingProfile(other));
+    EXPECT_TRUE(dialog.useProfile(other));
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(recalibrations, 1);
 }

@@ -28,7 +28,7 @@ public:
     using SetProfileForConfigurationDialog::SetProfileForConfigurationDialog;
 
     bool unfinished = false;
-    int inkSetNumber = 0;
+    int inkSet = 0;
     std::string matchingName = "Offset CMYK";
     int created = 0;
     std::vector<std::string> used;
@@ -42,20 +42,20 @@ public:
     std::unique_ptr<TestSetProfileDialog>* deletedWhileCreating = nullptr;
 
 protected:
-    bool checkForUnfinishedProfile() override { return unfinished; }
-    int configurationInkSet() override { return inkSetNumber; }
-    ProfileFilter matchingProfileFilter() override
+    bool hasUnfinishedTask() override { return unfinished; }
+    int inkSetNumber() override { return inkSet; }
+    ProfileFilter matchFilter() override
     {
         return [this](const boost::shared_ptr<ColorObjectModel>& model) { return model->name() == matchingName; };
     }
-    std::string matchingFilterText() override { return "ONLY SHOW MATCHING PROFILES."; }
+    std::string filterTextKey() override { return "ONLY SHOW MATCHING PROFILES."; }
     void createNewProfile() override
     {
         ++created;
         if (deletedWhileCreating)
             deletedWhileCreating->reset();
     }
-    bool useExistingProfile(const boost::shared_ptr<ProfileModel>& profile) override
+    bool useProfile(const boost::shared_ptr<ProfileModel>& profile) override
     {
         used.push_back(profile ? profile->name() : "<none>");
         if (answer == Throw)
@@ -73,7 +73,7 @@ protected:
         auto dialog = std::make_unique<TestSetProfileDialog>(nullptr, configuration);
         dialog->unfinished = unfinished;
         dialog->matchingName = matching;
-        dialog->inkSetNumber = colorObjectDatabaseModel()->profiles()->findProfile("Offset CMYK")->inkSetNumber();
+        dialog->inkSet = colorObjectDatabaseModel()->profiles()->findProfile("Offset CMYK")->inkSetNumber();
         dialog->setUp();
         return dialog;
     }
