@@ -140,13 +140,21 @@ QPixmap twoColorPixmap(const RefinedInkInfoItem& item)
     return pixmap;
 }
 
+class RefinedInkInfoColorPatchItemDelegate : public RowPixmapItemDelegate
+{
+public:
+    explicit RefinedInkInfoColorPatchItemDelegate(QAbstractItemView* owner)
+        : RowPixmapItemDelegate(owner, twoColorPixmap)
+    {}
+};
+
 class RefinedInkInfoColorPatchColumnDelegate : public RefinedInkColumn
 {
 public:
     RefinedInkInfoColorPatchColumnDelegate() : RefinedInkColumn(QString(), 44, 0) {}
     QAbstractItemDelegate* createItemDelegate(QWidget* view) override
     {
-        return new RowPixmapItemDelegate(qobject_cast<QAbstractItemView*>(view), twoColorPixmap);
+        return new RefinedInkInfoColorPatchItemDelegate(qobject_cast<QAbstractItemView*>(view));
     }
     QVariant defaultData(const QModelIndex&, int) const override { return QVariant(); }
 };
@@ -196,6 +204,14 @@ QPixmap gamutWarningPixmap(const RefinedInkInfoItem& item)
     return showsGamutWarning(item) ? QPixmap(QStringLiteral(":/WarningIcon.png")) : QPixmap();
 }
 
+class RefinedInkInfoOutOfGamutWarningItemDelegate : public RowPixmapItemDelegate
+{
+public:
+    explicit RefinedInkInfoOutOfGamutWarningItemDelegate(QAbstractItemView* owner)
+        : RowPixmapItemDelegate(owner, gamutWarningPixmap)
+    {}
+};
+
 class RefinedInkInfoOutOfGamutWarningColumnDelegate : public RefinedInkColumn
 {
 public:
@@ -204,7 +220,7 @@ public:
     {}
     QAbstractItemDelegate* createItemDelegate(QWidget* view) override
     {
-        return new RowPixmapItemDelegate(qobject_cast<QAbstractItemView*>(view), gamutWarningPixmap);
+        return new RefinedInkInfoOutOfGamutWarningItemDelegate(qobject_cast<QAbstractItemView*>(view));
     }
     QVariant defaultData(const QModelIndex& index, int role) const override
     {
