@@ -4,6 +4,7 @@
 #include "Proofers/RIData.h"
 #include "Proofers/RIRun.h"
 
+#include "AppServices/LogStreams.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineInksRecord.h"
 #include "IncompleteWork/RefineInksRecorder.h"
@@ -19,7 +20,6 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
-#include <iostream>
 
 using namespace RIPageSupport;
 
@@ -54,7 +54,7 @@ void RISelectOutOfGamutColorsPage::initializePage()
             for (const auto& entry : record->Inks) {
                 auto ink = entry ? findInk(entry->InkBookName, entry->InkName) : nullptr;
                 if (!ink) {
-                    std::cerr << "Could not find ink" << std::endl;
+                    logErrorStream() << "Could not find ink" << std::endl;
                     continue;
                 }
                 if (entry->Flags & 2)
