@@ -358,7 +358,7 @@ void InkBookCommands::duplicateSelectedInk()
             const QModelIndexList rows = selectedRowsOf(m_explorer.itemView());
             const InkModelPtr shown = rows.size() == 1 ? m_explorer.inkAt(rows.front()) : InkModelPtr();
             if (shown && shown->isSameObject(*copy)) {
-                m_explorer.noteAddedInk(copy->name());
+                m_explorer.noteAddedInk(copy->inkName());
                 editOnlySelectedRow(false);
             }
         }

@@ -466,7 +466,7 @@ bool InkBookExplorerController::commitInkNameEdit(const QModelIndex& index, cons
     const InkModelPtr ink = inkAt(index);
     if (!ink)
         return false;
-    const bool isNew = !m_lastAddedInkName.empty() && ink->name() == m_lastAddedInkName;
+    const bool isNew = !m_lastAddedInkName.empty() && ink->inkName() == m_lastAddedInkName;
     m_lastAddedInkName.clear();
     const bool ok = renameInk(itemView(), ink, value.toString().toStdString(), !isNew);
     if (ok)
