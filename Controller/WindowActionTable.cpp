@@ -45,7 +45,7 @@ const MainWindowLayout& mainWindowLayout()
         {
             {"FILE (MENU)", {Import, Export, ConvertToDigitalStrategy, kSeparator, Exit}, false},
             {"EDIT (MENU)", {Copy, Paste, Delete, Rename, Duplicate, kSeparator, Preferences}, false},
-            {"WINDOW (MENU)", {CompareInks}, true},
+            {"WINDOW (MENU)", {}, true},
             {"KEYWORDS (MENU)", {EditKeywords, AddKeywords, RemoveKeywords}, false},
             {nullptr, {}, false},
             {"HELP (MENU)", {Contents, About}, false},

@@ -167,7 +167,6 @@ void MainWindow::createMenus()
         menu->setObjectName(QString::fromLatin1(entry.titleKey));
         if (entry.windowList) {
             m_windowMenu = menu;
-            m_windowMenuIds = entry.ids;
             continue;
         }
         for (const int id : entry.ids) {
@@ -186,10 +185,6 @@ void MainWindow::rebuildWindowMenu()
     m_windowMenu->clear();
     if (QAction* newWindow = m_host->action(m_layout.newWindowId))
         m_windowMenu->addAction(newWindow);
-    // The tool windows the program offers, when their modules are present.
-    for (const int id : m_windowMenuIds)
-        if (QAction* action = m_host->action(id))
-            m_windowMenu->addAction(action);
     m_windowMenu->addSeparator();
     const std::vector<std::vector<QAction*>> groups = m_host->windowListGroups();
     const auto group = [&groups](std::size_t index) {

@@ -82,8 +82,6 @@ private:
     QTimer* m_dropTimer = nullptr;
     QStringList m_pendingFiles;
     QMenu* m_windowMenu = nullptr;
-    // Tool-window actions listed after NEW WINDOW; missing actions are skipped.
-    std::vector<int> m_windowMenuIds;
     QToolBar* m_toolBar = nullptr;
     MainWindowToolBarWidget* m_toolBarWidget = nullptr;
     StrutWidget* m_toolBarStrut = nullptr;

@@ -11,6 +11,7 @@
 #include "View/tests/WindowTestHelpers.h"
 #include "WindowTestSupport.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -118,14 +119,15 @@ TEST_F(MainWindowHostingTest, WindowMenuListsMainWindowsThenToolWindows)
 {
     WindowController* second = Application::instance()->createWindow();
     auto items = windowMenuActions();
-    // The library's COMPARE INKS follows NEW WINDOW, then the main windows.
-    ASSERT_EQ(items.size(), 6u);
+    // NEW WINDOW and a separator, then the main windows; COMPARE INKS is
+    // the ink-book tool bar's, not the menu's.
+    ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0], controller->actions()->action(ActionId::NewWindow));
-    EXPECT_EQ(items[1], controller->actions()->action(ActionId::CompareInks));
-    EXPECT_TRUE(items[2]->isSeparator());
-    EXPECT_EQ(items[3], window->windowAction());
-    EXPECT_EQ(items[4], second->mainWindow()->windowAction());
-    EXPECT_TRUE(items[5]->isSeparator());
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2], window->windowAction());
+    EXPECT_EQ(items[3], second->mainWindow()->windowAction());
+    EXPECT_TRUE(items[4]->isSeparator());
+    EXPECT_EQ(std::count(items.begin(), items.end(), controller->actions()->action(ActionId::CompareInks)), 0);
 
     // Tool windows follow the main windows after one separator when no
     // compare-inks window is open.
@@ -133,38 +135,38 @@ TEST_F(MainWindowHostingTest, WindowMenuListsMainWindowsThenToolWindows)
     QAction logAction("LOG");
     Application::instance()->addWindowAction(&logWindow, &logAction, 2);
     items = windowMenuActions();
-    ASSERT_EQ(items.size(), 7u);
-    EXPECT_EQ(items[6], &logAction);
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[5], &logAction);
 
     QWidget compareWindow;
     QAction compareAction("COMPARE");
     Application::instance()->addWindowAction(&compareWindow, &compareAction, 1);
     items = windowMenuActions();
-    ASSERT_EQ(items.size(), 9u);
-    EXPECT_EQ(items[6], &compareAction);
-    EXPECT_TRUE(items[7]->isSeparator());
-    EXPECT_EQ(items[8], &logAction);
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(items[5], &compareAction);
+    EXPECT_TRUE(items[6]->isSeparator());
+    EXPECT_EQ(items[7], &logAction);
 
     Application::instance()->removeWindowActions(&logWindow);
     Application::instance()->removeWindowActions(&compareWindow);
     second->mainWindow()->close();
     ASSERT_TRUE(waitUntil([] { return Application::instance()->windowCount() == 1; }));
-    EXPECT_EQ(windowMenuActions().size(), 5u);
+    EXPECT_EQ(windowMenuActions().size(), 4u);
 }
 
 TEST_F(MainWindowHostingTest, WindowMenuOffersThePressSimulatorOnlyWhenThePreferenceAsks)
 {
     // Without it the last entry is the last window's (the separator after
     // it is collapsed when shown).
-    ASSERT_EQ(windowMenuActions().size(), 5u);
-    EXPECT_EQ(windowMenuActions()[3], window->windowAction());
-    EXPECT_TRUE(windowMenuActions()[4]->isSeparator());
+    ASSERT_EQ(windowMenuActions().size(), 4u);
+    EXPECT_EQ(windowMenuActions()[2], window->windowAction());
+    EXPECT_TRUE(windowMenuActions()[3]->isSeparator());
     SpectroPreferences::instance()->setShowSpmSimulatorTag(true);
     Q_EMIT Application::instance()->windowsChanged();
     auto items = windowMenuActions();
-    ASSERT_EQ(items.size(), 7u);
-    EXPECT_TRUE(items[5]->isSeparator());
-    EXPECT_EQ(items[6], controller->actions()->action(ActionId::DigitalPressSimulator));
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_TRUE(items[4]->isSeparator());
+    EXPECT_EQ(items[5], controller->actions()->action(ActionId::DigitalPressSimulator));
 }
 
 TEST_F(MainWindowHostingTest, DragsAreTakenOnlyWhileAnExplorerIsCurrent)

@@ -33,7 +33,7 @@ TEST(ToolWindows, RegistryKeepsOneOpenerPerActionId)
     EXPECT_TRUE(toolWindowActionIds().empty());
 }
 
-TEST(ToolWindows, RegisteredToolWindowIsAnEnabledActionOfTheWindowMenu)
+TEST(ToolWindows, RegisteredToolWindowIsAnEnabledActionOutsideTheWindowMenu)
 {
     WindowController* opener = nullptr;
     registerToolWindowOpener(ActionId::CompareInks, [&](WindowController* window) { opener = window; });
@@ -44,8 +44,8 @@ TEST(ToolWindows, RegisteredToolWindowIsAnEnabledActionOfTheWindowMenu)
     EXPECT_TRUE(action->isEnabled());
     QMenu* menu = window->mainWindow()->findChild<QMenu*>(QStringLiteral("WINDOW (MENU)"));
     ASSERT_TRUE(menu);
-    ASSERT_GE(menu->actions().size(), 2);
-    EXPECT_EQ(menu->actions()[1], action);
+    // The ink-book tool bar offers it; the Window menu lists windows only.
+    EXPECT_FALSE(menu->actions().contains(action));
     action->trigger();
     EXPECT_EQ(opener, window);
     registerToolWindowOpener(ActionId::CompareInks, nullptr);
