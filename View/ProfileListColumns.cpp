@@ -53,16 +53,26 @@ ProfileQlfColumnDelegate::ProfileQlfColumnDelegate()
     : ProfileTextColumnDelegate("LINEARIZATION FILE", 150, &ProfileModel::qlfName, true)
 {}
 
+ProfileSubstrateColumnDelegate::ProfileSubstrateColumnDelegate()
+    : ProfileTextColumnDelegate("SUBSTRATE", 120, &ProfileModel::substrateDisplayName, false)
+{}
+
+ProfileInkTypeColumnDelegate::ProfileInkTypeColumnDelegate()
+    : ProfileTextColumnDelegate("INK TYPE", 120, &ProfileModel::inkTypeDisplayName, false)
+{}
+
+ProfileScreeningColumnDelegate::ProfileScreeningColumnDelegate()
+    : ProfileTextColumnDelegate("SCREENING", 120, &ProfileModel::screeningDisplayName, true)
+{}
+
 boost::shared_ptr<ColumnDelegate> createProfileSubstrateColumnDelegate()
 {
-    return boost::shared_ptr<ColumnDelegate>(
-        new ProfileTextColumnDelegate("SUBSTRATE", 120, &ProfileModel::substrateDisplayName, false));
+    return boost::shared_ptr<ColumnDelegate>(new ProfileSubstrateColumnDelegate);
 }
 
 boost::shared_ptr<ColumnDelegate> createProfileInkTypeColumnDelegate()
 {
-    return boost::shared_ptr<ColumnDelegate>(
-        new ProfileTextColumnDelegate("INK TYPE", 120, &ProfileModel::inkTypeDisplayName, false));
+    return boost::shared_ptr<ColumnDelegate>(new ProfileInkTypeColumnDelegate);
 }
 
 boost::shared_ptr<ColumnDelegate> createProfileInkSetColumnDelegate()
@@ -72,8 +82,7 @@ boost::shared_ptr<ColumnDelegate> createProfileInkSetColumnDelegate()
 
 boost::shared_ptr<ColumnDelegate> createProfileScreeningColumnDelegate()
 {
-    return boost::shared_ptr<ColumnDelegate>(
-        new ProfileTextColumnDelegate("SCREENING", 120, &ProfileModel::screeningDisplayName, true));
+    return boost::shared_ptr<ColumnDelegate>(new ProfileScreeningColumnDelegate);
 }
 
 boost::shared_ptr<ColumnDelegate> createProfileQlfColumnDelegate()

@@ -43,6 +43,27 @@ public:
     ProfileQlfColumnDelegate();
 };
 
+// "SUBSTRATE", 120 pixels: the profile's substrate; nothing for other rows.
+class ProfileSubstrateColumnDelegate : public ProfileTextColumnDelegate
+{
+public:
+    ProfileSubstrateColumnDelegate();
+};
+
+// "INK TYPE", 120 pixels: the profile's ink type; nothing for other rows.
+class ProfileInkTypeColumnDelegate : public ProfileTextColumnDelegate
+{
+public:
+    ProfileInkTypeColumnDelegate();
+};
+
+// "SCREENING", 120 pixels: the profile's screening.
+class ProfileScreeningColumnDelegate : public ProfileTextColumnDelegate
+{
+public:
+    ProfileScreeningColumnDelegate();
+};
+
 // Each column is new, without an identifier; the caller sets one when it
 // stores column layouts.
 boost::shared_ptr<ColumnDelegate> createProfileSubstrateColumnDelegate();

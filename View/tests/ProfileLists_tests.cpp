@@ -74,6 +74,21 @@ TEST_F(ProfileGroupTest, OffersTheInkSetAloneOrWithTheSetsContainingIt)
     }
 }
 
+TEST(ProfileColumns, EachProfileTextColumnIsItsOwnDelegate)
+{
+    const auto substrate = createProfileSubstrateColumnDelegate();
+    const auto inkType = createProfileInkTypeColumnDelegate();
+    const auto screening = createProfileScreeningColumnDelegate();
+    EXPECT_TRUE(boost::dynamic_pointer_cast<ProfileSubstrateColumnDelegate>(substrate));
+    EXPECT_TRUE(boost::dynamic_pointer_cast<ProfileInkTypeColumnDelegate>(inkType));
+    EXPECT_TRUE(boost::dynamic_pointer_cast<ProfileScreeningColumnDelegate>(screening));
+    EXPECT_TRUE(boost::dynamic_pointer_cast<ProfileInkSetColumnDelegate>(createProfileInkSetColumnDelegate()));
+    EXPECT_TRUE(boost::dynamic_pointer_cast<ProfileQlfColumnDelegate>(createProfileQlfColumnDelegate()));
+    EXPECT_EQ(substrate->title(), "SUBSTRATE");
+    EXPECT_EQ(inkType->title(), "INK TYPE");
+    EXPECT_EQ(screening->title(), "SCREENING");
+}
+
 TEST(ProfileColumns, NameInkSetExtrasAndTheReadOnlyKeywordsWhileTheDatabaseIsOpen)
 {
     boost::shared_ptr<ColumnDelegate> extra(new ColumnDelegate);
