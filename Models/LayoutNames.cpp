@@ -1,7 +1,6 @@
 // Reserved and taken overprint-chart names.
 #include "Models/LayoutNames.h"
 
-#include "Imported/CommonBitsShared/CommonBits.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/LayoutsModel.h"
 
@@ -22,7 +21,10 @@ bool isReservedLayoutName(const std::string& name) { return isLegacyLayoutName(n
 
 bool isLayoutNameTaken(const std::string& name, const std::string& renamed)
 {
-    if (strcmp_ci(name.c_str(), kLegacyName) == 0 || strcmp_ci(name.c_str(), kEciClassicName) == 0)
+    // The library identifies a layout by its exact name. The two reserved
+    // layouts live in the library but not in the collection, so a chart taking
+    // one of their names would replace a hidden layout and vanish from view.
+    if (isReservedLayoutName(name))
         return true;
     const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
     if (!database)
@@ -33,8 +35,7 @@ bool isLayoutNameTaken(const std::string& name, const std::string& renamed)
         const LayoutModelPtr layout = layouts.layout(i);
         if (!layout || (!renamed.empty() && layout->layoutName() == renamed))
             continue;
-        if (strcmp_ci(layout->layoutName().c_str(), name.c_str()) == 0
-            || strcmp_ci(layout->name().c_str(), name.c_str()) == 0)
+        if (layout->layoutName() == name)
             return true;
     }
     return false;
