@@ -1,6 +1,7 @@
 // Reserved and taken overprint-chart names.
 #include "Models/LayoutNames.h"
 
+#include "Imported/CommonBitsShared/CommonBits.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/LayoutsModel.h"
 
@@ -21,9 +22,8 @@ bool isReservedLayoutName(const std::string& name) { return isLegacyLayoutName(n
 
 bool isLayoutNameTaken(const std::string& name, const std::string& renamed)
 {
-    // The library identifies a layout by its exact name. The two reserved
-    // layouts live in the library but not in the collection, so a chart taking
-    // one of their names would replace a hidden layout and vanish from view.
+    // The two reserved layouts live in the library but not in the collection:
+    // a chart taking one of their names would replace a hidden layout.
     if (isReservedLayoutName(name))
         return true;
     const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
@@ -35,7 +35,10 @@ bool isLayoutNameTaken(const std::string& name, const std::string& renamed)
         const LayoutModelPtr layout = layouts.layout(i);
         if (!layout || (!renamed.empty() && layout->layoutName() == renamed))
             continue;
-        if (layout->layoutName() == name)
+        // A shown name leads back to the first chart showing it, so no chart
+        // may take a name another shows.
+        if (strcmp_ci(layout->layoutName().c_str(), name.c_str()) == 0
+            || strcmp_ci(layout->name().c_str(), name.c_str()) == 0)
             return true;
     }
     return false;

@@ -213,8 +213,8 @@ TEST_F(NameRulesTest, OverprintChartNamesFollowTheRulesInOrder)
         {"trailing tab",         "Chart B\t",  "Chart A", 1, t("OVERPRINT CHART NAMES CANNOT START OR END WITH SPACES."), t("MESSAGE"), QMessageBox::Ok},
         {"free",                 "Chart B",    "Chart A", 0, "", "", QMessageBox::NoButton},
         {"taken",                "Chart A",    "",        1, exists.arg("Chart A"), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
-        // The library tells layouts apart by their exact name.
-        {"free in other case",   "chart a",    "Chart B", 0, "", "", QMessageBox::NoButton},
+        // The library keeps one layout per name whatever its capitals.
+        {"taken in other case",  "chart a",    "Chart B", 1, exists.arg("chart a"), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
         {"reserved",             legacyLayoutName(), "",  1, exists.arg(legacyLayoutName()), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
         {"reserved ECI",         "ECI 2002, Classic layout (patch measurement only)", "Chart A", 1, exists.arg("ECI 2002, Classic layout (patch measurement only)"), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
         // Only the exact reserved names are held.
