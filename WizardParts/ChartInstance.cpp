@@ -297,8 +297,9 @@ boost::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCga
         const double patchWidth = chart->GetPatchWidth();
         auto addInfo = [&](TCgats& cgats) {
             return cgats.AddLayoutInfo(grid->rows(), grid->columns(), grid->pages(), 1,
-                                       std::max(grid->patchHeight(), patchHeight), std::max(grid->patchWidth(), patchWidth),
-                                       grid->defaultPatchHeight(), grid->defaultPatchWidth(), 0, -1, inkSet, 0, nullptr);
+                                       std::max(grid->patchHeight(), patchHeight),
+                                       std::max(grid->patchWidth(), patchWidth), grid->defaultPatchHeight(),
+                                       grid->defaultPatchWidth(), 0, -1, inkSet, 0, nullptr);
         };
         if (addInfo(*chart) != 0 || addInfo(*layout) != 0) {
             setError(errorText, "FAILED TO ADD LAYOUT INFO");
