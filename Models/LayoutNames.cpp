@@ -22,7 +22,9 @@ bool isReservedLayoutName(const std::string& name) { return isLegacyLayoutName(n
 
 bool isLayoutNameTaken(const std::string& name, const std::string& renamed)
 {
-    if (strcmp_ci(name.c_str(), kLegacyName) == 0 || strcmp_ci(name.c_str(), kEciClassicName) == 0)
+    // The two reserved layouts live in the library but not in the collection:
+    // a chart taking one of their names would replace a hidden layout.
+    if (isReservedLayoutName(name))
         return true;
     const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel();
     if (!database)
@@ -33,6 +35,8 @@ bool isLayoutNameTaken(const std::string& name, const std::string& renamed)
         const LayoutModelPtr layout = layouts.layout(i);
         if (!layout || (!renamed.empty() && layout->layoutName() == renamed))
             continue;
+        // A shown name leads back to the first chart showing it, so no chart
+        // may take a name another shows.
         if (strcmp_ci(layout->layoutName().c_str(), name.c_str()) == 0
             || strcmp_ci(layout->name().c_str(), name.c_str()) == 0)
             return true;

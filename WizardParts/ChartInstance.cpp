@@ -257,7 +257,9 @@ boost::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCga
     if (autoLayout) {
         double width = 0.0, height = 0.0;
         pageSize(printDevice, width, height);
-        grid.emplace(meterType, pair.chartCgats->GetNrSamples(0), width, height, optimumLayout, 0.0, 0.0);
+        // The chart's own patch size is the least the grid may give its patches.
+        grid.emplace(meterType, pair.chartCgats->GetNrSamples(0), width, height, optimumLayout,
+                     pair.chartCgats->GetPatchWidth(), pair.chartCgats->GetPatchHeight());
     }
     const bool paged = grid && grid->pages() > 0;
     // The measuring side pages a chart by these two keywords. They go into
@@ -291,10 +293,13 @@ boost::shared_ptr<ChartInstance> ChartDescription::createInstance(const ChartCga
             setError(errorText, "FAILED TO ADD LAYOUT INFO");
             return {};
         }
+        const double patchHeight = chart->GetPatchHeight();
+        const double patchWidth = chart->GetPatchWidth();
         auto addInfo = [&](TCgats& cgats) {
-            return cgats.AddLayoutInfo(grid->rows(), grid->columns(), grid->pages(), 1, grid->patchHeight(),
-                                       grid->patchWidth(), grid->defaultPatchHeight(), grid->defaultPatchWidth(), 0, -1,
-                                       inkSet, 0, nullptr);
+            return cgats.AddLayoutInfo(grid->rows(), grid->columns(), grid->pages(), 1,
+                                       std::max(grid->patchHeight(), patchHeight),
+                                       std::max(grid->patchWidth(), patchWidth), grid->defaultPatchHeight(),
+                                       grid->defaultPatchWidth(), 0, -1, inkSet, 0, nullptr);
         };
         if (addInfo(*chart) != 0 || addInfo(*layout) != 0) {
             setError(errorText, "FAILED TO ADD LAYOUT INFO");

@@ -559,6 +559,32 @@ TEST_F(ProfileLayoutAssignTest, OffersOnlyLayoutsWithinOnePatchOfTheMeasurements
     EXPECT_TRUE(result.spectrophotometerFromProfile);
 }
 
+// The library knows a profile's measuring only from its measurement record:
+// without one, nothing is measured and only layouts of up to one patch fit.
+TEST_F(ProfileLayoutAssignTest, AProfileWithoutMeasurementsCountsNoneMeasured)
+{
+    const std::string strip = Measure::Meter::meterName(2);
+    for (const auto& [name, patches] : std::vector<std::pair<std::string, int>>{{"One", 1}, {"Two", 2}, {"Four", 4}})
+        addLayout(name, patches, strip);
+    const ProfileModelPtr p = profile("Mixed Press");
+    ASSERT_EQ(measuredPatchCount(p), 4);
+    const std::string record = TCMSDB_ProcMeasurementPath(colorLibrary(), "Mixed Press");
+    ASSERT_TRUE(std::filesystem::remove(record)) << record;
+    EXPECT_EQ(measuredPatchCount(p), 0);
+    EXPECT_EQ(measuredPatchCount(nullptr), 0);
+    TCMS_ProcSetSpectrophotometerName(p->handle(), strip.c_str());
+    ProfileLayoutAssignDialog dialog(nullptr);
+    ProfileSettingsResult result;
+    QStringList offered;
+    ModalScript script({{[&](QWidget* w) { return w == &dialog; },
+                         [&](QWidget*) {
+                             offered = items(dialog.layoutComboBox());
+                             dialog.reject();
+                         }}});
+    EXPECT_EQ(resolveProfileSettings(dialog, p, &result), 2);
+    EXPECT_EQ(offered, QStringList{"One"});
+}
+
 TEST_F(ProfileLayoutAssignTest, NoMatchingLayoutDisablesOkAndCancelGivesTwo)
 {
     const ProfileModelPtr p = withSidecarLine("Mixed Press", "protected=1");

@@ -194,6 +194,18 @@ TEST_F(ICCProfileImporterTest, ClashesStepThroughNumberedNames)
     EXPECT_EQ(back->checkImportName("Offset CMYK_(3).icc", nullptr), 0);
 }
 
+// The library keeps each profile's file in its one profiles folder, for
+// reading and writing alike; the file is found through the library's record.
+TEST_F(ICCProfileImporterTest, AProfilesFileIsTheOneTheLibraryRecords)
+{
+    const std::string stored = (m_dir / "cms" / "profiles" / "Offset CMYK.icc").string();
+    ASSERT_TRUE(fs::exists(stored));
+    for (const bool writeFolderOnly : {false, true}) {
+        EXPECT_EQ(iccProfileFilePath("Offset CMYK", writeFolderOnly), stored) << writeFolderOnly;
+        EXPECT_EQ(iccProfileFilePath("No Such Profile", writeFolderOnly), "") << writeFolderOnly;
+    }
+}
+
 TEST_F(ICCProfileImporterTest, ClosingWithoutImportLeavesNoProfile)
 {
     {

@@ -216,9 +216,10 @@ TEST_F(NameRulesTest, OverprintChartNamesFollowTheRulesInOrder)
         // The library keeps one layout per name whatever its capitals.
         {"taken in other case",  "chart a",    "Chart B", 1, exists.arg("chart a"), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
         {"reserved",             legacyLayoutName(), "",  1, exists.arg(legacyLayoutName()), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
-        // The hidden reserved layouts hold their names in the library in every capitalisation.
-        {"reserved, other case", "OCTAVANE LAYOUT (LEGACY)", "", 1, exists.arg("OCTAVANE LAYOUT (LEGACY)"), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
-        {"reserved ECI, other case", "eci 2002, classic layout (patch measurement only)", "Chart A", 1, exists.arg("eci 2002, classic layout (patch measurement only)"), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
+        {"reserved ECI",         "ECI 2002, Classic layout (patch measurement only)", "Chart A", 1, exists.arg("ECI 2002, Classic layout (patch measurement only)"), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
+        // Only the exact reserved names are held.
+        {"reserved, other case", "OCTAVANE LAYOUT (LEGACY)", "", 0, "", "", QMessageBox::NoButton},
+        {"reserved ECI, other case", "eci 2002, classic layout (patch measurement only)", "Chart A", 0, "", "", QMessageBox::NoButton},
     };
     // clang-format on
     for (const Case& c : cases)

@@ -14,6 +14,7 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Models/PrintDeviceInfo.h"
+#include "WizardParts/ChartGeometry.h"
 #include "WizardParts/InksRefinement.h"
 
 #include "AppServices/tests/WriteFailures.h"
@@ -224,6 +225,46 @@ TEST_F(ChartInstanceTest, InstanceRegistersItsMeasurementLayoutAndFitsThePage)
 
 // The chart and its measuring layout carry one identity and the paging
 // keywords once, whether the pair is one text (a refinement chart) or two.
+// A chart that asks for larger patches than the instrument's least keeps them
+// in the chart and in the layout; one that asks for none gets the grid's.
+TEST_F(ChartInstanceTest, TheLayoutKeepsTheLargerOfTheChartsAndTheGridsPatchSize)
+{
+    const auto plain = makePatchCgats({{0, 0, 0, 0}, {50, 20, 0, 0}, {0, 100, 25, 10}}, {});
+    std::string text = plain->GetText();
+    const std::size_t format = text.find("BEGIN_DATA_FORMAT");
+    ASSERT_NE(format, std::string::npos);
+    text.insert(format, "KEYWORD \"LAYOUT_PATCH_WIDTH\"\nLAYOUT_PATCH_WIDTH 31\n"
+                        "KEYWORD \"LAYOUT_PATCH_HEIGHT\"\nLAYOUT_PATCH_HEIGHT 23\n");
+    const auto large = boost::make_shared<TCgats>(TCgats::FromText(text));
+    ASSERT_EQ(large->GetErrorCode(), 0) << large->GetErrorText();
+    ASSERT_DOUBLE_EQ(large->GetPatchWidth(), 31.0);
+    ASSERT_DOUBLE_EQ(large->GetPatchHeight(), 23.0);
+    const MeasureChartLayout least(kStrip, 3, 210.0, 297.0, true, 0.0, 0.0);
+    ASSERT_LT(least.patchWidth(), 31.0);
+    ASSERT_LT(least.patchHeight(), 23.0);
+    const struct
+    {
+        const char* name;
+        boost::shared_ptr<TCgats> chart;
+        double width, height;
+    } cases[] = {
+        {"chart asks for large patches", large, 31.0, 23.0},
+        {"chart asks for none", plain, least.patchWidth(), least.patchHeight()},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto instance = description().createInstance(ChartCgatsPair(c.chart, c.chart), &error);
+        ASSERT_TRUE(instance) << c.name << ": " << error;
+        ASSERT_TRUE(instance->temporaryLayout()) << c.name;
+        const auto layout = TCMS_LayoutGetCgats(instance->temporaryLayout()->name().c_str());
+        ASSERT_TRUE(layout) << c.name;
+        for (const TCgats* cgats : {instance->cgats().get(), layout.get()}) {
+            EXPECT_DOUBLE_EQ(cgats->GetPatchWidth(), c.width) << c.name;
+            EXPECT_DOUBLE_EQ(cgats->GetPatchHeight(), c.height) << c.name;
+        }
+    }
+}
+
 TEST_F(ChartInstanceTest, ChartAndLayoutCarryOneIdentityAndThePagingOnce)
 {
     const auto occurrences = [](const std::string& text, const std::string& word) {
