@@ -494,3 +494,40 @@ int TCMS_ProcLabRoundTrip(const TProc* proc, const double* lab, int count, doubl
     cmsDoTransform(trip->toLab, device.data(), labBack, cmsUInt32Number(count));
     return 0;
 }
+
+int TCMS_ProcToLAB(const TProc* proc, bool, const double* device, double* lab, const double* illuminantXYZ, int count,
+                   TCMS_ConvertCallback callback)
+{
+    auto evaluator = evaluatorOf(proc);
+    if (!evaluator || !evaluator->ok() || !device || !lab || count < 0)
+        return -1;
+    const int n = evaluator->channels();
+    for (int p = 0; p < count; ++p) {
+        if (TCMS_ProcToLAB(proc, device + size_t(p) * size_t(n), 1, lab + size_t(p) * 3, illuminantXYZ) != 0)
+            return -1;
+        if (callback && callback(nullptr, p + 1, count) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int TCMS_ProcFromLAB(const TProc* proc, bool, const double* lab, double* device, double* labReached,
+                     const double* illuminantXYZ, int resolution, const char* inkUsage, int count,
+                     TCMS_ConvertCallback callback, int cmykPolicy, double blackValue, int blackGeneration)
+{
+    auto evaluator = evaluatorOf(proc);
+    if (!evaluator || !evaluator->ok() || !lab || !device || count < 0 || resolution != 0 || cmykPolicy != 0
+        || blackValue != 0.0 || blackGeneration != 0)
+        return -1;
+    const int n = evaluator->channels();
+    for (int p = 0; p < count; ++p) {
+        double* values = device + size_t(p) * size_t(n);
+        if (TCMS_ProcFromLAB(proc, lab + size_t(p) * 3, 1, values, illuminantXYZ, inkUsage) != 0)
+            return -1;
+        if (labReached && TCMS_ProcToLAB(proc, values, 1, labReached + size_t(p) * 3, illuminantXYZ) != 0)
+            return -1;
+        if (callback && callback(nullptr, p + 1, count) != 0)
+            return -1;
+    }
+    return 0;
+}

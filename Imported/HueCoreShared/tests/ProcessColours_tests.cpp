@@ -173,3 +173,66 @@ TEST(ProcessColours, AProcessMadeThroughTheLibraryRefersToItsDefaultIlluminantsW
     for (TInk* ink : inks)
         TInk_Kill(ink);
 }
+
+TEST(ProcessColours, TheLibraryCallFormsConvertAsTheShortFormsAndRefuseWhatTheyDoNotModel)
+{
+    TProc* proc = TCMS_ProcDBNew("crom_offs");
+    ASSERT_TRUE(proc);
+    const double device[8] = {0.0, 1.0, 1.0, 1.0, 0.6, 0.7, 0.8, 0.5};
+    double shortLab[6], lab[6];
+    ASSERT_EQ(TCMS_ProcToLAB(proc, device, 2, shortLab, nullptr), 0);
+    ASSERT_EQ(TCMS_ProcToLAB(proc, true, device, lab, nullptr, 2, nullptr), 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(lab[i], shortLab[i]) << i;
+    double d65[3], lab65[3];
+    TCMS_IllumGetXYZ(1, d65);
+    ASSERT_EQ(TCMS_ProcToLAB(proc, true, device, lab65, d65, 1, nullptr), 0);
+    EXPECT_GT(distance(lab, lab65), 1.0);
+
+    double shortBack[8], back[8], reached[6];
+    ASSERT_EQ(TCMS_ProcFromLAB(proc, lab, 2, shortBack, nullptr, nullptr), 0);
+    ASSERT_EQ(TCMS_ProcFromLAB(proc, true, lab, back, reached, nullptr, 0, nullptr, 2, nullptr, 0, 0.0, 0), 0);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_DOUBLE_EQ(back[i], shortBack[i]) << i;
+    // The Lab reached is the colour of the values found.
+    double again[6];
+    ASSERT_EQ(TCMS_ProcToLAB(proc, back, 2, again, nullptr), 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(reached[i], again[i]) << i;
+    // Ink usage holds a channel at no ink.
+    ASSERT_EQ(TCMS_ProcFromLAB(proc, true, lab, back, nullptr, nullptr, 0, "-xxx", 1, nullptr, 0, 0.0, 0), 0);
+    EXPECT_DOUBLE_EQ(back[0], 1.0);
+
+    // A search the stand-in does not model is refused, the default one just
+    // beside it is not.
+    struct Case
+    {
+        int resolution, policy;
+        double black;
+        int generation, result;
+    };
+    for (const Case& c : {Case{0, 0, 0.0, 0, 0}, Case{1, 0, 0.0, 0, -1}, Case{0, 1, 0.0, 0, -1}, Case{0, 0, 0.5, 0, -1},
+                          Case{0, 0, 0.0, 1, -1}})
+        EXPECT_EQ(TCMS_ProcFromLAB(proc, true, lab, back, nullptr, nullptr, c.resolution, nullptr, 1, nullptr, c.policy,
+                                   c.black, c.generation),
+                  c.result)
+            << c.resolution << c.policy << c.black << c.generation;
+
+    // The callback hears of each colour and may stop the conversion.
+    static int heard;
+    heard = 0;
+    const TCMS_ConvertCallback count = [](void*, int done, int total) {
+        ++heard;
+        return done > total ? 1 : 0;
+    };
+    const TCMS_ConvertCallback stop = [](void*, int, int) {
+        ++heard;
+        return 1;
+    };
+    EXPECT_EQ(TCMS_ProcToLAB(proc, true, device, lab, nullptr, 2, count), 0);
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(TCMS_ProcFromLAB(proc, true, lab, back, nullptr, nullptr, 0, nullptr, 2, stop, 0, 0.0, 0), -1);
+    EXPECT_EQ(heard, 3);
+    EXPECT_EQ(TCMS_ProcToLAB(nullptr, true, device, lab, nullptr, 1, nullptr), -1);
+    TCMS_ProcKill(proc);
+}
