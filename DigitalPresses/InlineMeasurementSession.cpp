@@ -139,7 +139,8 @@ bool labsOfInkSetProfile(const std::vector<TCMS::InkInfo>& inks, const std::vect
     TProc* profile = nullptr;
     if (n > 0 && std::find(handles.begin(), handles.end(), nullptr) == handles.end()) {
         char name[256] = {0};
-        profile = TCMS_ProcNew(handles.data(), n, n >= 4 ? 3 : 0, nullptr, name, int(sizeof name), 1);
+        profile = TCMS_ProcNew(library, handles.data(), n, n >= 4 ? 3 : 0, nullptr, name, int(sizeof name),
+                               TCMS_GetDefaultIlluminant(library), true);
     }
     for (TInk* handle : handles)
         if (handle)

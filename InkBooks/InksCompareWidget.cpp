@@ -47,7 +47,7 @@ constexpr int kWindowActionId = 1;
 // its Lab values.
 InkModelPtr inkFromMeasurement(const Measure::Measurement& measurement)
 {
-    if (measurement.isEmpty())
+    if (measurement.empty())
         return nullptr;
     const auto& record = measurement.labMeasurement();
     if (record && record->GetSpectrum().size() == std::size_t(kSpectralBands))
@@ -239,7 +239,7 @@ bool InksCompareWidget::measureInto(const QModelIndex& index, const char* title)
     MeasureSampleDialog dialog(this, Qt::Sheet, -1);
     dialog.setWindowTitle(translateToQString(title));
     dialog.setReferenceValues(50, 20, -15);
-    return dialog.measure() && !dialog.measurement().isEmpty() && putMeasurement(index, dialog.measurement());
+    return dialog.measure() && !dialog.measurement().empty() && putMeasurement(index, dialog.measurement());
 }
 
 void InksCompareWidget::onAddNewMeasurement()

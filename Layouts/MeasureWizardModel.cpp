@@ -230,7 +230,8 @@ boost::shared_ptr<ProfileModel> MeasureWizardModel::createTemporaryProfile()
     TProc* process = nullptr;
     if (std::find(inks.begin(), inks.end(), nullptr) == inks.end() && !inks.empty()) {
         char name[256] = {0};
-        process = TCMS_ProcNew(inks.data(), int(inks.size()), 3, nullptr, name, int(sizeof name), 1);
+        process = TCMS_ProcNew(library, inks.data(), int(inks.size()), 3, nullptr, name, int(sizeof name),
+                               TCMS_GetDefaultIlluminant(library), true);
     }
     for (TInk* ink : inks)
         if (ink)

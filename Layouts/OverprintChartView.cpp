@@ -43,10 +43,10 @@ Measure::RGBValue OverprintChartView::patchColor(const std::vector<double>& valu
         device[std::size_t(channel)] = values[j];
     }
     double lab[3] = {0.0, 0.0, 0.0};
-    if (TCMS_ProcToLAB(chart->handle(), device.data(), 1, lab, nullptr) != 0)
+    if (TCMS_ProcToLAB(chart->handle(), true, device.data(), lab, nullptr, 1, nullptr) != 0)
         return colour;
     double rgb[3] = {0.0, 0.0, 0.0};
-    if (TCMS_ProcFromLAB(display->handle(), lab, 1, rgb, nullptr) != 0)
+    if (TCMS_ProcFromLAB(display->handle(), true, lab, rgb, nullptr, nullptr, 0, nullptr, 1, nullptr, 0, 0.0, 0) != 0)
         return colour;
     colour.set(rgb[0], rgb[1], rgb[2]);
     return colour;

@@ -262,7 +262,7 @@ bool StrategyExceptions::exceptionLab(const std::vector<double>& values, double*
         std::vector<double> padded(device);
         if (padded.size() < static_cast<std::size_t>(profile->numInks()))
             padded.resize(static_cast<std::size_t>(profile->numInks()), 1.0);
-        if (TCMS_ProcToLAB(profile->handle(), padded.data(), 1, out, nullptr) == 0)
+        if (TCMS_ProcToLAB(profile->handle(), false, padded.data(), out, nullptr, 1, nullptr) == 0)
             return true;
         logErrorStream() << "Could not convert ink values to Lab" << '\n';
         return false;

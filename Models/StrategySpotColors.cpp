@@ -236,7 +236,7 @@ bool StrategySpotColors::profileInkValuesToLab(const std::vector<double>& values
     std::vector<double> device(std::size_t(std::max(0, profile->numInks())), 1.0);
     for (std::size_t k = 0; k < device.size() && k < values.size(); ++k)
         device[k] = 1.0 - values[k];
-    if (TCMS_ProcToLAB(profile->handle(), device.data(), 1, lab, nullptr) != 0) {
+    if (TCMS_ProcToLAB(profile->handle(), false, device.data(), lab, nullptr, 1, nullptr) != 0) {
         logErrorStream() << "Could not convert ink values to Lab" << '\n';
         return false;
     }
@@ -252,7 +252,9 @@ int StrategySpotColors::convertLabColor(const double* lab, const std::set<InkMod
     const int m = std::max(0, profile->numInks());
     std::vector<double> device(std::size_t(m), 1.0);
     const std::string usage = m_strategy.inkUsageText(m_strategy.inksForMC());
-    if (TCMS_ProcFromLAB(profile->handle(), lab, 1, device.data(), nullptr, usage.c_str()) != 0)
+    if (TCMS_ProcFromLAB(profile->handle(), false, lab, device.data(), nullptr, nullptr, 0, usage.c_str(), 1, nullptr,
+                         0, 0.0, 0)
+        != 0)
         throw std::runtime_error(m_strategy.errorText());
     if (output.size() < device.size())
         output.resize(device.size(), 0.0);

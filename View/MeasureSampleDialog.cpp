@@ -278,7 +278,7 @@ void MeasureSampleDialog::takeReading(const Measure::Measurement& reading, const
 Measure::Measurement MeasureSampleDialog::makeMeasurement(const Measure::Measurement& reading)
 {
     Measure::Measurement measurement = reading;
-    if (!measurement.isEmpty() && !m_deviceValues.empty())
+    if (!measurement.empty() && !m_deviceValues.empty())
         measurement.setDeviceValues(m_deviceValues);
     return measurement;
 }
@@ -348,7 +348,7 @@ void MeasureSampleDialog::simulateMeasurement()
     // The simulated instrument reports it like a pressed measure button; when
     // it does not listen (no connection) the measurement is taken directly.
     const Measure::Measurement simulated = simulatedMeasurement();
-    if (simulated.isEmpty())
+    if (simulated.empty())
         return;
     if (!Measure::Meter::instance()->takeSimulatedMeasurement(simulated, std::string()))
         takeReading(simulated, std::string());

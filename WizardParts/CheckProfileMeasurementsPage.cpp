@@ -60,7 +60,7 @@ const double kD50[3] = {0.9642, 1.0, 0.8249};
 
 std::unique_ptr<TOneMeasurement> storedMeasurementOf(const Measure::Measurement& measurement)
 {
-    if (measurement.isEmpty())
+    if (measurement.empty())
         return nullptr;
     if (!measurement.spectrum().empty())
         return std::make_unique<TOneMeasurement>(TOneMeasurement::FromSpectrum(measurement.spectrum()));
@@ -385,7 +385,7 @@ void CheckProfileMeasurementsPage::showSampleValues(unsigned int index)
     std::vector<double> rows = device;
     rows.resize(std::max(rows.size(), m_inkRowCount), 0.0);
     m_colorValues->setValues(rows.data(), "-");
-    if (measurement.isEmpty()) {
+    if (measurement.empty()) {
         swatch.fill(Qt::transparent);
         m_labValues->setValues(nullptr, "-");
     } else {

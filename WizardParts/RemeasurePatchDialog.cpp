@@ -88,7 +88,7 @@ RemeasurePatchDialog::~RemeasurePatchDialog()
 Measure::Measurement RemeasurePatchDialog::makeMeasurement(const Measure::Measurement& reading)
 {
     Measure::Measurement measurement = MeasureSampleDialog::makeMeasurement(reading);
-    if (measurement.isEmpty())
+    if (measurement.empty())
         return measurement;
     Measure::Measurement reference;
     if (m_reference) {

@@ -308,6 +308,11 @@ int TCMS_ProcToLAB(const TProc* proc, const double* device, int count, double* l
         return -1;
     const DeviceToLab& eval = *evaluator;
     const int n = eval.channels();
+    double ownWhite[3];
+    if (!whiteXYZ && huecore::processOf(proc)->illuminant != 0) {
+        TCMS_IllumGetXYZ(huecore::processOf(proc)->illuminant, ownWhite);
+        whiteXYZ = ownWhite;
+    }
     std::vector<double> cov(static_cast<size_t>(n));
     for (int p = 0; p < count; ++p) {
         for (int k = 0; k < n; ++k)
@@ -327,7 +332,7 @@ int TCMS_ProcToLAB(const TProc* proc, const double* device, int count, double* l
 int TCMS_ProcToXYZ(const TProc* proc, const double* device, int count, double* xyz)
 {
     std::vector<double> lab(size_t(std::max(count, 0)) * 3);
-    if (count < 0 || !xyz || TCMS_ProcToLAB(proc, device, count, lab.data(), nullptr) != 0)
+    if (count < 0 || !xyz || TCMS_ProcToLAB(proc, device, count, lab.data(), d50()) != 0)
         return -1;
     for (int p = 0; p < count; ++p)
         labToXyz(&lab[size_t(p) * 3], d50(), xyz + size_t(p) * 3);
@@ -349,6 +354,11 @@ int TCMS_ProcFromLAB(const TProc* proc, const double* lab, int count, double* de
     const int n = eval.channels();
     std::vector<double> start(static_cast<size_t>(n), 0.5), cov(static_cast<size_t>(n));
     std::vector<bool> fixed(static_cast<size_t>(n), false);
+    double ownWhite[3];
+    if (!whiteXYZ && huecore::processOf(proc)->illuminant != 0) {
+        TCMS_IllumGetXYZ(huecore::processOf(proc)->illuminant, ownWhite);
+        whiteXYZ = ownWhite;
+    }
     for (int k = 0; inkUsage && k < n && inkUsage[k]; ++k)
         if (inkUsage[k] == '-') {
             fixed[size_t(k)] = true;
@@ -383,7 +393,7 @@ int TCMS_ProcFromXYZ(const TProc* proc, const double* xyz, int count, double* de
     std::vector<double> lab(size_t(count) * 3);
     for (int p = 0; p < count; ++p)
         xyzToLab(xyz + size_t(p) * 3, d50(), &lab[size_t(p) * 3]);
-    return TCMS_ProcFromLAB(proc, lab.data(), count, device, nullptr);
+    return TCMS_ProcFromLAB(proc, lab.data(), count, device, d50());
 }
 
 int TCMS_ProcGetGridPoints(const TProc* proc, bool b2a)
@@ -482,5 +492,42 @@ int TCMS_ProcLabRoundTrip(const TProc* proc, const double* lab, int count, doubl
             for (size_t p = 0; p < size_t(count); ++p)
                 device[p * n + k] = noInk;
     cmsDoTransform(trip->toLab, device.data(), labBack, cmsUInt32Number(count));
+    return 0;
+}
+
+int TCMS_ProcToLAB(const TProc* proc, bool, const double* device, double* lab, const double* illuminantXYZ, int count,
+                   TCMS_ConvertCallback callback)
+{
+    auto evaluator = evaluatorOf(proc);
+    if (!evaluator || !evaluator->ok() || !device || !lab || count < 0)
+        return -1;
+    const int n = evaluator->channels();
+    for (int p = 0; p < count; ++p) {
+        if (TCMS_ProcToLAB(proc, device + size_t(p) * size_t(n), 1, lab + size_t(p) * 3, illuminantXYZ) != 0)
+            return -1;
+        if (callback && callback(nullptr, p + 1, count) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int TCMS_ProcFromLAB(const TProc* proc, bool, const double* lab, double* device, double* labReached,
+                     const double* illuminantXYZ, int resolution, const char* inkUsage, int count,
+                     TCMS_ConvertCallback callback, int cmykPolicy, double blackValue, int blackGeneration)
+{
+    auto evaluator = evaluatorOf(proc);
+    if (!evaluator || !evaluator->ok() || !lab || !device || count < 0 || resolution != 0 || cmykPolicy != 0
+        || blackValue != 0.0 || blackGeneration != 0)
+        return -1;
+    const int n = evaluator->channels();
+    for (int p = 0; p < count; ++p) {
+        double* values = device + size_t(p) * size_t(n);
+        if (TCMS_ProcFromLAB(proc, lab + size_t(p) * 3, 1, values, illuminantXYZ, inkUsage) != 0)
+            return -1;
+        if (labReached && TCMS_ProcToLAB(proc, values, 1, labReached + size_t(p) * 3, illuminantXYZ) != 0)
+            return -1;
+        if (callback && callback(nullptr, p + 1, count) != 0)
+            return -1;
+    }
     return 0;
 }

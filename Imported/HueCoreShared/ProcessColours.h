@@ -31,6 +31,21 @@ int TCMS_ProcFromLAB(const TProc* proc, const double* lab, int count, double* de
 int TCMS_ProcFromLAB(const TProc* proc, const double* lab, int count, double* device, const double* whiteXYZ,
                      const char* inkUsage);
 int TCMS_ProcFromXYZ(const TProc* proc, const double* xyz, int count, double* device);
+
+// The library's own call forms of the two conversions. The flag and the
+// callback (called after each colour with the count done and the total;
+// non-zero stops the conversion with -1) are the library's; illuminantXYZ
+// (null: the process's own) is the white the Lab values refer to. From
+// Lab: labReached (may be null) receives the Lab the device values found
+// give; inkUsage as above. The stand-in models only the library's default
+// search: resolution, CMYK policy and black generation 0 and a black value
+// of 0.0; any other value is refused with -1.
+typedef int (*TCMS_ConvertCallback)(void* context, int done, int total);
+int TCMS_ProcToLAB(const TProc* proc, bool flag, const double* device, double* lab, const double* illuminantXYZ,
+                   int count, TCMS_ConvertCallback callback);
+int TCMS_ProcFromLAB(const TProc* proc, bool flag, const double* lab, double* device, double* labReached,
+                     const double* illuminantXYZ, int resolution, const char* inkUsage, int count,
+                     TCMS_ConvertCallback callback, int cmykPolicy, double blackValue, int blackGeneration);
 // D50 Lab colours through the profile's Lab-to-device table and back, as a
 // gamut test takes them; channels marked '-' in inkUsage (may be null) are
 // held at no ink on the way. -1 for a process without such a table.

@@ -14,6 +14,7 @@
 #include "Imported/HueCoreShared/Private/CallControl.h"
 #include "Imported/HueCoreShared/Private/IccFiles.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
+#include "Imported/HueCoreShared/Private/SettingsFiles.h"
 
 #include <lcms2.h>
 
@@ -566,6 +567,23 @@ TProc* TCMS_ProcNew(TInk** inks, int count, int, const char* profileName, char* 
     if (nameOut && capacity > 0)
         std::snprintf(nameOut, size_t(capacity), "%s", name.c_str());
     return new TProc{p};
+}
+
+TProc* TCMS_ProcNew(const TCMSLibraryPtr& library, TInk** inks, int count, int kind, const char* profileName,
+                    char* nameOut, int capacity, int illuminant, bool flags)
+{
+    if (!huecore::validLibrary(library))
+        return nullptr;
+    if (illuminant < 0) {
+        error_set("no illuminant of the library");
+        return nullptr;
+    }
+    TProc* proc = TCMS_ProcNew(inks, count, kind, profileName, nameOut, capacity, flags ? 1 : 0);
+    // A process named by profileName is shared and keeps its own white; a
+    // made one is the caller's alone.
+    if (proc && !(profileName && *profileName && huecore::findProcess(profileName) == proc->data))
+        proc->data->illuminant = illuminant;
+    return proc;
 }
 
 TProc* TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* chart, int, const char* name, int,

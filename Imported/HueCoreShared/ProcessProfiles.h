@@ -19,6 +19,12 @@ void TCMS_SetSettingsFolder(const char* folder);
 // used instead when its channel count matches. The generated name goes
 // into nameOut (capacity bytes). Null on failure.
 TProc* TCMS_ProcNew(TInk** inks, int count, int kind, const char* profileName, char* nameOut, int capacity, int flags);
+// The same through a library, for an illuminant of it: the process's Lab
+// (TCMS_ProcToLAB/FromLAB without a white) refers to that illuminant's
+// white. Null, with the reason in error_get, without a valid library or for
+// an illuminant below 0 (what TCMS_GetDefaultIlluminant answers without one).
+TProc* TCMS_ProcNew(const TCMSLibraryPtr& library, TInk** inks, int count, int kind, const char* profileName,
+                    char* nameOut, int capacity, int illuminant, bool flags);
 // Opens a process of the colour settings by name: a generated process, a
 // built-in ("crom_offs", "crom_offs_k", "gray_cmy.icc", "cmykog"), or an
 // ICC file "<name>" / "<name>.icc" of the settings folder.

@@ -83,7 +83,8 @@ bool CMSDFE_JoinPrintWorld(CMSDFE_Link* link, const std::string& pressId, const 
             handles.push_back(handle);
     char processName[256] = {0};
     TProc* process = n > 0 && int(handles.size()) == n
-                         ? TCMS_ProcNew(handles.data(), n, n >= 4 ? 3 : 0, nullptr, processName, 256, 1)
+                         ? TCMS_ProcNew(library, handles.data(), n, n >= 4 ? 3 : 0, nullptr, processName, 256,
+                                        TCMS_GetDefaultIlluminant(library), true)
                          : nullptr;
     if (process) {
         double white[3];

@@ -372,7 +372,7 @@ void Model::fillFromProfile(const std::string& profileName)
     std::map<std::vector<long>, Measurement*> measured;
     for (Sample& sample : profile->m_samples) {
         Measurement* measurement = sample.measurement(1);
-        if (!measurement->isEmpty())
+        if (!measurement->empty())
             measured.emplace(deviceKey(sample.device()), measurement);
     }
     for (Sample& sample : m_samples) {
@@ -411,7 +411,7 @@ std::vector<double> Sample::deviceCoordinatesCMSEncoded() const
 bool Sample::hasMeasurement(const std::string& key) const
 {
     auto it = m_keyed.find(key);
-    return it != m_keyed.end() && !it->second.isEmpty();
+    return it != m_keyed.end() && !it->second.empty();
 }
 
 std::vector<double> Sample::cmsDevice() const
@@ -426,7 +426,7 @@ Measurement* Sample::measurement(int type)
 {
     if (type == 0) {
         const auto corrected = m_measurements.find(1);
-        if (corrected != m_measurements.end() && !corrected->second.isEmpty())
+        if (corrected != m_measurements.end() && !corrected->second.empty())
             return &corrected->second;
         return &m_measurements[4];
     }
@@ -472,10 +472,10 @@ bool Model::addMeasurement(unsigned int index, int type, const Measurement& meas
                            const std::string& key)
 {
     Sample* target = sample(index);
-    if (!target || measurement.isEmpty())
+    if (!target || measurement.empty())
         return false;
     Measurement* stored = type == 5 ? target->measurement(key) : target->measurement(type == 0 ? 1 : type);
-    if (!stored->isEmpty() && !replace)
+    if (!stored->empty() && !replace)
         return false;
     *stored = measurement;
     return true;

@@ -34,7 +34,7 @@ const std::vector<double>& Measurement::spectrum() const
 
 bool Measurement::upgradeToSpectralMeasurement(const boost::shared_ptr<TCMSLibrary>&, const Measurement& reference)
 {
-    if (!m_valid || reference.isEmpty())
+    if (!m_valid || reference.empty())
         return false;
     // A reading without a spectrum gets one of its own colour, in the
     // reference's form where it has one; the reference's spectrum itself

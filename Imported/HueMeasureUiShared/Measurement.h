@@ -29,7 +29,7 @@ public:
     // spectrum when it has one).
     Measurement(const TOneMeasurement& measurement, const std::string& name);
 
-    bool isEmpty() const { return !m_valid; }
+    bool empty() const { return !m_valid; }
     // Empty for an empty measurement.
     LabValue lab() const;
     const std::string& name() const { return m_name; }

@@ -457,7 +457,7 @@ bool Meter::takeSimulatedMeasurement(const Measurement& measurement, const std::
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         if (!g_state.listening || g_state.connected == 0 || g_state.dummy == 0 || g_state.measuring
-            || measurement.isEmpty())
+            || measurement.empty())
             return false;
     }
     Q_EMIT measurementTaken(measurement, name);

@@ -995,7 +995,7 @@ TEST(DemoWorldMeasurements, EachProfileOfTheMakersFormatListsThePatchesItWasMade
             Measure::Sample* sample = model->sample(unsigned(i));
             ASSERT_EQ(sample->device().size(), c.inks) << c.profile << " patch " << i;
             const Measure::Measurement* measured = sample->measurement(1);
-            ASSERT_FALSE(measured->isEmpty()) << c.profile << " patch " << i;
+            ASSERT_FALSE(measured->empty()) << c.profile << " patch " << i;
             const std::vector<double> device = sample->deviceCoordinatesCMSEncoded();
             double lab[3];
             ASSERT_EQ(TCMS_ProcToLAB(proc, device.data(), 1, lab, nullptr), 0) << c.profile;

@@ -253,7 +253,7 @@ TEST_F(MeasureSampleTest, AnotherConditionWarnsAndStillTakesTheMeasurement)
                                           "M%1 WHILE IT WAS M%2 WHEN THE PROFILE WAS MEASURED.")
                            .arg(2)
                            .arg(1));
-    EXPECT_FALSE(dialog.measurement().isEmpty());
+    EXPECT_FALSE(dialog.measurement().empty());
 }
 
 TEST_F(MeasureSampleTest, ANegativeExpectedConditionNeverWarns)
@@ -266,7 +266,7 @@ TEST_F(MeasureSampleTest, ANegativeExpectedConditionNeverWarns)
     dialog.measure();
     // Without confirmation the first measurement accepts the dialog at once.
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_FALSE(dialog.measurement().isEmpty());
+    EXPECT_FALSE(dialog.measurement().empty());
 }
 
 TEST_F(MeasureSampleTest, CancelForgetsTheMeasurementAndQuitLaterAccepts)
@@ -280,7 +280,7 @@ TEST_F(MeasureSampleTest, CancelForgetsTheMeasurementAndQuitLaterAccepts)
                              }}});
         dialog.measure();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
-        EXPECT_TRUE(dialog.measurement().isEmpty());
+        EXPECT_TRUE(dialog.measurement().empty());
     }
     MeasureSampleDialog dialog(nullptr, Qt::WindowFlags(), -1);
     dialog.addQuitLaterButton();
@@ -288,7 +288,7 @@ TEST_F(MeasureSampleTest, CancelForgetsTheMeasurementAndQuitLaterAccepts)
     dialog.measure();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.quitLaterRequested());
-    EXPECT_TRUE(dialog.measurement().isEmpty());
+    EXPECT_TRUE(dialog.measurement().empty());
 }
 
 // Enter goes on with the work: with the simulated instrument it takes the
@@ -325,8 +325,8 @@ TEST_F(MeasureSampleTest, EnterMeasuresThenAcceptsAndNeverQuits)
                              pressEnter(w);
                              // The reading arrives through the event loop; a loaded
                              // machine takes longer than one pass.
-                             waitUntil([&] { return !dialog.measurement().isEmpty(); }, 60000);
-                             measuredByEnter = !dialog.measurement().isEmpty() && dialog.isVisible();
+                             waitUntil([&] { return !dialog.measurement().empty(); }, 60000);
+                             measuredByEnter = !dialog.measurement().empty() && dialog.isVisible();
                              afterReading = defaultButton(w);
                              pressEnter(w);
                          }}});
@@ -374,7 +374,7 @@ TEST_F(MeasureSampleTest, TheSimulatedInstrumentReadsWhatWasPrinted)
     dialog.setReferenceSpectrum(std::vector<double>(36, 0.5));
     dialog.setSimulatedReader(printedColour({47.5, 3.25, -1.5}));
     const Measure::Measurement read = dialog.simulatedMeasurement();
-    ASSERT_FALSE(read.isEmpty());
+    ASSERT_FALSE(read.empty());
     EXPECT_EQ(labOf(read), (std::array<double, 3>{47.5, 3.25, -1.5}));
     // The reference's reflectance is not the printed sample's.
     EXPECT_TRUE(read.labMeasurement()->GetSpectrum().empty());
@@ -408,7 +408,7 @@ TEST_F(MeasureSampleTest, WithoutAPrintWorldTheSimulatedInstrumentReadsTheRefere
         if (c.printed)
             dialog.setSimulatedReader(printedColour({47.5, 3.25, -1.5}));
         const Measure::Measurement read = dialog.simulatedMeasurement();
-        ASSERT_FALSE(read.isEmpty());
+        ASSERT_FALSE(read.empty());
         EXPECT_EQ(labOf(read),
                   c.printed ? (std::array<double, 3>{47.5, 3.25, -1.5}) : (std::array<double, 3>{50.0, 20.0, -15.0}));
         const std::vector<double> kept = read.labMeasurement()->GetSpectrum();
@@ -458,7 +458,7 @@ TEST_F(MeasureSampleTest, WithNothingPrintedTheSimulatedInstrumentReadsBlankPape
         ASSERT_NE(dialog.simulateButton(), nullptr);
         EXPECT_TRUE(dialog.simulateButton()->isEnabled());
         const Measure::Measurement read = dialog.simulatedMeasurement();
-        ASSERT_FALSE(read.isEmpty());
+        ASSERT_FALSE(read.empty());
         EXPECT_TRUE(nearPaper(labOf(read)));
         EXPECT_TRUE(read.labMeasurement()->GetSpectrum().empty());
         EXPECT_EQ(read.name(), "");

@@ -143,7 +143,7 @@ TEST(RemeasurePatchDialog, ReadingIsUpgradedWithTheStoredOrTheModelsMeasurement)
         Probe dialog(nullptr, f.model, "chart", 4, c.reference, -1);
         const double reading[3] = {55.0, 1.0, 2.0};
         const Measure::Measurement upgraded = dialog.makeMeasurement(labMeasurement(55.0, 1.0, 2.0));
-        ASSERT_FALSE(upgraded.isEmpty());
+        ASSERT_FALSE(upgraded.empty());
         EXPECT_NEAR(upgraded.lab().l(), 55.0, 1e-9) << "the reading keeps its own values";
         ASSERT_TRUE(upgraded.reference());
         EXPECT_NEAR(upgraded.reference()->lab().l(), c.referenceL, 1e-6);
@@ -158,7 +158,7 @@ TEST(RemeasurePatchDialog, ReadingIsUpgradedWithTheStoredOrTheModelsMeasurement)
         // The patch's device values go with the reading in the colour
         // library's encoding, 1 - v / 100 per channel.
         EXPECT_EQ(upgraded.deviceValues(), (std::vector<double>{0.9, 0.8, 0.5, 0.6}));
-        EXPECT_TRUE(dialog.makeMeasurement(Measure::Measurement()).isEmpty());
+        EXPECT_TRUE(dialog.makeMeasurement(Measure::Measurement()).empty());
     }
 }
 
@@ -171,7 +171,7 @@ TEST(RemeasurePatchDialog, AcceptedReadingGoesIntoTheSharedModel)
     ASSERT_NE(lab, nullptr);
     EXPECT_NEAR(lab[0], 42.0, 1e-9);
     EXPECT_TRUE(dialog.okButton()->isEnabled());
-    EXPECT_FALSE(dialog.measurement().isEmpty());
+    EXPECT_FALSE(dialog.measurement().empty());
 }
 
 TEST(RemeasurePatchDialog, TheSimulatedInstrumentReadsThePatchAsPrintedOrBlankPaper)
@@ -184,7 +184,7 @@ TEST(RemeasurePatchDialog, TheSimulatedInstrumentReadsThePatchAsPrintedOrBlankPa
         // as the reference made from the stored 60, 10, -20.
         Probe dialog(nullptr, f.model, "chart", 4, nullptr, -1);
         const Measure::Measurement read = dialog.simulatedMeasurement();
-        ASSERT_FALSE(read.isEmpty());
+        ASSERT_FALSE(read.empty());
         const printworld::Lab paper = printworld::blankPaper();
         EXPECT_NEAR(read.lab().l(), paper.L, 0.5);
         EXPECT_NEAR(read.lab().a(), paper.a, 0.5);
@@ -207,7 +207,7 @@ TEST(RemeasurePatchDialog, TheSimulatedInstrumentReadsThePatchAsPrintedOrBlankPa
     Probe dialog(nullptr, f.model, "chart", 4, nullptr, -1);
     const Measure::Measurement read = dialog.simulatedMeasurement();
     printworld::setFolder(std::string());
-    ASSERT_FALSE(read.isEmpty());
+    ASSERT_FALSE(read.empty());
     EXPECT_NEAR(read.lab().l(), expected.L, 1e-6);
     EXPECT_NEAR(read.lab().a(), expected.a, 1e-6);
     EXPECT_NEAR(read.lab().b(), expected.b, 1e-6);
@@ -222,7 +222,7 @@ TEST(RemeasurePatchDialog, WithoutAPrintWorldTheSimulatedInstrumentReadsTheShift
     // old value, and never blank paper.
     Probe dialog(nullptr, f.model, "chart", 4, nullptr, -1);
     const Measure::Measurement read = dialog.simulatedMeasurement();
-    ASSERT_FALSE(read.isEmpty());
+    ASSERT_FALSE(read.empty());
     EXPECT_NEAR(read.lab().l(), 70.3, 1e-6);
     EXPECT_NEAR(read.lab().a(), 6.4, 1e-6);
     EXPECT_NEAR(read.lab().b(), -16.9, 1e-6);
@@ -232,7 +232,7 @@ TEST(RemeasurePatchDialog, WithoutAPrintWorldTheSimulatedInstrumentReadsTheShift
     Probe inWorld(nullptr, f.model, "chart", 4, nullptr, -1);
     const Measure::Measurement paper = inWorld.simulatedMeasurement();
     printworld::setFolder(std::string());
-    ASSERT_FALSE(paper.isEmpty());
+    ASSERT_FALSE(paper.empty());
     EXPECT_NEAR(paper.lab().l(), printworld::blankPaper().L, 0.5);
 }
 

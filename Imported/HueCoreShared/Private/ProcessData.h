@@ -34,6 +34,9 @@ struct ProcessData
     std::map<std::string, std::string> sidecar;
     // Lab processes: the white their colours are relative to (XYZ, Y = 1).
     double labWhite[3] = {0.0, 0.0, 0.0};
+    // The library illuminant the colours of a made process refer to when the
+    // caller names no white (0: D50).
+    int illuminant = 0;
     // Opened from a package and not saved yet: sidecar changes stay here,
     // and so do the measurements the package carries (the text of a
     // profile's ".meas.txt", empty when it has none), which its save stores.

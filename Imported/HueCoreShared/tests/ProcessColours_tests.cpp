@@ -1,5 +1,8 @@
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +10,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -87,4 +95,144 @@ TEST(ProcessColours, BuiltInProfilesKeepTheirTablesByteForByte)
         EXPECT_EQ(tagDigest(profile, cmsSigBToA0Tag), c.fromLab) << c.name;
         TCMS_ProcKill(proc);
     }
+}
+
+namespace {
+
+// A library whose cms.ini names the given illuminant (none when empty).
+struct LibraryWithIlluminant
+{
+    std::filesystem::path dir;
+    TCMSLibraryPtr library;
+    explicit LibraryWithIlluminant(const char* illuminant)
+    {
+        dir = std::filesystem::temp_directory_path()
+              / ("procnew-" + std::to_string(::getpid()) + "-"
+                 + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + illuminant);
+        std::filesystem::remove_all(dir);
+        std::string error;
+        if (!huecore::buildColourSettings((dir / "cms").string(), (dir / "dgc").string(), &error))
+            ADD_FAILURE() << error;
+        if (*illuminant)
+            std::ofstream(dir / "cms" / "cms.ini") << "illuminant=" << illuminant << "\n";
+        library = TCMS_Init((dir / "cms").c_str(), (dir / "dgc").c_str(), nullptr, false, false);
+    }
+    ~LibraryWithIlluminant() { std::filesystem::remove_all(dir); }
+};
+
+} // namespace
+
+TEST(ProcessColours, AProcessMadeThroughTheLibraryRefersToItsDefaultIlluminantsWhite)
+{
+    LibraryWithIlluminant d50(""), d65("1");
+    ASSERT_TRUE(d50.library && d65.library);
+    ASSERT_EQ(TCMS_GetDefaultIlluminant(d50.library), 0);
+    ASSERT_EQ(TCMS_GetDefaultIlluminant(d65.library), 1);
+    std::vector<TInk*> inks;
+    for (const char* n : {"cyan", "magenta", "yellow", "black"})
+        inks.push_back(TIDB_GetInk("process", n));
+    char name[256] = {0};
+    const auto make = [&](const TCMSLibraryPtr& library, int illuminant) {
+        return TCMS_ProcNew(library, inks.data(), 4, 3, nullptr, name, 256, illuminant, true);
+    };
+    TProc* underD50 = make(d50.library, TCMS_GetDefaultIlluminant(d50.library));
+    TProc* underD65 = make(d65.library, TCMS_GetDefaultIlluminant(d65.library));
+    TProc* plain = TCMS_ProcNew(inks.data(), 4, 3, nullptr, name, 256, 1);
+    ASSERT_TRUE(underD50 && underD65 && plain);
+    EXPECT_STRNE(name, "");
+
+    // Cyan: under D50 as the plain process (D50 Lab); under D65 as that
+    // colour taken to the D65 white.
+    const double cyan[4] = {0.0, 1.0, 1.0, 1.0};
+    double labPlain[3], lab50[3], lab65[3], lab65Asked[3];
+    ASSERT_EQ(TCMS_ProcToLAB(plain, cyan, 1, labPlain, nullptr), 0);
+    ASSERT_EQ(TCMS_ProcToLAB(underD50, cyan, 1, lab50, nullptr), 0);
+    ASSERT_EQ(TCMS_ProcToLAB(underD65, cyan, 1, lab65, nullptr), 0);
+    double d65White[3];
+    TCMS_IllumGetXYZ(1, d65White);
+    ASSERT_EQ(TCMS_ProcToLAB(plain, cyan, 1, lab65Asked, d65White), 0);
+    EXPECT_LT(distance(labPlain, lab50), 1e-9);
+    EXPECT_LT(distance(lab65, lab65Asked), 1e-9);
+    EXPECT_GT(distance(lab50, lab65), 1.0);
+    // Back from Lab each finds the same cyan; XYZ stays absolute.
+    double back[4];
+    ASSERT_EQ(TCMS_ProcFromLAB(underD65, lab65, 1, back, nullptr), 0);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(back[k], cyan[k], 0.02) << k;
+    double xyz50[3], xyz65[3];
+    ASSERT_EQ(TCMS_ProcToXYZ(underD50, cyan, 1, xyz50), 0);
+    ASSERT_EQ(TCMS_ProcToXYZ(underD65, cyan, 1, xyz65), 0);
+    EXPECT_LT(distance(xyz50, xyz65), 1e-9);
+
+    // A wrong call makes nothing: no library, or the illuminant a missing
+    // library answers.
+    EXPECT_EQ(make(TCMSLibraryPtr(), 0), nullptr);
+    EXPECT_EQ(make(d50.library, TCMS_GetDefaultIlluminant(TCMSLibraryPtr())), nullptr);
+    for (TProc* p : {underD50, underD65, plain})
+        TCMS_ProcKill(p);
+    for (TInk* ink : inks)
+        TInk_Kill(ink);
+}
+
+TEST(ProcessColours, TheLibraryCallFormsConvertAsTheShortFormsAndRefuseWhatTheyDoNotModel)
+{
+    TProc* proc = TCMS_ProcDBNew("crom_offs");
+    ASSERT_TRUE(proc);
+    const double device[8] = {0.0, 1.0, 1.0, 1.0, 0.6, 0.7, 0.8, 0.5};
+    double shortLab[6], lab[6];
+    ASSERT_EQ(TCMS_ProcToLAB(proc, device, 2, shortLab, nullptr), 0);
+    ASSERT_EQ(TCMS_ProcToLAB(proc, true, device, lab, nullptr, 2, nullptr), 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(lab[i], shortLab[i]) << i;
+    double d65[3], lab65[3];
+    TCMS_IllumGetXYZ(1, d65);
+    ASSERT_EQ(TCMS_ProcToLAB(proc, true, device, lab65, d65, 1, nullptr), 0);
+    EXPECT_GT(distance(lab, lab65), 1.0);
+
+    double shortBack[8], back[8], reached[6];
+    ASSERT_EQ(TCMS_ProcFromLAB(proc, lab, 2, shortBack, nullptr, nullptr), 0);
+    ASSERT_EQ(TCMS_ProcFromLAB(proc, true, lab, back, reached, nullptr, 0, nullptr, 2, nullptr, 0, 0.0, 0), 0);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_DOUBLE_EQ(back[i], shortBack[i]) << i;
+    // The Lab reached is the colour of the values found.
+    double again[6];
+    ASSERT_EQ(TCMS_ProcToLAB(proc, back, 2, again, nullptr), 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(reached[i], again[i]) << i;
+    // Ink usage holds a channel at no ink.
+    ASSERT_EQ(TCMS_ProcFromLAB(proc, true, lab, back, nullptr, nullptr, 0, "-xxx", 1, nullptr, 0, 0.0, 0), 0);
+    EXPECT_DOUBLE_EQ(back[0], 1.0);
+
+    // A search the stand-in does not model is refused, the default one just
+    // beside it is not.
+    struct Case
+    {
+        int resolution, policy;
+        double black;
+        int generation, result;
+    };
+    for (const Case& c : {Case{0, 0, 0.0, 0, 0}, Case{1, 0, 0.0, 0, -1}, Case{0, 1, 0.0, 0, -1}, Case{0, 0, 0.5, 0, -1},
+                          Case{0, 0, 0.0, 1, -1}})
+        EXPECT_EQ(TCMS_ProcFromLAB(proc, true, lab, back, nullptr, nullptr, c.resolution, nullptr, 1, nullptr, c.policy,
+                                   c.black, c.generation),
+                  c.result)
+            << c.resolution << c.policy << c.black << c.generation;
+
+    // The callback hears of each colour and may stop the conversion.
+    static int heard;
+    heard = 0;
+    const TCMS_ConvertCallback count = [](void*, int done, int total) {
+        ++heard;
+        return done > total ? 1 : 0;
+    };
+    const TCMS_ConvertCallback stop = [](void*, int, int) {
+        ++heard;
+        return 1;
+    };
+    EXPECT_EQ(TCMS_ProcToLAB(proc, true, device, lab, nullptr, 2, count), 0);
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(TCMS_ProcFromLAB(proc, true, lab, back, nullptr, nullptr, 0, nullptr, 2, stop, 0, 0.0, 0), -1);
+    EXPECT_EQ(heard, 3);
+    EXPECT_EQ(TCMS_ProcToLAB(nullptr, true, device, lab, nullptr, 1, nullptr), -1);
+    TCMS_ProcKill(proc);
 }

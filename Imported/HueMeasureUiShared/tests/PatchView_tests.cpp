@@ -165,7 +165,7 @@ TEST_F(PatchView, TypeZeroIsTheCorrectedMeasurementElseTheMeasuredOne)
     corrected.set(correctedLab);
     Measure::Sample* sample = model->sample(0);
     ASSERT_NE(sample, nullptr);
-    EXPECT_TRUE(sample->measurement(0)->isEmpty());
+    EXPECT_TRUE(sample->measurement(0)->empty());
     ASSERT_TRUE(model->addMeasurement(0, 4, measured, true, std::string()));
     EXPECT_DOUBLE_EQ(sample->measurement(0)->lab().l(), 50.0);
     // A correction stored as type 0 is a type-1 measurement and stands

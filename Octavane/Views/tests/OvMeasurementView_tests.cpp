@@ -397,7 +397,7 @@ TEST_F(MeasurementView, ProfilesKeepTheirChartForTheDisplayAndTheEditor)
     ASSERT_FALSE(layout->loadError());
     EXPECT_EQ(layout->nrPages(2), 3);
     EXPECT_DOUBLE_EQ(layout->sample(20)->measurement(2)->measurement()[0], 61.0);
-    EXPECT_TRUE(Measure::Model::newFromLayout(layoutPath, "")->sample(20)->measurement(2)->isEmpty());
+    EXPECT_TRUE(Measure::Model::newFromLayout(layoutPath, "")->sample(20)->measurement(2)->empty());
 
     // The editor opens the same data, whole or for a layout's patches.
     TProcEditor editor(profile, colorLibrary());
