@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -38,25 +37,11 @@ AbstractDictionary::~AbstractDictionary() = default;
 
 namespace {
 
-// One initialisation for the whole run: terminating per operation would
-// pull the library out from under any other thread using it.
 void initializeXml()
 {
-    static std::once_flag once;
-    static std::string failure;
-    std::call_once(once, [] {
-        try {
-            XMLPlatformUtils::Initialize();
-            static struct Terminator
-            {
-                ~Terminator() { XMLPlatformUtils::Terminate(); }
-            } terminator;
-        } catch (const XMLException& e) {
-            failure = "Error initializing XML (" + XMLToUtf8String(e.getMessage(), nullptr) + ")";
-        }
-    });
+    const std::string failure = initializeXmlOnce();
     if (!failure.empty())
-        throw Exception(failure);
+        throw Exception("Error initializing XML (" + failure + ")");
 }
 
 DOMImplementationLS* domImplementation()

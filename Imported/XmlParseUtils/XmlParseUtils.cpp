@@ -3,10 +3,12 @@
 #include "Imported/XmlParseUtils/XmlParseUtils.h"
 
 #include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -154,4 +156,24 @@ XMLCh* XMLFromCp1252OfUtf8(const std::string& text, xercesc::MemoryManager* mana
             c = u'?';
     }
     return copyOut(wide, manager);
+}
+
+std::string initializeXmlOnce()
+{
+    static std::once_flag once;
+    static std::string failure;
+    std::call_once(once, [] {
+        try {
+            xercesc::XMLPlatformUtils::Initialize();
+            static struct Terminator
+            {
+                ~Terminator() { xercesc::XMLPlatformUtils::Terminate(); }
+            } terminator;
+        } catch (const xercesc::XMLException& e) {
+            failure = XMLToUtf8String(e.getMessage(), nullptr);
+            if (failure.empty())
+                failure = "the XML library gave no reason";
+        }
+    });
+    return failure;
 }

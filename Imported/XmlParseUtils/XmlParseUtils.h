@@ -20,3 +20,8 @@ std::string XMLToUtf8String(const XMLCh* text, xercesc::MemoryManager* manager);
 // lacks becomes '?') and the result is given back as UTF-8.
 std::string XMLToCp1252AsUtf8(const XMLCh* text);
 XMLCh* XMLFromCp1252OfUtf8(const std::string& text, xercesc::MemoryManager* manager);
+
+// Starts the XML library once for the process, for every reader that uses
+// it, and stops it at exit: stopping it after one document would pull it out
+// from under any other user. Empty when it runs, else the library's reason.
+std::string initializeXmlOnce();

@@ -29,7 +29,6 @@
 
 #include <cstdint>
 #include <iterator>
-#include <mutex>
 
 using namespace xercesc;
 
@@ -66,23 +65,9 @@ bool kindOf(const std::string& name, CUnivType::Kind& kind)
     return false;
 }
 
-// One initialisation for the process: terminating after each description
-// would pull the library out from under any other user of it.
 void initialiseXml()
 {
-    static std::once_flag once;
-    static std::string failure;
-    std::call_once(once, [] {
-        try {
-            XMLPlatformUtils::Initialize();
-            static struct Terminator
-            {
-                ~Terminator() { XMLPlatformUtils::Terminate(); }
-            } terminator;
-        } catch (const XMLException& e) {
-            failure = XMLToCp1252AsUtf8(e.getMessage());
-        }
-    });
+    const std::string failure = initializeXmlOnce();
     if (!failure.empty())
         throw CUnivBaseException("Cannot start the XML library: " + failure);
 }
