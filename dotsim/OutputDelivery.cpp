@@ -285,6 +285,7 @@ int ftpUpload(const OutputJob* settings, const char* file, const char* remoteNam
         if (*s.ftpPassword)
             logf(FEEDBACK_INFO, 1, "Password : * * *\n");
         logf(FEEDBACK_INFO, 1, "FTP file %s to server\n", remoteName);
+        logf(FEEDBACK_INFO, 1, "Local path :%s \n", fs::path(file).parent_path().c_str());
         logf(FEEDBACK_INFO, 1, "Output path on server :%s \n", s.ftpPath);
         const auto start = std::chrono::steady_clock::now();
         const CURLcode result = ec ? CURLE_READ_ERROR : curl_easy_perform(curl);

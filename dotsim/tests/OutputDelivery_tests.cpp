@@ -9,6 +9,7 @@
 #include "Imported/CommonDefsShared/LogicalNames.h"
 #include "Peers/FtpPeer/FtpPeer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -205,6 +206,25 @@ TEST_F(Delivery, FtpUploadsEachDeliveryWithTheCredentialsInMemory)
     EXPECT_TRUE(lines.saw("Password : * * *"));
     for (const std::string& line : lines.lines())
         EXPECT_EQ(line.find("pa55word"), std::string::npos) << line;
+    // The FTP information of the first delivery, line by line and in order.
+    const std::string server = job.ftpServer;
+    const std::vector<std::string> information = {
+        "FTP Information: \n",
+        "open connection to server : " + server + "\n",
+        "Login name: proofer \n",
+        "Password : * * *\n",
+        "FTP file proof_c001.tif to server\n",
+        "Local path :" + (scratch.path() / "out" / "cold").string() + " \n",
+        "Output path on server :incoming \n",
+    };
+    auto line = lines.lines().begin();
+    for (const std::string& text : information) {
+        line = std::find_if(line, lines.lines().end(), [&text](const std::string& l) {
+            return l.size() >= text.size() && l.compare(l.size() - text.size(), text.size(), text) == 0;
+        });
+        ASSERT_NE(line, lines.lines().end()) << text;
+        ++line;
+    }
     bool user = false, pass = false;
     for (const std::string& c : peer.commands()) {
         user = user || c == "USER proofer";
