@@ -57,6 +57,8 @@
 #include <QTimer>
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -901,6 +903,28 @@ TEST_F(LayoutsExplorerTest, TheDetailsLoadOnlyTheLastOfQuickSelections)
     details.clear();
     EXPECT_TRUE(details.nameLabel()->text().isEmpty());
     EXPECT_EQ(details.stack()->currentWidget(), details.messageLabel());
+}
+
+// The message stands dark grey on white whatever lies behind the view.
+TEST_F(LayoutsExplorerTest, TheDetailsMessageIsDarkGreyOnWhiteCentredAndWrapped)
+{
+    QWidget behind;
+    behind.setStyleSheet(QStringLiteral("QWidget { background-color: rgb(200, 0, 0); }"));
+    behind.resize(400, 300);
+    auto* details = new LayoutDetailsView(&behind);
+    details->setGeometry(0, 0, 400, 300);
+    details->clear();
+    behind.show();
+    QApplication::processEvents();
+    QLabel* message = details->messageLabel();
+    ASSERT_EQ(details->stack()->currentWidget(), message);
+    EXPECT_TRUE(message->wordWrap());
+    EXPECT_EQ(message->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(message->palette().color(QPalette::WindowText), QColor(65, 65, 65));
+    const QImage image = message->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    for (const QPoint corner : {QPoint(1, 1), QPoint(image.width() - 2, image.height() - 2)})
+        EXPECT_EQ(image.pixelColor(corner), QColor(255, 255, 255)) << corner.x() << "," << corner.y();
 }
 
 // In the navigator's narrow column a chart name too long to stand beside
