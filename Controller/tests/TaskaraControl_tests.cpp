@@ -199,6 +199,8 @@ TEST_F(TaskaraControlTest, ReadsBothRootFoldersFromTheFileService)
     EXPECT_TRUE(m_control->getCurveFolder(folder, false));
     EXPECT_EQ(folder, m_dir.filePath("dgc").toStdString());
     EXPECT_TRUE(m_log->has("I TaskaraControl::getCMSPathString()  mDvxProxy->GetRootDirectory(L\"zq_data_cms\")\n"));
+    EXPECT_TRUE(m_log->has("I TaskaraControl::getCMSPathString() CMS path = file:"));
+    EXPECT_TRUE(m_log->has("I TaskaraControl::getDGCPathString()  mDvxProxy->GetRootDirectory(L\"zq_data_dgc\")\n"));
     EXPECT_TRUE(m_log->has("I TaskaraControl::getDGCPathString() DGC path = file:"));
     EXPECT_FALSE(m_log->has("not connecting"));
     // The folder does not exist and is no share of the workflow server:
