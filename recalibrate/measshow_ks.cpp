@@ -252,9 +252,9 @@ TProc* inkSetProcess(int inkSet, int channels)
         if (TInk* handle = TIDB_GetInk(ink.bookName.c_str(), ink.inkName.c_str()))
             inks.push_back(handle);
     char name[128] = {};
-    TProc* proc = int(inks.size()) == channels
-                      ? TCMS_ProcNew(inks.data(), channels, channels < 4 ? -1 : 3, nullptr, name, 127, 0)
-                      : nullptr;
+    TProc* proc = int(inks.size()) == channels ? TCMS_ProcNew(inks.data(), channels, channels < 4 ? -1 : 3, nullptr,
+                                                              name, 127, TCMS_IllumGetDefault())
+                                               : nullptr;
     for (TInk* ink : inks)
         TInk_Kill(ink);
     return proc;

@@ -452,7 +452,8 @@ TEST_F(SessionTest, ASimulatedPressMeasuresTheChartThroughItsInks)
     for (const auto& ink : inks)
         handles.push_back(TIDB_GetInk(m_library, ink.bookName.c_str(), ink.inkName.c_str()));
     char name[256];
-    TProc* proc = TCMS_ProcNew(handles.data(), int(handles.size()), 3, nullptr, name, 256, 1);
+    TProc* proc =
+        TCMS_ProcNew(handles.data(), int(handles.size()), 3, nullptr, name, 256, TCMS_GetDefaultIlluminant(m_library));
     ASSERT_TRUE(proc);
     double white[3];
     TCMS_IllumGetXYZ(TCMS_GetDefaultIlluminant(m_library), white);

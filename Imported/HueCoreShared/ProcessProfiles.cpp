@@ -548,7 +548,7 @@ void TCMS_SetSettingsFolder(const char* folder)
     huecore::settingsFolder() = folder ? folder : "";
 }
 
-TProc* TCMS_ProcNew(TInk** inks, int count, int, const char* profileName, char* nameOut, int capacity, int)
+TProc* TCMS_ProcNew(TInk** inks, int count, int, const char* profileName, char* nameOut, int capacity, int illuminant)
 {
     huecore::throwIfAsked("TCMS_ProcNew");
     std::shared_ptr<huecore::ProcessData> p;
@@ -558,10 +558,15 @@ TProc* TCMS_ProcNew(TInk** inks, int count, int, const char* profileName, char* 
             p = nullptr;
     }
     std::string name;
-    if (!p)
+    if (!p) {
         p = huecore::newInkProcess(inks, count, &name);
-    else
+        // A process named by profileName is shared and keeps its own white;
+        // a made one is the caller's alone.
+        if (p)
+            p->illuminant = illuminant;
+    } else {
         name = p->name;
+    }
     if (!p)
         return nullptr;
     if (nameOut && capacity > 0)
@@ -570,7 +575,7 @@ TProc* TCMS_ProcNew(TInk** inks, int count, int, const char* profileName, char* 
 }
 
 TProc* TCMS_ProcNew(const TCMSLibraryPtr& library, TInk** inks, int count, int kind, const char* profileName,
-                    char* nameOut, int capacity, int illuminant, bool flags)
+                    char* nameOut, int capacity, int illuminant, bool)
 {
     if (!huecore::validLibrary(library))
         return nullptr;
@@ -578,12 +583,7 @@ TProc* TCMS_ProcNew(const TCMSLibraryPtr& library, TInk** inks, int count, int k
         error_set("no illuminant of the library");
         return nullptr;
     }
-    TProc* proc = TCMS_ProcNew(inks, count, kind, profileName, nameOut, capacity, flags ? 1 : 0);
-    // A process named by profileName is shared and keeps its own white; a
-    // made one is the caller's alone.
-    if (proc && !(profileName && *profileName && huecore::findProcess(profileName) == proc->data))
-        proc->data->illuminant = illuminant;
-    return proc;
+    return TCMS_ProcNew(inks, count, kind, profileName, nameOut, capacity, illuminant);
 }
 
 TProc* TCMS_ProcNewImportCGATS(const TCMSLibraryPtr& library, const TCgats* chart, int, const char* name, int,

@@ -17,12 +17,15 @@ void TCMS_SetSettingsFolder(const char* folder);
 // Makes the process of count inks. kind -1 builds it from the inks alone;
 // profileName (when not null) names an existing process whose profile is
 // used instead when its channel count matches. The generated name goes
-// into nameOut (capacity bytes). Null on failure.
-TProc* TCMS_ProcNew(TInk** inks, int count, int kind, const char* profileName, char* nameOut, int capacity, int flags);
-// The same through a library, for an illuminant of it: the process's Lab
-// (TCMS_ProcToLAB/FromLAB without a white) refers to that illuminant's
-// white. Null, with the reason in error_get, without a valid library or for
-// an illuminant below 0 (what TCMS_GetDefaultIlluminant answers without one).
+// into nameOut (capacity bytes). A made process's Lab (TCMS_ProcToLAB/
+// FromLAB without a white) refers to the white of illuminant (a number of
+// TCMS_IllumGetXYZ; TCMS_IllumGetDefault() for D50); a process named by
+// profileName keeps its own. Null on failure.
+TProc* TCMS_ProcNew(TInk** inks, int count, int kind, const char* profileName, char* nameOut, int capacity,
+                    int illuminant);
+// The same through a library, for an illuminant of it. Null, with the
+// reason in error_get, without a valid library or for an illuminant below 0
+// (what TCMS_GetDefaultIlluminant answers without one).
 TProc* TCMS_ProcNew(const TCMSLibraryPtr& library, TInk** inks, int count, int kind, const char* profileName,
                     char* nameOut, int capacity, int illuminant, bool flags);
 // Opens a process of the colour settings by name: a generated process, a

@@ -3,6 +3,9 @@
 #include "InlineTestSupport.h"
 
 #include "Imported/HueCoreShared/CgatsCharts.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/InkSets.h"
+#include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProcessFiles.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
@@ -159,6 +162,29 @@ TEST(ImageGenerators, LayoutPatchesAreColouredByTheInksOfItsInkSet)
     EXPECT_LT(lab[5], -20.0) << "cyan solid";
     EXPECT_LT(lab[6], lab[0] - 15.0) << "half black is darker than paper";
     EXPECT_GT(lab[6], 30.0) << "half black is lighter than a solid";
+
+    // Each patch is the colour of 1 - v / 100 through a process made from
+    // the ink set's inks under the default illuminant, to Lab at 5000 K.
+    std::vector<TInk*> inks;
+    for (const TCMS::InkInfo& ink : TIDB_GetInksInInkSet(0))
+        inks.push_back(TIDB_GetInk(ink.bookName.c_str(), ink.inkName.c_str()));
+    ASSERT_EQ(inks.size(), 4u);
+    char name[128] = {};
+    std::unique_ptr<TProc, void (*)(TProc*)> process(
+        TCMS_ProcNew(inks.data(), 4, 3, nullptr, name, 127, TCMS_IllumGetDefault()), TCMS_ProcKill);
+    std::unique_ptr<TProc, void (*)(TProc*)> labProcess(TCMS_ProcLabNew(TCMSLibraryPtr(), 5000.0), TCMS_ProcKill);
+    ASSERT_TRUE(process && labProcess);
+    for (int p = 0; p < 3; ++p) {
+        double fractions[4], xyz[3], expected[3];
+        for (int k = 0; k < 4; ++k)
+            fractions[k] = 1.0 - listed[p * 4 + k] / 100.0;
+        ASSERT_EQ(TCMS_ProcToXYZ(process.get(), fractions, 1, xyz), 0);
+        ASSERT_EQ(TCMS_ProcFromXYZ(labProcess.get(), xyz, 1, expected), 0);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(lab[p * 3 + c], expected[c], 1e-9) << p << " " << c;
+    }
+    for (TInk* ink : inks)
+        TInk_Kill(ink);
     do_kill_lab_image(lab);
 
     // A layout the library does not know opens no profile.

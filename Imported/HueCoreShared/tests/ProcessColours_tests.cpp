@@ -137,7 +137,7 @@ TEST(ProcessColours, AProcessMadeThroughTheLibraryRefersToItsDefaultIlluminantsW
     };
     TProc* underD50 = make(d50.library, TCMS_GetDefaultIlluminant(d50.library));
     TProc* underD65 = make(d65.library, TCMS_GetDefaultIlluminant(d65.library));
-    TProc* plain = TCMS_ProcNew(inks.data(), 4, 3, nullptr, name, 256, 1);
+    TProc* plain = TCMS_ProcNew(inks.data(), 4, 3, nullptr, name, 256, TCMS_IllumGetDefault());
     ASSERT_TRUE(underD50 && underD65 && plain);
     EXPECT_STRNE(name, "");
 
@@ -169,6 +169,53 @@ TEST(ProcessColours, AProcessMadeThroughTheLibraryRefersToItsDefaultIlluminantsW
     EXPECT_EQ(make(TCMSLibraryPtr(), 0), nullptr);
     EXPECT_EQ(make(d50.library, TCMS_GetDefaultIlluminant(TCMSLibraryPtr())), nullptr);
     for (TProc* p : {underD50, underD65, plain})
+        TCMS_ProcKill(p);
+    for (TInk* ink : inks)
+        TInk_Kill(ink);
+}
+
+TEST(ProcessColours, AProcessMadeFromInksRefersToTheIlluminantItIsGiven)
+{
+    std::vector<TInk*> inks;
+    for (const char* n : {"cyan", "magenta", "yellow", "black"})
+        inks.push_back(TIDB_GetInk("process", n));
+    char name[128] = {0};
+    TProc* underD50 = TCMS_ProcNew(inks.data(), 4, 3, nullptr, name, 127, TCMS_IllumGetDefault());
+    TProc* underD65 = TCMS_ProcNew(inks.data(), 4, 3, nullptr, name, 127, 1);
+    // A process named by the caller is shared: it keeps its own white.
+    TProc* named = TCMS_ProcNew(inks.data(), 4, 3, "crom_offs", name, 127, 1);
+    TProc* shared = TCMS_ProcDBNew("crom_offs");
+    ASSERT_TRUE(underD50 && underD65 && named && shared);
+    EXPECT_EQ(TCMS_IllumGetDefault(), 0);
+    EXPECT_STREQ(name, "crom_offs");
+
+    // The same device values: each Lab is the colour taken to its own
+    // illuminant's white.
+    const double red[4] = {1.0, 0.0, 0.0, 1.0};
+    double d50White[3], d65White[3];
+    TCMS_IllumGetXYZ(0, d50White);
+    TCMS_IllumGetXYZ(1, d65White);
+    double lab50[3], lab65[3], lab50Asked[3], lab65Asked[3];
+    ASSERT_EQ(TCMS_ProcToLAB(underD50, red, 1, lab50, nullptr), 0);
+    ASSERT_EQ(TCMS_ProcToLAB(underD65, red, 1, lab65, nullptr), 0);
+    ASSERT_EQ(TCMS_ProcToLAB(underD50, red, 1, lab50Asked, d50White), 0);
+    ASSERT_EQ(TCMS_ProcToLAB(underD50, red, 1, lab65Asked, d65White), 0);
+    EXPECT_LT(distance(lab50, lab50Asked), 1e-9);
+    EXPECT_LT(distance(lab65, lab65Asked), 1e-9);
+    EXPECT_GT(distance(lab50, lab65), 1.0);
+    // XYZ is absolute under either.
+    double xyz50[3], xyz65[3];
+    ASSERT_EQ(TCMS_ProcToXYZ(underD50, red, 1, xyz50), 0);
+    ASSERT_EQ(TCMS_ProcToXYZ(underD65, red, 1, xyz65), 0);
+    EXPECT_LT(distance(xyz50, xyz65), 1e-9);
+
+    double labNamed[3], labShared[3];
+    ASSERT_EQ(TCMS_ProcToLAB(named, red, 1, labNamed, nullptr), 0);
+    ASSERT_EQ(TCMS_ProcToLAB(shared, red, 1, labShared, nullptr), 0);
+    ASSERT_EQ(TCMS_ProcToLAB(shared, red, 1, lab50Asked, d50White), 0);
+    EXPECT_LT(distance(labNamed, labShared), 1e-9);
+    EXPECT_LT(distance(labShared, lab50Asked), 1e-9) << "the shared process stays under D50";
+    for (TProc* p : {underD50, underD65, named, shared})
         TCMS_ProcKill(p);
     for (TInk* ink : inks)
         TInk_Kill(ink);
