@@ -149,10 +149,19 @@ bool PatchListProfile::load(const std::string& file, bool measurement)
     {};
     if (file.empty() || ::stat(file.c_str(), &st) != 0)
         return false;
-    std::unique_ptr<TCGATS, void (*)(TCGATS*)> chart(TCMS_CGATSLoad(file.c_str()), TCMS_CGATSKill);
+    // A measurement file of another program keeps its own device range;
+    // the walk hands its values on in percent.
+    std::unique_ptr<TCGATS, void (*)(TCGATS*)> chart(
+        TCMS_CGATSLoad(file.c_str(), measurement ? TCGATSDeviceRange::OfFile : TCGATSDeviceRange::Percent),
+        TCMS_CGATSKill);
     if (!chart) {
-        if (measurement)
+        if (measurement) {
+            // The library's reason names the file, line and field at fault.
+            const std::string why = error_get() ? error_get() : "";
             error_mess_fl("main: Unable to open meas file.", "measshow_ks", 171);
+            if (!why.empty())
+                error_mess_fl(why.c_str(), "measshow_ks", 171);
+        }
         return false;
     }
     std::vector<double> lab;

@@ -90,6 +90,22 @@ struct It8Closer
 };
 using It8Ptr = std::unique_ptr<void, It8Closer>;
 
+// Where a device value past the range stands: file, line and field.
+std::string outsideRange(const CgatsCells::DataCells& cells, void* h, const char* path, int row,
+                         const std::string& field, double value, double range)
+{
+    char number[32], limit[32];
+    std::snprintf(number, sizeof number, "%g", value);
+    std::snprintf(limit, sizeof limit, "%g", range);
+    const int column = cmsIT8FindDataFormat(h, field.c_str());
+    const CgatsCells::Cell* cell = column >= 0 ? cells.at(std::size_t(row), std::size_t(column)) : nullptr;
+    const std::string name = !field.empty() && field[0] == '_' ? field.substr(1) : field;
+    const std::string where = cell ? std::string(path) + " line " + std::to_string(cell->line)
+                                   : std::string(path) + " patch " + std::to_string(row + 1);
+    return where + ": the value '" + (cell ? cell->text.substr(0, 40) : std::string(number)) + "' of field " + name
+           + " is outside the device range 0 to " + limit;
+}
+
 } // namespace
 
 TCGATS* TCMS_CGATSNew(const double* deviceValues, int range, int patches, int channels, const double* lab,
@@ -276,7 +292,9 @@ int TCMS_CGATSSave(const TCGATS* chart, const char* path)
     return 0;
 }
 
-TCGATS* TCMS_CGATSLoad(const char* path)
+TCGATS* TCMS_CGATSLoad(const char* path) { return TCMS_CGATSLoad(path, TCGATSDeviceRange::Percent); }
+
+TCGATS* TCMS_CGATSLoad(const char* path, TCGATSDeviceRange rangeOf)
 {
     std::string text, why;
     const WideFile::RegularFileRead read =
@@ -319,25 +337,55 @@ TCGATS* TCMS_CGATSLoad(const char* path)
         fail(std::string("TCMS_CGATSLoad: '") + path + "' has no patches or too many");
         return nullptr;
     }
-    // The first device field family the file has, by its channel count.
-    int channels = 0;
-    std::vector<std::string> names;
-    for (int c : {4, 3, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) {
-        auto f = deviceFields(c);
+    // The first device field family the file has, by its channel count;
+    // RGB fields only for a reader that takes the file's own range.
+    const bool ofFile = rangeOf == TCGATSDeviceRange::OfFile;
+    const auto present = [&](std::vector<std::string>& f) {
         bool all = true;
         for (auto& name : f) {
             name = readableName(name);
             all = all && cmsIT8FindDataFormat(h, name.c_str()) >= 0;
         }
-        if (all) {
-            channels = c;
-            names = f;
-            break;
+        return all;
+    };
+    int channels = 0;
+    bool rgb = false;
+    std::vector<std::string> names;
+    for (int c : {4, 3, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) {
+        auto f = deviceFields(c);
+        if (!present(f) && c == 3 && ofFile) {
+            f = {"RGB_R", "RGB_G", "RGB_B"};
+            rgb = present(f);
+            if (!rgb)
+                continue;
+        } else if (!present(f)) {
+            continue;
         }
+        channels = c;
+        names = f;
+        break;
     }
     if (channels == 0) {
         fail(std::string("TCMS_CGATSLoad: '") + path + "' has no device fields");
         return nullptr;
+    }
+    // CGATS files carry RGB device values 0 to 255 and ink values in
+    // percent unless the keyword MAX_DEVICE_VALUE names the largest value.
+    double range = 100.0;
+    if (ofFile) {
+        range = rgb ? 255.0 : 100.0;
+        if (const char* named = cmsIT8GetProperty(h, "MAX_DEVICE_VALUE")) {
+            std::string text = named;
+            if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+                text = text.substr(1, text.size() - 2);
+            double value = 0.0;
+            if (!CgatsCells::ReadNumber(text, value) || !(value > 0.0)) {
+                fail(std::string("TCMS_CGATSLoad: '") + path + "': MAX_DEVICE_VALUE '" + text.substr(0, 40)
+                     + "' is no device range");
+                return nullptr;
+            }
+            range = value;
+        }
     }
     auto chart = std::make_unique<TCGATS>();
     chart->channels = channels;
@@ -352,12 +400,11 @@ TCGATS* TCMS_CGATSLoad(const char* path)
     for (int p = 0; p < n; ++p) {
         for (auto& name : names) {
             double v = cellValue(p, name.c_str());
-            if (!std::isfinite(v) || v < 0.0 || v > 100.0) {
-                fail(std::string("TCMS_CGATSLoad: '") + path + "' patch " + std::to_string(p + 1)
-                     + " has a device value outside 0 to 100");
+            if (!std::isfinite(v) || v < 0.0 || v > range) {
+                fail("TCMS_CGATSLoad: " + outsideRange(cells, h, path, p, name, v, range));
                 return nullptr;
             }
-            chart->device.push_back(1.0 - v / 100.0);
+            chart->device.push_back(1.0 - v / range);
         }
         if (hasLab)
             for (const char* f : {"LAB_L", "LAB_A", "LAB_B"})

@@ -45,8 +45,21 @@ void TCMS_CGATSSetLayout(TCGATS* chart, const TCGATSLayout& layout, int inkSet);
 // Writes the chart as CGATS text (device values in percent) through a
 // temporary file renamed over path; 0, or -1 with the reason in error_get().
 int TCMS_CGATSSave(const TCGATS* chart, const char* path);
-// Reads a CGATS file written by TCMS_CGATSSave or another program with
-// CMYK_, CMY_ or nCLR_ device fields; null with the reason in error_get().
+// How a reader takes a file's device values.
+enum class TCGATSDeviceRange {
+    // CMYK_, CMY_ or nCLR_ fields in percent, 0 to 100.
+    Percent,
+    // Also RGB_R, RGB_G, RGB_B; the values run from 0 to the file's range:
+    // its keyword MAX_DEVICE_VALUE, else 255 for RGB and 100 for ink fields.
+    OfFile,
+};
+
+// Reads a CGATS file written by TCMS_CGATSSave or another program; the
+// sample list is each value v as 1 - v / range. A value outside 0 to the
+// range is refused with the file, line and field; null with the reason in
+// error_get().
+TCGATS* TCMS_CGATSLoad(const char* path, TCGATSDeviceRange range);
+// The same in percent (TCGATSDeviceRange::Percent).
 TCGATS* TCMS_CGATSLoad(const char* path);
 
 // Largest chart the library reads or makes.

@@ -22,7 +22,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -408,6 +410,88 @@ TEST(ImageGenerators, MeasurementOfOtherInksGainsCornerAndRampPatches)
         }
         do_kill_lab_image(lab);
         fs::remove(common.folder / "meas" / k.file);
+    }
+}
+
+// Measurement files of other programs: RGB values 0 to 255 unless the file
+// names its range, ink values in percent; the walk gives percent.
+TEST(ImageGenerators, MeasurementFilesAreReadInTheirOwnDeviceRange)
+{
+    Settings settings;
+    CommonData common;
+    struct FileCase
+    {
+        const char* name;
+        const char* keyword; // header line, or ""
+        const char* fields;
+        const char* rows;
+        int channels;
+        std::vector<double> percent; // of the two patches; empty: refused
+        const char* refusal;
+    };
+    // clang-format off
+    const FileCase cases[] = {
+        {"CMYK in percent", "", "CMYK_C CMYK_M CMYK_Y CMYK_K",
+         "1 0 0 0 0 95 0 0\n2 100 50 25 12.5 30 0 0\n", 4,
+         {0, 0, 0, 0, 100, 50, 25, 12.5}, nullptr},
+        {"RGB 0 to 255", "", "RGB_R RGB_G RGB_B",
+         "1 255 255 255 95 0 0\n2 0 51 127.5 30 0 0\n", 3,
+         {100, 100, 100, 0, 20, 50}, nullptr},
+        {"RGB 0 to 100 by keyword", "MAX_DEVICE_VALUE 100\n", "RGB_R RGB_G RGB_B",
+         "1 100 100 100 95 0 0\n2 0 20 50 30 0 0\n", 3,
+         {100, 100, 100, 0, 20, 50}, nullptr},
+        {"CMYK 0 to 1 by keyword", "MAX_DEVICE_VALUE 1.0\n", "CMYK_C CMYK_M CMYK_Y CMYK_K",
+         "1 0 0 0 0 95 0 0\n2 1 0.5 0.25 0.125 30 0 0\n", 4,
+         {0, 0, 0, 0, 100, 50, 25, 12.5}, nullptr},
+        {"RGB past 255", "", "RGB_R RGB_G RGB_B",
+         "1 255 255 255 95 0 0\n2 0 256 0 30 0 0\n", 3, {},
+         "line 10: the value '256' of field RGB_G is outside the device range 0 to 255"},
+        {"CMYK past 100", "", "CMYK_C CMYK_M CMYK_Y CMYK_K",
+         "1 0 0 0 0 95 0 0\n2 100.5 0 0 0 30 0 0\n", 4, {},
+         "line 10: the value '100.5' of field CMYK_C is outside the device range 0 to 100"},
+        {"RGB below 0", "", "RGB_R RGB_G RGB_B",
+         "1 255 255 255 95 0 0\n2 0 0 -1 30 0 0\n", 3, {},
+         "line 10: the value '-1' of field RGB_B is outside the device range 0 to 255"},
+        {"RGB past the named 100", "MAX_DEVICE_VALUE 100\n", "RGB_R RGB_G RGB_B",
+         "1 100 100 100 95 0 0\n2 0 100.01 0 30 0 0\n", 3, {},
+         "line 11: the value '100.01' of field RGB_G is outside the device range 0 to 100"},
+        {"no range named", "MAX_DEVICE_VALUE 0\n", "RGB_R RGB_G RGB_B",
+         "1 100 100 100 95 0 0\n", 3, {}, "MAX_DEVICE_VALUE '0' is no device range"},
+    };
+    // clang-format on
+    // The profile has no process of its own, so nothing but the file opens it.
+    const fs::path file = common.folder / "meas" / "Camera%20Target.it8";
+    for (const FileCase& k : cases) {
+        {
+            std::ofstream out(file);
+            out << "CGATS.17\nORIGINATOR \"test\"\n"
+                << k.keyword << "NUMBER_OF_FIELDS " << (k.channels + 4) << "\nBEGIN_DATA_FORMAT\nSAMPLE_ID " << k.fields
+                << " LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+                << "NUMBER_OF_SETS " << (std::string(k.rows).find("\n2 ") != std::string::npos ? 2 : 1)
+                << "\nBEGIN_DATA\n"
+                << k.rows << "END_DATA\n";
+        }
+        int points = 0, channels = 0, inkSet = 0;
+        ::testing::internal::CaptureStderr();
+        double* device =
+            do_generate_devicecoordinates_image("Camera Target", &points, &channels, &inkSet, false, nullptr);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        if (!k.refusal) {
+            ASSERT_NE(device, nullptr) << k.name << ": " << log;
+            ASSERT_EQ(points, 2) << k.name;
+            ASSERT_EQ(channels, k.channels) << k.name;
+            for (size_t i = 0; i < k.percent.size(); ++i)
+                EXPECT_NEAR(device[i], k.percent[i], 1e-9) << k.name << " " << i;
+            do_kill_devicecoordinates_image(device);
+            EXPECT_EQ(log, "") << k.name;
+        } else {
+            EXPECT_EQ(device, nullptr) << k.name;
+            do_kill_devicecoordinates_image(device);
+            EXPECT_NE(log.find("main: Unable to open meas file. (File measshow_ks line 171)\n"), std::string::npos)
+                << k.name << ": " << log;
+            EXPECT_NE(log.find(file.string()), std::string::npos) << k.name << ": " << log;
+            EXPECT_NE(log.find(k.refusal), std::string::npos) << k.name << ": " << log;
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -183,6 +185,75 @@ TEST(CgatsCharts, RefusesBrokenFilesWithAReason)
     }
     EXPECT_EQ(TCMS_CGATSLoad("/nonexistent/chart.it8"), nullptr);
     EXPECT_EQ(TCMS_CGATSLoad(fs::temp_directory_path().c_str()), nullptr) << "a folder";
+}
+
+// Percent charts are read as this library writes them; a reader that takes
+// the file's range also reads RGB fields and the keyword that names it.
+TEST(CgatsCharts, ReadsDeviceValuesInPercentOrInTheFilesOwnRange)
+{
+    struct RangeCase
+    {
+        const char* name;
+        TCGATSDeviceRange range;
+        const char* keyword;
+        const char* fields;
+        const char* row;
+        std::vector<double> samples; // empty: refused
+        const char* refusal;
+    };
+    const auto percent = TCGATSDeviceRange::Percent, ofFile = TCGATSDeviceRange::OfFile;
+    // clang-format off
+    const RangeCase cases[] = {
+        {"percent CMY",         percent, "", "CMY_C CMY_M CMY_Y", "1 0 50 100", {1.0, 0.5, 0.0}, nullptr},
+        {"percent past 100",    percent, "", "CMY_C CMY_M CMY_Y", "1 0 100.5 0", {},
+         "line 8: the value '100.5' of field CMY_M is outside the device range 0 to 100"},
+        {"percent keeps to 100", percent, "MAX_DEVICE_VALUE 255\n", "CMY_C CMY_M CMY_Y", "1 0 50 100",
+         {1.0, 0.5, 0.0}, nullptr},
+        {"percent reads no RGB", percent, "", "RGB_R RGB_G RGB_B", "1 0 51 255", {}, "has no device fields"},
+        {"file CMY",            ofFile,  "", "CMY_C CMY_M CMY_Y", "1 0 50 100", {1.0, 0.5, 0.0}, nullptr},
+        {"file RGB",            ofFile,  "", "RGB_R RGB_G RGB_B", "1 0 51 255", {1.0, 0.8, 0.0}, nullptr},
+        {"file RGB past 255",   ofFile,  "", "RGB_R RGB_G RGB_B", "1 0 51 255.5", {},
+         "line 8: the value '255.5' of field RGB_B is outside the device range 0 to 255"},
+        {"file names 255",      ofFile,  "MAX_DEVICE_VALUE 255\n", "CMY_C CMY_M CMY_Y", "1 0 51 255",
+         {1.0, 0.8, 0.0}, nullptr},
+        {"file names \"100\"",  ofFile,  "MAX_DEVICE_VALUE \"100\"\n", "RGB_R RGB_G RGB_B", "1 0 20 100",
+         {1.0, 0.8, 0.0}, nullptr},
+        {"file names no number", ofFile, "MAX_DEVICE_VALUE \"all\"\n", "RGB_R RGB_G RGB_B", "1 0 20 100", {},
+         "MAX_DEVICE_VALUE 'all' is no device range"},
+        {"file names below 0",  ofFile,  "MAX_DEVICE_VALUE -1\n", "RGB_R RGB_G RGB_B", "1 0 0 0", {},
+         "MAX_DEVICE_VALUE '-1' is no device range"},
+    };
+    // clang-format on
+    const fs::path file = tempFile("range.it8");
+    for (const auto& k : cases) {
+        std::ofstream(file) << "CGATS.17\n"
+                            << k.keyword << "NUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID " << k.fields
+                            << "\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n"
+                            << k.row << "\nEND_DATA\n";
+        error_clear();
+        auto read = chart(TCMS_CGATSLoad(file.c_str(), k.range));
+        if (k.samples.empty()) {
+            EXPECT_FALSE(read) << k.name;
+            const std::string why = error_get() ? error_get() : "";
+            EXPECT_NE(why.find(file.string()), std::string::npos) << k.name << ": " << why;
+            EXPECT_NE(why.find(k.refusal), std::string::npos) << k.name << ": " << why;
+            continue;
+        }
+        ASSERT_TRUE(read) << k.name << ": " << (error_get() ? error_get() : "");
+        std::vector<double> v;
+        ASSERT_EQ(TCMS_CGATSGetSampleList(read.get(), v), 0);
+        ASSERT_EQ(v.size(), k.samples.size()) << k.name;
+        for (size_t i = 0; i < v.size(); ++i)
+            EXPECT_NEAR(v[i], k.samples[i], 1e-12) << k.name << " " << i;
+        if (k.range == percent) {
+            auto plain = chart(TCMS_CGATSLoad(file.c_str()));
+            ASSERT_TRUE(plain) << k.name;
+            std::vector<double> w;
+            TCMS_CGATSGetSampleList(plain.get(), w);
+            EXPECT_EQ(w, v) << "the one-argument reader is the percent reader";
+        }
+    }
+    fs::remove(file);
 }
 
 } // namespace
