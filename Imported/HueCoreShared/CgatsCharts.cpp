@@ -97,8 +97,11 @@ std::string outsideRange(const CgatsCells::DataCells& cells, void* h, const char
     char number[32], limit[32];
     std::snprintf(number, sizeof number, "%g", value);
     std::snprintf(limit, sizeof limit, "%g", range);
+    char** formats = nullptr;
     const int column = cmsIT8FindDataFormat(h, field.c_str());
-    const CgatsCells::Cell* cell = column >= 0 ? cells.at(std::size_t(row), std::size_t(column)) : nullptr;
+    const bool sameFields = int(cells.fields.size()) == cmsIT8EnumDataFormat(h, &formats);
+    const CgatsCells::Cell* cell =
+        sameFields && column >= 0 ? cells.at(std::size_t(row), std::size_t(column)) : nullptr;
     const std::string name = !field.empty() && field[0] == '_' ? field.substr(1) : field;
     const std::string where = cell ? std::string(path) + " line " + std::to_string(cell->line)
                                    : std::string(path) + " patch " + std::to_string(row + 1);
