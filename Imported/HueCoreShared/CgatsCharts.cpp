@@ -407,7 +407,8 @@ TCGATS* TCMS_CGATSLoad(const char* path, TCGATSDeviceRange rangeOf)
                 fail("TCMS_CGATSLoad: " + outsideRange(cells, h, path, p, name, v, range));
                 return nullptr;
             }
-            chart->device.push_back(1.0 - v / range);
+            // RGB values count light: full light is no ink.
+            chart->device.push_back(rgb ? v / range : 1.0 - v / range);
         }
         if (hasLab)
             for (const char* f : {"LAB_L", "LAB_A", "LAB_B"})

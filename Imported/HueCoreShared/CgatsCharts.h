@@ -55,8 +55,9 @@ enum class TCGATSDeviceRange {
 };
 
 // Reads a CGATS file written by TCMS_CGATSSave or another program; the
-// sample list is each value v as 1 - v / range. A value outside 0 to the
-// range is refused with the file, line and field; null with the reason in
+// sample list is each ink value v as 1 - v / range and each RGB value as
+// v / range (full light is no ink). A value outside 0 to the range is
+// refused with the file, line and field; null with the reason in
 // error_get().
 TCGATS* TCMS_CGATSLoad(const char* path, TCGATSDeviceRange range);
 // The same in percent (TCGATSDeviceRange::Percent).

@@ -436,10 +436,10 @@ TEST(ImageGenerators, MeasurementFilesAreReadInTheirOwnDeviceRange)
          {0, 0, 0, 0, 100, 50, 25, 12.5}, nullptr},
         {"RGB 0 to 255", "", "RGB_R RGB_G RGB_B",
          "1 255 255 255 95 0 0\n2 0 51 127.5 30 0 0\n", 3,
-         {100, 100, 100, 0, 20, 50}, nullptr},
+         {0, 0, 0, 100, 80, 50}, nullptr},
         {"RGB 0 to 100 by keyword", "MAX_DEVICE_VALUE 100\n", "RGB_R RGB_G RGB_B",
          "1 100 100 100 95 0 0\n2 0 20 50 30 0 0\n", 3,
-         {100, 100, 100, 0, 20, 50}, nullptr},
+         {0, 0, 0, 100, 80, 50}, nullptr},
         {"CMYK 0 to 1 by keyword", "MAX_DEVICE_VALUE 1.0\n", "CMYK_C CMYK_M CMYK_Y CMYK_K",
          "1 0 0 0 0 95 0 0\n2 1 0.5 0.25 0.125 30 0 0\n", 4,
          {0, 0, 0, 0, 100, 50, 25, 12.5}, nullptr},
@@ -482,6 +482,21 @@ TEST(ImageGenerators, MeasurementFilesAreReadInTheirOwnDeviceRange)
             ASSERT_EQ(channels, k.channels) << k.name;
             for (size_t i = 0; i < k.percent.size(); ++i)
                 EXPECT_NEAR(device[i], k.percent[i], 1e-9) << k.name << " " << i;
+            if (k.channels == 3) {
+                // Charts are made of these values as ink percentages: the
+                // file's white prints as white through an RGB process.
+                std::unique_ptr<TCGATS, void (*)(TCGATS*)> chart(
+                    TCMS_CGATSNew(device, 100, points, channels, nullptr, nullptr, -1), TCMS_CGATSKill);
+                std::unique_ptr<TProc, void (*)(TProc*)> rgb(TCMS_ProcDBNew("sRGB"), TCMS_ProcKill);
+                ASSERT_TRUE(chart && rgb);
+                std::vector<double> samples;
+                ASSERT_EQ(TCMS_CGATSGetSampleList(chart.get(), samples), 0);
+                double lab[6];
+                ASSERT_EQ(TCMS_ProcToLAB(rgb.get(), samples.data(), 2, lab, nullptr), 0);
+                EXPECT_GT(lab[0], 99.0) << k.name << ": the white patch";
+                EXPECT_LT(lab[3], 50.0) << k.name << ": no red light and little green";
+                EXPECT_LT(lab[5], -20.0) << k.name << ": half the blue light";
+            }
             do_kill_devicecoordinates_image(device);
             EXPECT_EQ(log, "") << k.name;
         } else {
