@@ -65,6 +65,24 @@ public:
     void onSectionChanged(int index, const std::string& name) override { sectionCalls.emplace_back(index, name); }
 };
 
+// A derived page that makes its own selection while the base page fills
+// its lists, then refreshes the chart, as the measure wizard's page does.
+class SelectingLayoutPage : public TestLayoutPage
+{
+public:
+    using TestLayoutPage::TestLayoutPage;
+    std::string layoutToSelect;
+    void initializePage() override
+    {
+        ++m_updating;
+        TestLayoutPage::initializePage();
+        if (!layoutToSelect.empty())
+            selectChart(layoutToSelect, true);
+        --m_updating;
+        refreshChart();
+    }
+};
+
 class LayoutPageTest : public RefinementTest::RefinementModelTest
 {
 protected:
@@ -400,6 +418,43 @@ TEST_F(LayoutPageTest, EnteringThePageAgainKeepsAnExistingChartTheUserChoseAndAs
         page->refreshChart();
     }
     EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(LayoutPageTest, TheRefreshAfterADerivedPagesSelectionOpensTheDialogWhenNoChartIsCurrent)
+{
+    struct Case
+    {
+        std::vector<std::string> extra;
+        std::string select;
+        int dialogs;
+        int current;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{},          "",        1, -1},
+        {{"Chart A"}, "",        1, -1},
+        {{"Chart A"}, "chart_a", 0,  2},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.select + std::to_string(c.extra.size()));
+        SelectingLayoutPage page(0, 0, 7, true);
+        page.extra[0] = c.extra;
+        page.layoutToSelect = c.select;
+        int dialogs = 0;
+        OverprintChartServices services;
+        services.createOverprintChart = [&](QWidget*, int, const std::vector<TCMS::InkSetInk>&, std::string&) {
+            ++dialogs;
+            return false;
+        };
+        setOverprintChartServices(services);
+        page.initializePage();
+        // Once, from the refresh: the base page's own end is still inside
+        // the derived page's update.
+        EXPECT_EQ(dialogs, c.dialogs);
+        EXPECT_EQ(page.chartSelector()->currentIndex(), c.current);
+        EXPECT_EQ(page.validatePage(), c.current >= 0);
+    }
 }
 
 TEST_F(LayoutPageTest, SizesAreOfferedByTheirCharts)
