@@ -179,10 +179,10 @@ SelectProfileLayoutPage::SelectProfileLayoutPage(int mode, int chartSizes, int a
 
     connect(m_sizeSelector, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this](int index) { onChartSizeChanged(index); });
-    connect(m_chartSelector, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) { onChartChanged(index); });
-    connect(m_chartSelector, qOverload<int>(&QComboBox::activated), this,
-            [this](int index) { onChartActivated(index); });
+    connect(m_chartSelector, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        Q_EMIT completeChanged();
+        onChartChanged(index);
+    });
     connect(m_exportAction, &QAction::triggered, this, [this] { onExportChart(); });
     connect(m_preview, &QWidget::customContextMenuRequested, this, [this](const QPoint&) { onPreviewContextMenu(); });
     connect(m_sectionSelector, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
@@ -267,7 +267,7 @@ bool SelectProfileLayoutPage::selectChart(const std::string& layoutName, bool en
 
 std::string SelectProfileLayoutPage::currentLayoutName() const { return TCMS_LayoutGetZQName(m_selectedChartName); }
 
-void SelectProfileLayoutPage::refreshChart() { chartChanged(false); }
+void SelectProfileLayoutPage::refreshChart() { onChartChanged(m_chartSelector->currentIndex()); }
 
 void SelectProfileLayoutPage::updateHint()
 {
@@ -361,18 +361,27 @@ void SelectProfileLayoutPage::initializePage()
     for (const std::string& name : names)
         m_sectionSelector->addItem(QString::fromUtf8(name.c_str()));
     --m_updating;
-    chartChanged(false);
+    onChartChanged(m_chartSelector->currentIndex());
 }
 
-bool SelectProfileLayoutPage::validatePage()
-{
-    return m_chartSelector->currentIndex() >= 0 && !isNewChartEntryCurrent();
-}
+bool SelectProfileLayoutPage::validatePage() { return isChartEntry(m_chartSelector->currentIndex()); }
+
+bool SelectProfileLayoutPage::isComplete() const { return isChartEntry(m_chartSelector->currentIndex()); }
 
 bool SelectProfileLayoutPage::isNewChartEntryCurrent() const
 {
     return m_allowNewChart && m_chartSelector->count() > 0
            && m_chartSelector->currentText() == translateToQString(kNewChartKey);
+}
+
+bool SelectProfileLayoutPage::isChartEntry(int index) const
+{
+    if (index < 0 || index >= m_chartSelector->count())
+        return false;
+    // The separators between the lists are entries of the selector too.
+    if (m_chartSelector->itemData(index, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator"))
+        return false;
+    return !(m_allowNewChart && m_chartSelector->itemText(index) == translateToQString(kNewChartKey));
 }
 
 void SelectProfileLayoutPage::onChartSizeChanged(int index)
@@ -381,32 +390,23 @@ void SelectProfileLayoutPage::onChartSizeChanged(int index)
     ++m_updating;
     fillCharts(index);
     --m_updating;
-    chartChanged(false);
+    onChartChanged(m_chartSelector->currentIndex());
 }
 
-void SelectProfileLayoutPage::onChartChanged(int) { chartChanged(true); }
-
-void SelectProfileLayoutPage::onChartActivated(int index)
-{
-    // A pick of another entry has been handled as a change already.
-    if (m_updating <= 0 && index == m_chartSelector->currentIndex() && isNewChartEntryCurrent())
-        chartChanged(true);
-}
-
-void SelectProfileLayoutPage::chartChanged(bool chosen)
+void SelectProfileLayoutPage::onChartChanged(int)
 {
     if (m_updating > 0)
         return;
     if (isNewChartEntryCurrent()) {
-        // Filling the lists leaves the entry current when there is no chart
-        // to default to: no chart is chosen, and no dialog asks for one.
-        if (!chosen)
-            return;
         if (runNewChartDialog())
             return;
         // Back to the chart chosen before, which is a change of its own.
-        m_chartSelector->setCurrentIndex(
-            m_chartSelector->findText(QString::fromUtf8(m_selectedChartName.c_str()), Qt::MatchCaseSensitive));
+        // Without one no entry is current: an empty name would find a
+        // separator, and a separator is no chart to go on with.
+        int index = -1;
+        if (!m_selectedChartName.empty())
+            index = m_chartSelector->findText(QString::fromUtf8(m_selectedChartName.c_str()), Qt::MatchCaseSensitive);
+        m_chartSelector->setCurrentIndex(isChartEntry(index) ? index : -1);
         return;
     }
     m_selectedChartName = m_chartSelector->currentText().toStdString();

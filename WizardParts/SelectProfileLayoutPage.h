@@ -57,6 +57,8 @@ public:
 
     void initializePage() override;
     bool validatePage() override;
+    // Next is offered only while a chart is chosen.
+    bool isComplete() const override;
 
     virtual std::vector<std::string> mainCharts(ChartSize size) = 0;
     virtual std::vector<std::string> preferredCharts(ChartSize size);
@@ -104,13 +106,9 @@ protected:
 private:
     void onChartSizeChanged(int index);
     void onChartChanged(int index);
-    // The page's own refreshes pass chosen false: the "new chart" entry
-    // then opens no dialog, as the user did not pick it.
-    void chartChanged(bool chosen);
-    // A pick of the entry already current: only the "new chart" entry
-    // acts on it.
-    void onChartActivated(int index);
     bool isNewChartEntryCurrent() const;
+    // A chart of the lists: neither the new-chart entry nor a separator.
+    bool isChartEntry(int index) const;
     void fillCharts(int sizeIndex);
     bool runNewChartDialog();
     void updateHint();

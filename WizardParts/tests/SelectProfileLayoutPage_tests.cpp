@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QWizard>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,24 @@ public:
     bool swapChartDimensions() override { return swap; }
     std::vector<std::string> sections() override { return sectionNames; }
     void onSectionChanged(int index, const std::string& name) override { sectionCalls.emplace_back(index, name); }
+};
+
+// A derived page that makes its own selection while the base page fills
+// its lists, then refreshes the chart, as the measure wizard's page does.
+class SelectingLayoutPage : public TestLayoutPage
+{
+public:
+    using TestLayoutPage::TestLayoutPage;
+    std::string layoutToSelect;
+    void initializePage() override
+    {
+        ++m_updating;
+        TestLayoutPage::initializePage();
+        if (!layoutToSelect.empty())
+            selectChart(layoutToSelect, true);
+        --m_updating;
+        refreshChart();
+    }
 };
 
 class LayoutPageTest : public RefinementTest::RefinementModelTest
@@ -226,19 +245,25 @@ TEST_F(LayoutPageTest, TheNewChartEntryRunsTheCreateDialog)
     struct Case
     {
         bool accept;
-        bool chartBefore;
+        bool chartBefore; // "Chart A" listed and chosen before the entry is picked
+        int dialogsOnEntry;
         std::string expectedCurrent;
+        int expectedIndex;
         bool valid;
     };
     // clang-format off
     const Case cases[] = {
-        {false, false, "",        false},
-        {false, true,  "Chart A", true},
-        {true,  false, "Chart B", true},
+        // Only the new-chart entry: the dialog opens as the page is entered.
+        {false, false, 1, "",        -1, false},
+        {true,  false, 1, "Chart B",  1, true},
+        // A chart to default to: the dialog waits for the user's pick.
+        {false, true,  0, "Chart A",  1, true},
+        {true,  true,  0, "Chart B",  2, true},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.accept << c.chartBefore);
+        layouts.clear();
         auto page = makePage();
         if (c.chartBefore)
             page->main[0] = {"Chart A"};
@@ -251,6 +276,8 @@ TEST_F(LayoutPageTest, TheNewChartEntryRunsTheCreateDialog)
             EXPECT_EQ(parent, raw);
             EXPECT_EQ(inkSet, 1);
             EXPECT_EQ(inks.size(), 4u);
+            // The entry is current while the dialog runs.
+            EXPECT_EQ(raw->chartSelector()->currentText(), "NEW OVERPRINT CHART...");
             if (!c.accept)
                 return false;
             raw->main[0].push_back("Chart B");
@@ -258,23 +285,106 @@ TEST_F(LayoutPageTest, TheNewChartEntryRunsTheCreateDialog)
             return true;
         };
         setOverprintChartServices(services);
-        page->initializePage();
-        // Entering the page asks nothing: the user picks the entry.
-        EXPECT_EQ(dialogs, 0);
+        WizardWithHistory wizard;
+        wizard.setPage(1, page.release());
+        wizard.setPage(2, new QWizardPage);
+        wizard.show();
+        EXPECT_EQ(dialogs, c.dialogsOnEntry);
         if (c.chartBefore) {
-            page->chartSelector()->setCurrentIndex(0);
-        } else {
-            // The entry is current already, as there is no chart: picking
-            // it changes no index.
-            EXPECT_EQ(page->chartSelector()->currentText(), "NEW OVERPRINT CHART...");
-            EXPECT_FALSE(page->validatePage()) << "no chart is chosen";
-            Q_EMIT page->chartSelector()->activated(0);
+            EXPECT_EQ(raw->chartSelector()->currentText(), "Chart A");
+            raw->chartSelector()->setCurrentIndex(0);
         }
         EXPECT_EQ(dialogs, 1);
-        EXPECT_EQ(page->chartSelector()->currentText().toStdString(), c.expectedCurrent);
-        EXPECT_EQ(page->validatePage(), c.valid);
-        if (c.accept)
+        EXPECT_EQ(raw->chartSelector()->currentText().toStdString(), c.expectedCurrent);
+        EXPECT_EQ(raw->chartSelector()->currentIndex(), c.expectedIndex);
+        EXPECT_EQ(raw->validatePage(), c.valid);
+        EXPECT_EQ(raw->isComplete(), c.valid);
+        EXPECT_EQ(wizard.button(QWizard::NextButton)->isEnabled(), c.valid);
+        if (c.accept) {
+            ASSERT_FALSE(layouts.empty());
             EXPECT_EQ(layouts.back(), "chart_b");
+            EXPECT_EQ(factoryCalls.back(), "chart_b");
+            EXPECT_EQ(raw->currentLayoutName(), "chart_b");
+            EXPECT_EQ(raw->dataTypeValue()->text(), "XYZ");
+        } else {
+            EXPECT_EQ(raw->currentLayoutName(), c.chartBefore ? "chart_a" : "");
+        }
+        EXPECT_EQ(wizard.field("overprintChartName").toString().toStdString(), c.expectedCurrent);
+    }
+}
+
+TEST_F(LayoutPageTest, CancellingTheDialogWithoutAChosenChartLeavesNoEntryCurrent)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> extraBefore, extraAfter;
+    };
+    // The charts listed without one to default to: the new-chart entry is
+    // current on entering, a separator follows it.
+    const Case cases[] = {
+        {"none chosen yet", {}, {"Chart A"}},
+        {"the chosen chart is no longer listed", {"Chart A"}, {"Chart B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto page = makePage();
+        int dialogs = 0;
+        OverprintChartServices services;
+        services.createOverprintChart = [&](QWidget*, int, const std::vector<TCMS::InkSetInk>&, std::string&) {
+            ++dialogs;
+            return false;
+        };
+        setOverprintChartServices(services);
+        WizardWithHistory wizard;
+        wizard.setPage(1, page.release());
+        wizard.setPage(2, new QWizardPage);
+        auto* shown = static_cast<TestLayoutPage*>(wizard.page(1));
+        if (!c.extraBefore.empty()) {
+            shown->extra[0] = c.extraBefore;
+            shown->initializePage();
+            shown->chartSelector()->setCurrentIndex(2);
+            ASSERT_EQ(shown->currentLayoutName(), "chart_a");
+            dialogs = 0;
+        }
+        shown->extra[0] = c.extraAfter;
+        wizard.show();
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(entries(shown->chartSelector()),
+                  (std::vector<std::string>{"NEW OVERPRINT CHART...", "--", c.extraAfter.front()}));
+        EXPECT_EQ(shown->chartSelector()->currentIndex(), -1) << "not the separator";
+        EXPECT_FALSE(shown->validatePage());
+        EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
+        // The chart past the separator is one to go on with.
+        shown->chartSelector()->setCurrentIndex(2);
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_TRUE(shown->validatePage());
+        EXPECT_TRUE(wizard.button(QWizard::NextButton)->isEnabled());
+    }
+}
+
+TEST_F(LayoutPageTest, NeitherTheNewChartEntryNorASeparatorIsAChartToGoOnWith)
+{
+    auto page = makePage();
+    page->preferred[0] = {"Chart B"};
+    page->main[0] = {"Chart A"};
+    WizardWithHistory wizard;
+    wizard.setPage(1, page.release());
+    wizard.setPage(2, new QWizardPage);
+    auto* shown = static_cast<TestLayoutPage*>(wizard.page(1));
+    wizard.show();
+    ASSERT_EQ(entries(shown->chartSelector()),
+              (std::vector<std::string>{"NEW OVERPRINT CHART...", "--", "Chart B", "--", "Chart A"}));
+    // What a page derived from this one may leave current while it updates.
+    const std::pair<int, bool> rows[] = {{0, false}, {1, false}, {2, true}, {3, false}, {4, true}, {-1, false}};
+    for (const auto& [row, chart] : rows) {
+        SCOPED_TRACE(row);
+        {
+            const QSignalBlocker blocker(shown->chartSelector());
+            shown->chartSelector()->setCurrentIndex(row);
+        }
+        EXPECT_EQ(shown->validatePage(), chart);
+        EXPECT_EQ(shown->isComplete(), chart);
     }
 }
 
@@ -293,9 +403,11 @@ TEST_F(LayoutPageTest, EnteringThePageAgainKeepsAnExistingChartTheUserChoseAndAs
         SCOPED_TRACE(visit);
         page->initializePage();
         if (visit == 0) {
-            // No chart to default to: nothing is chosen, and nothing asked.
-            EXPECT_EQ(page->chartSelector()->currentText(), "NEW OVERPRINT CHART...");
-            EXPECT_TRUE(layouts.empty());
+            // No chart to default to: the dialog asks for a new one, and
+            // cancelled it leaves nothing chosen.
+            EXPECT_EQ(dialogs, 1);
+            EXPECT_EQ(page->chartSelector()->currentIndex(), -1);
+            EXPECT_FALSE(page->validatePage());
             page->chartSelector()->setCurrentIndex(page->chartSelector()->findText("Chart A"));
         }
         EXPECT_EQ(page->chartSelector()->currentText(), "Chart A");
@@ -305,7 +417,44 @@ TEST_F(LayoutPageTest, EnteringThePageAgainKeepsAnExistingChartTheUserChoseAndAs
         // The page's own refresh (a section chosen) asks nothing either.
         page->refreshChart();
     }
-    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(LayoutPageTest, TheRefreshAfterADerivedPagesSelectionOpensTheDialogWhenNoChartIsCurrent)
+{
+    struct Case
+    {
+        std::vector<std::string> extra;
+        std::string select;
+        int dialogs;
+        int current;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{},          "",        1, -1},
+        {{"Chart A"}, "",        1, -1},
+        {{"Chart A"}, "chart_a", 0,  2},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.select + std::to_string(c.extra.size()));
+        SelectingLayoutPage page(0, 0, 7, true);
+        page.extra[0] = c.extra;
+        page.layoutToSelect = c.select;
+        int dialogs = 0;
+        OverprintChartServices services;
+        services.createOverprintChart = [&](QWidget*, int, const std::vector<TCMS::InkSetInk>&, std::string&) {
+            ++dialogs;
+            return false;
+        };
+        setOverprintChartServices(services);
+        page.initializePage();
+        // Once, from the refresh: the base page's own end is still inside
+        // the derived page's update.
+        EXPECT_EQ(dialogs, c.dialogs);
+        EXPECT_EQ(page.chartSelector()->currentIndex(), c.current);
+        EXPECT_EQ(page.validatePage(), c.current >= 0);
+    }
 }
 
 TEST_F(LayoutPageTest, SizesAreOfferedByTheirCharts)

@@ -967,6 +967,86 @@ e2e::LibraryFlow newOverprintChartFlow(bool byDefault)
     return f;
 }
 
+// The layouts' measure wizard on colour settings without an overprint
+// chart of the CMYK ink set for the connected table instrument: the chart
+// selected, of the strip instrument, is refused with a word, and the chart
+// page, with nothing to default to, opens the new-overprint-chart dialog as
+// it is entered. The user cancels it, finds no chart chosen and Next
+// disabled, picks the new-chart entry again, makes "Table Chart" there with
+// the dialog's instrument and finds it chosen; the wizard is then cancelled.
+e2e::LibraryFlow newChartOnEnteringFlow()
+{
+    e2e::LibraryFlow f = e2e::layoutsMeasureFlow("Demo CMYK Chart");
+    f.scenario.name = "layouts-measure-new-chart-on-entry";
+    static int dialogs = 0;
+    // The chart page's selector and the wizard's Next, as the user sees them.
+    static const auto pageState = [](QWidget* page, QWizard* wizard) {
+        auto* box = page ? page->findChild<QComboBox*>("OVERPRINT CHART COMBOBOX") : nullptr;
+        QAbstractButton* next = wizard ? wizard->button(QWizard::NextButton) : nullptr;
+        if (!box || !next)
+            return QString("no chart selector or Next");
+        return QString("%1 | %2 | Next %3")
+            .arg(box->currentIndex())
+            .arg(box->currentText(), next->isEnabled() ? "enabled" : "disabled");
+    };
+    f.scenario.dialogs["CreateOverprintChartDialog"] = [](QWidget* dialog) {
+        if (!dialog->property("e2e-number").isValid()) {
+            dialog->setProperty("e2e-number", ++dialogs);
+            auto* box = dialog->parentWidget()
+                            ? dialog->parentWidget()->findChild<QComboBox*>("OVERPRINT CHART COMBOBOX")
+                            : nullptr;
+            e2e::report("CHART-DIALOG", QString("%1 | %2").arg(dialogs).arg(box ? box->currentText() : "no page"));
+        }
+        // One click each: the dialog closes on it, after a question.
+        if (dialog->property("e2e-clicked").toBool())
+            return;
+        if (dialog->property("e2e-number").toInt() == 1) {
+            // The user did not ask for a new chart: Cancel, and Yes to the
+            // question whether the chart is to go unsaved.
+            dialog->setProperty("e2e-clicked", e2e::clickButtonIn(dialog, "Cancel"));
+            return;
+        }
+        auto* name = dialog->findChild<QLineEdit*>("CHART NAME EDIT");
+        auto* instrument = dialog->findChild<QComboBox*>("SPECTROPHOTOMETER COMBO");
+        if (!name || !instrument) {
+            e2e::report("FAIL", "the chart dialog has no name or instrument: " + e2e::textsIn(dialog));
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            return;
+        }
+        if (name->text() != "Table Chart") {
+            e2e::report("CHART-INSTRUMENT", instrument->currentText());
+            name->setText("Table Chart");
+            return;
+        }
+        dialog->setProperty("e2e-clicked", e2e::clickButtonIn(dialog, "Save"));
+        if (!dialog->property("e2e-clicked").toBool())
+            e2e::report("FAIL", "the chart cannot be saved: " + e2e::buttonsIn(dialog));
+    };
+    f.scenario.pages["MWChooseLayoutPage"] = [](e2e::PageContext& c) {
+        static bool picked = false;
+        if (dialogs == 0) {
+            e2e::report("FAIL", "the chart page opened no dialog: " + pageState(c.page, c.wizard));
+        } else if (dialogs == 1) {
+            if (picked)
+                return;
+            picked = true;
+            e2e::report("AFTER-CANCEL", pageState(c.page, c.wizard));
+            // The user picks the new-chart entry from the list again; its
+            // dialog runs once the driver has looked.
+            auto* box = c.page->findChild<QComboBox*>("OVERPRINT CHART COMBOBOX");
+            if (box)
+                QMetaObject::invokeMethod(
+                    box, [box] { box->setCurrentIndex(0); }, Qt::QueuedConnection);
+            return;
+        } else {
+            e2e::report("AFTER-CREATE", pageState(c.page, c.wizard));
+        }
+        QMetaObject::invokeMethod(c.wizard, "reject", Qt::QueuedConnection);
+        c.done = true;
+    };
+    return f;
+}
+
 // The demo's extended-gamut strategies are kept out of the Colour strategies
 // list; a user finds them where the gamut check chooses its strategies: an
 // ink book's Check Gamut, both chosen, and the book's inks checked with them.
@@ -1389,6 +1469,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return newOverprintChartFlow(false);
     if (name == "new-overprint-chart-by-default")
         return newOverprintChartFlow(true);
+    if (name == "layouts-measure-new-chart-on-entry")
+        return newChartOnEnteringFlow();
     if (name == "refine-spot-colours-manually")
         return e2e::refineSpotColoursManuallyFlow();
     if (name == "press-calibration-pages-alone")
@@ -3044,6 +3126,29 @@ void expectListedWithTheDialogsPage(const QString& err)
     EXPECT_TRUE(listed.contains("| 1 | 16 | " + page.captured(1) + " x " + page.captured(2) + " cm |"))
         << listed.toStdString() << "\n"
         << page.captured(0).toStdString();
+}
+
+// A chart page with nothing to default to opens the new-chart dialog as it
+// is entered; cancelled, no chart is chosen and Next is disabled; the entry
+// picked again and a chart made there, that chart is chosen.
+TEST_F(LibraryFlows, AChartPageWithoutAChartForTheInstrumentOpensTheNewChartDialogAsItIsEntered)
+{
+    // The CMYK charts of the table instrument taken out of the demo's
+    // colour settings.
+    for (const char* chart : {"Demo Overprint IO", "ECI 2002, EyeOne IO layout"})
+        for (const char* suffix : {".layout", ".it8"})
+            ASSERT_TRUE(QFile::remove(cms() + "/layouts/" + chart + suffix)) << chart << suffix;
+    QString err;
+    const e2e::WizardLog log = run("layouts-measure-new-chart-on-entry", &err);
+    EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join('\n').toStdString();
+    EXPECT_TRUE(err.contains("E2E-CHART-DIALOG 1 | New Overprint Chart...\n")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-AFTER-CANCEL -1 |  | Next disabled\n")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-CHART-DIALOG 2 | New Overprint Chart...\n")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-CHART-INSTRUMENT Table spectrophotometer\n")) << err.right(3000).toStdString();
+    EXPECT_TRUE(err.contains("E2E-AFTER-CREATE 2 | Table Chart | Next enabled\n")) << err.right(3000).toStdString();
+    EXPECT_EQ(log.classesVisited(), (std::vector<std::string>{"MWChooseLayoutPage"}));
+    const QString layout = readText(cms() + "/layouts/Table Chart.layout");
+    EXPECT_TRUE(layout.contains("TABLE SPECTROPHOTOMETER")) << layout.toStdString();
 }
 
 TEST_F(LibraryFlows, ANewOverprintChartIsSavedListedAndMeasured)
