@@ -185,12 +185,11 @@ private:
 
 // proofsimd as a process of its own, its jobs advanced only when told (so
 // never here), which the test can stop (SIGSTOP) as an operator or a hung
-// machine does.
+// machine does. It takes the login given, the one the client is set up with.
 struct StoppableServer
 {
-    StoppableServer()
+    explicit StoppableServer(const char* user = kUser, const char* digest = kDigest)
     {
-        prepareEnvironment();
         root = fs::canonical(scratch("stoppable"));
         // Its output goes to a file: a pipe closed after the first line
         // would end the server at its next line.
@@ -202,8 +201,8 @@ struct StoppableServer
                 _exit(126);
             dup2(fd, 1);
             dup2(fd, 2);
-            setenv("PROOFSIM_LOGIN_USER", kUser, 1);
-            setenv("PROOFSIM_LOGIN_DIGEST", kDigest, 1);
+            setenv("PROOFSIM_LOGIN_USER", user, 1);
+            setenv("PROOFSIM_LOGIN_DIGEST", digest, 1);
             const std::string exe = std::string(ZQ_BIN_DIR) + "/proofsimd";
             const std::string seed = std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv";
             execl(exe.c_str(), exe.c_str(), "--root", root.c_str(), "--port", "0", "--no-persist", "--manual-jobs",

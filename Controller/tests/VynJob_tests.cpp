@@ -860,6 +860,7 @@ TEST_F(ServerJobTest, ASilentJobsProgressSaysItWaitsForTheProofServer)
 // seconds of silence, not after ten such waits.
 TEST_F(VynJobTest, TheLooksAtAStoppedServerCountTheSecondsTheyWait)
 {
+    prepareEnvironment();
     StoppableServer server;
     ASSERT_FALSE(server.name.empty());
     setenv("COMPANEL_TIMEOUT_MS", "1000", 1);

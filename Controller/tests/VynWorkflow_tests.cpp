@@ -375,6 +375,7 @@ TEST_F(VynWorkflowTest, AWorkflowWhoseJobPrintedIsDeletedOnTheServerWhenReleased
 // caller's message is not held up by one more reply time-out.
 TEST_F(VynWorkflowTest, AWorkflowWhoseJobTimedOutOnAStoppedServerIsNotDeletedThere)
 {
+    prepareEnvironment();
     StoppableServer stoppable;
     ASSERT_FALSE(stoppable.name.empty());
     setenv("COMPANEL_TIMEOUT_MS", "1000", 1);
