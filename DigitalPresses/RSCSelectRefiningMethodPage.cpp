@@ -291,6 +291,10 @@ void RSCSelectRefiningMethodPage::initializePage()
     m_instructionLabel->setText(translateReplacingToQString(
         "SELECT A REFINING METHOD AND THE SPOT COLORS YOU WANT TO REFINE USING THIS METHOD AND CLICK %1.",
         {"%1", wizardButtonName(wizard(), QWizard::NextButton).toStdString()}, std::string()));
+    // A task quit in a later cycle goes on in that cycle.
+    if (wizard()->isResuming())
+        if (const auto record = data->resumeRecord())
+            data->setCycle(record->Cycle);
     if (data->cycle() > 0) {
         showFinishButton(true, QString());
         if (QAbstractButton* finish = finishButton())
@@ -322,7 +326,6 @@ void RSCSelectRefiningMethodPage::initializePage()
                 restore(entry, true);
             for (const auto& entry : record->OtherSpotColors)
                 restore(entry, false);
-            data->setCycle(record->Cycle);
             data->setCycleSpotColors(cycle);
         }
     } else {
