@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QTimer>
 #include <QPushButton>
 
 #include <boost/make_shared.hpp>
@@ -387,6 +386,23 @@ TEST_F(InlineDialogTest, AProofServerThatDoesNotAnswerIsShownAsWaitedForUntilThe
     dialog.reject();
 }
 
+// Calls back as each message box comes up, before anything answers it.
+class ShownBoxes : public QObject
+{
+public:
+    explicit ShownBoxes(std::function<void()> shown) : m_shown(std::move(shown)) { qApp->installEventFilter(this); }
+    ~ShownBoxes() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+            m_shown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
 // The proof server stops answering (SIGSTOP) while the chart's job waits
 // on it: the job times out once the connection check finds the server
 // silent, and the box tells the user so with the temporary workflow already
@@ -433,13 +449,13 @@ TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServ
                 return true;
         return false;
     };
+    // What the log held when the box came up.
+    int boxes = 0;
     bool leftBeforeTheBox = false;
-    QTimer boxWatch;
-    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
-        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) && m_messages.empty())
+    ShownBoxes shown([&] {
+        if (boxes++ == 0)
             leftBeforeTheBox = workflowLeft();
     });
-    boxWatch.start(5);
     dialog.startRecalibration();
     // Submitted: the job is on the server, started, and reports nothing.
     const std::string created = "VynWorkflow - Job ";
@@ -474,6 +490,7 @@ TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServ
                   {"%1", localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", {"%1", stoppable.name}, "")
                              + " " + localizeKey("CLOSE THE WINDOW AND START THE CHECK AGAIN.")},
                   std::string()));
+    EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(leftBeforeTheBox);
     EXPECT_TRUE(workflowLeft());
     dialog.reject();
