@@ -153,8 +153,14 @@ VynWorkflow::VynWorkflow(boost::shared_ptr<VynConnectionModel> connection, const
 VynWorkflow::~VynWorkflow()
 {
     // Without a connection there is no server to delete it on.
-    if (m_connection)
-        VynConnect_deleteWorkflow(m_name.c_str(), serverName().c_str());
+    if (!m_connection)
+        return;
+    if (m_serverLost.load()) {
+        logInfoStream() << "VynWorkflow - " << serverName() << " did not answer: temporary workflow " << m_name
+                        << " is left for the clean-up." << '\n';
+        return;
+    }
+    VynConnect_deleteWorkflow(m_name.c_str(), serverName().c_str());
 }
 
 std::string VynWorkflow::serverName() const { return m_connection ? m_connection->serverName() : std::string(); }
@@ -227,6 +233,9 @@ bool VynWorkflow::runJob(boost::shared_ptr<VynJob> job, std::string* errorText, 
     }
     job->detachProgress();
     finished.disconnect();
+    // A time-out is called only once the connection check found the server
+    // silent.
+    m_serverLost.store(job->state() == VynJob::TimedOut);
     const bool ok = job->succeeded();
     if (!ok && errorText)
         *errorText = job->message();

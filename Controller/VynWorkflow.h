@@ -7,6 +7,7 @@
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -31,7 +32,10 @@ class VynWorkflow : boost::noncopyable
 {
 public:
     VynWorkflow(boost::shared_ptr<VynConnectionModel> connection, const std::string& name);
-    // Deletes the workflow on the server.
+    // Deletes the workflow on the server, unless its last job timed out: the
+    // server did not answer then, and a delete would wait out one more reply
+    // time-out for nothing. The connection's refresh clears temporary
+    // workflows left behind.
     ~VynWorkflow();
 
     const boost::shared_ptr<VynConnectionModel>& connection() const { return m_connection; }
@@ -81,4 +85,6 @@ private:
     std::condition_variable m_finished;
     bool m_jobEnded = false;
     std::string m_name;
+    // Whether the last job run timed out: its server stopped answering.
+    std::atomic<bool> m_serverLost{false};
 };

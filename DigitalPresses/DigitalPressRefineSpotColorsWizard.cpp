@@ -326,7 +326,10 @@ void DigitalPressRefineSpotColorsWizard::done(int result)
         int removal = UnfinishedTaskRemoved;
         if (record) {
             bool refinedHere = false;
-            for (const auto& entry : record->SpotColors) {
+            // The task's spot colours: its cycle's and the run's others.
+            std::vector<RefineSpotColorRecordPtr> entries = record->SpotColors;
+            entries.insert(entries.end(), record->OtherSpotColors.begin(), record->OtherSpotColors.end());
+            for (const auto& entry : entries) {
                 const auto ink = entry ? findInk(entry->InkBookName, entry->InkName) : nullptr;
                 const auto item = ink ? m_wizardData->inkData(ink) : nullptr;
                 const auto solid = item ? item->solidModel() : nullptr;

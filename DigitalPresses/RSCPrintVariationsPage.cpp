@@ -247,33 +247,74 @@ void RSCPrintVariationsPage::printCharts(Progress* progress, std::string& error)
     const std::string hotFolder = reachableHotFolder(configuration->press().get());
     if (progress)
         progress->setText(localizeKey("GENERATING PDF FILES..."));
-    const std::vector<std::string>& files = chart->outputFileNames;
+    const std::vector<std::string>& allFiles = chart->outputFileNames;
     // Without the colour settings' folder the names would be relative.
-    if (files.empty() || !std::filesystem::path(files.front()).is_absolute())
+    if (allFiles.empty() || !std::filesystem::path(allFiles.front()).is_absolute())
         throw std::runtime_error(localizeKey("ERROR GENERATING GRID CHARTS"));
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(files.front()).parent_path(), ec);
-    chart->write();
+    std::filesystem::create_directories(std::filesystem::path(allFiles.front()).parent_path(), ec);
+    const auto preferences = m_run->printingPreferences();
+    // The sheets chosen in the print settings (0-based), none for all.
+    const std::vector<std::int32_t> chosen = preferences ? preferences->valuesForJob() : std::vector<std::int32_t>();
     // The library's result is not reported; a file that is not there
     // must not be handed over as printed.
-    for (const auto& file : files)
-        if (!std::filesystem::is_regular_file(file, ec))
-            throw std::runtime_error("could not write " + file);
-    if (progress)
-        progress->setText(localizeKey("MOVING PDF FILES TO HOT FOLDER..."));
-    std::vector<double> sizes;
-    for (const auto& file : files) {
-        int pages = 0;
-        double width = 0.0, height = 0.0;
-        TCMS_ChartFileGetSize(file.c_str(), &pages, &width, &height);
-        sizes.push_back(height);
-    }
-    bool handedOver = false;
-    try {
-        handedOver = configuration->moveChartToHotfolder(files, kChartName, true, m_run->printingPreferences(), sizes,
-                                                         nullptr, false, false);
-    } catch (const std::exception& e) {
-        throw handOverFailed(hotFolder, e.what());
+    const auto written = [&ec](const std::vector<std::string>& files) {
+        for (const auto& file : files)
+            if (!std::filesystem::is_regular_file(file, ec))
+                throw std::runtime_error("could not write " + file);
+    };
+    const auto sizesOf = [](const std::vector<std::string>& files) {
+        std::vector<double> sizes;
+        for (const auto& file : files) {
+            int pages = 0;
+            double width = 0.0, height = 0.0;
+            TCMS_ChartFileGetSize(file.c_str(), &pages, &width, &height);
+            sizes.push_back(height);
+        }
+        return sizes;
+    };
+    const auto moveToHotFolder = [&](const std::vector<std::string>& files, const std::string& name) {
+        try {
+            return configuration->moveChartToHotfolder(files, name, true, preferences, sizesOf(files), nullptr, false,
+                                                       false);
+        } catch (const std::exception& e) {
+            throw handOverFailed(hotFolder, e.what());
+        }
+    };
+    bool handedOver = true;
+    if (chosen.empty()) {
+        chart->write();
+        written(allFiles);
+        if (progress)
+            progress->setText(localizeKey("MOVING PDF FILES TO HOT FOLDER..."));
+        handedOver = moveToHotFolder(allFiles, kChartName);
+    } else {
+        // Each sheet chosen goes alone, named by its number in the chart, as
+        // it is named when every sheet goes.
+        const std::size_t sheets = chart->shownPages().size();
+        bool anySheet = false;
+        for (const std::int32_t sheet : chosen) {
+            if (sheet < 0 || std::size_t(sheet) >= sheets) {
+                logErrorStream() << "The variations chart has no sheet " << sheet + 1 << "\n";
+                continue;
+            }
+            chart->writeSheet(unsigned(sheet));
+            const std::vector<std::string> files = chart->sheetFileNames(unsigned(sheet));
+            written(files);
+            if (progress)
+                progress->setText(localizeKey("MOVING PDF FILES TO HOT FOLDER..."));
+            const std::string name =
+                sheets > 1 ? std::string(kChartName) + " (page " + std::to_string(sheet + 1) + ")" : kChartName;
+            if (!moveToHotFolder(files, name))
+                handedOver = false;
+            anySheet = true;
+        }
+        // A choice of sheets the chart no longer has sends nothing: no
+        // print to report.
+        if (!anySheet)
+            throw std::runtime_error(localizeReplace1("NOTHING OF THE CHART '%1' WENT TO THE PRESS: IT HAS NO PAGE TO "
+                                                      "SEND.",
+                                                      {"%1", kChartName}, std::string()));
     }
     if (!handedOver)
         error = localizeKey("FILES ALREADY EXIST IN THE HOTFOLDER");

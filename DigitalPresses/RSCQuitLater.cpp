@@ -30,6 +30,7 @@
 
 #include <QMessageBox>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -62,20 +63,36 @@ struct SpotColorState
     std::array<double, 3> lab{0.0, 0.0, 0.0};
 };
 
+SpotColorState spotColorState(RSCRefineSpotColorsModel& data, const StrategyModelPtr& strategy, const InkModelPtr& ink)
+{
+    SpotColorState state;
+    state.ink = ink;
+    if (const auto item = data.inkData(ink))
+        state.solid = item->solidModel();
+    if (!strategy || !ink || !strategy->referenceLab(ink, state.lab.data())) {
+        state.lab = {0.0, 0.0, 0.0};
+        logErrorStream() << "Could not get Lab value of spot color\n";
+    }
+    return state;
+}
+
 std::vector<SpotColorState> spotColorStates(RSCRefineSpotColorsModel& data, const StrategyModelPtr& strategy)
 {
     std::vector<SpotColorState> states;
-    for (const auto& ink : data.cycleSpotColors()) {
-        SpotColorState state;
-        state.ink = ink;
-        if (const auto item = data.inkData(ink))
-            state.solid = item->solidModel();
-        if (!strategy || !ink || !strategy->referenceLab(ink, state.lab.data())) {
-            state.lab = {0.0, 0.0, 0.0};
-            logErrorStream() << "Could not get Lab value of spot color\n";
-        }
-        states.push_back(state);
-    }
+    for (const auto& ink : data.cycleSpotColors())
+        states.push_back(spotColorState(data, strategy, ink));
+    return states;
+}
+
+// The run's selected spot colours outside the cycle, each with the values an
+// earlier cycle left it: a resumed task starts them from there.
+std::vector<SpotColorState> otherSpotColorStates(RSCRefineSpotColorsModel& data, const StrategyModelPtr& strategy)
+{
+    const auto& cycle = data.cycleSpotColors();
+    std::vector<SpotColorState> states;
+    for (const auto& ink : data.selectedInks())
+        if (ink && data.inkData(ink) && std::find(cycle.begin(), cycle.end(), ink) == cycle.end())
+            states.push_back(spotColorState(data, strategy, ink));
     return states;
 }
 
@@ -95,10 +112,24 @@ std::vector<double> valuesOf(const SpotColorState& state, int which)
     return state.solid ? state.solid->values(which).values : std::vector<double>();
 }
 
-// The record's common part: strategy, its profile and the configuration.
+// One entry of the method's class per spot colour of the cycle, and one per
+// spot colour of the run outside it.
+template <class MakeEntry>
+void fillEntries(RefineSpotColorsRecord& record, RSCRefineSpotColorsModel& data, const StrategyModelPtr& strategy,
+                 const MakeEntry& entryOf)
+{
+    for (const auto& state : spotColorStates(data, strategy))
+        record.SpotColors.push_back(entryOf(state));
+    for (const auto& state : otherSpotColorStates(data, strategy))
+        record.OtherSpotColors.push_back(entryOf(state));
+}
+
+// The record's common part: strategy, its profile, the configuration and
+// the cycle.
 template <class Record>
 void fillCommon(Record& record, RSCRefineSpotColorsModel& data, const StrategyModelPtr& strategy)
 {
+    record.Cycle = data.cycle();
     if (strategy) {
         record.StrategyName = strategy->strategyName();
         record.StrategyInkSet = strategy->inkSetNumber();
@@ -140,18 +171,19 @@ bool saveVisualRefineTask(RSCRun* run)
     const auto data = run->wizardData();
     const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
     auto record = boost::make_shared<VisualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
-    for (const auto& state : spotColorStates(*data, strategy)) {
+    const auto entryOf = [](const SpotColorState& state) -> RefineSpotColorRecordPtr {
         // A spot colour without settings is saved with the defaults; its
         // model keeps none.
         const auto settings = state.solid ? state.solid->variationSettings() : nullptr;
         const std::vector<double> selected =
             state.solid && valueSetsDiffer(state.solid->values(1), state.solid->values(2)) ? valuesOf(state, 2)
                                                                                            : std::vector<double>();
-        record->SpotColors.push_back(boost::make_shared<VisualRefineSpotColorRecord>(
+        return boost::make_shared<VisualRefineSpotColorRecord>(
             state.ink->bookName(), state.ink->inkName(), state.lab, valuesOf(state, 1),
             settings ? *settings : VariationChartSettings(), selected,
-            state.solid ? state.solid->variationsChoice() : -1, state.solid ? state.solid->bestVariation() : -1));
-    }
+            state.solid ? state.solid->variationsChoice() : -1, state.solid ? state.solid->bestVariation() : -1);
+    };
+    fillEntries(*record, *data, strategy, entryOf);
     fillCommon(*record, *data, strategy);
     record->DifferenceFunction = 0;
     record->PrintPreferences = run->printingPreferences();
@@ -167,11 +199,10 @@ bool saveManualRefineTask(RSCRun* run)
     const auto data = run->wizardData();
     const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
     auto record = boost::make_shared<ManualRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
-    for (const auto& state : spotColorStates(*data, strategy)) {
-        auto entry = boost::make_shared<ManualRefineSpotColorRecord>(state.ink->bookName(), state.ink->inkName(),
-                                                                     state.lab, valuesOf(state, 1), valuesOf(state, 2));
-        record->SpotColors.push_back(entry);
-    }
+    fillEntries(*record, *data, strategy, [](const SpotColorState& state) -> RefineSpotColorRecordPtr {
+        return boost::make_shared<ManualRefineSpotColorRecord>(state.ink->bookName(), state.ink->inkName(), state.lab,
+                                                               valuesOf(state, 1), valuesOf(state, 2));
+    });
     fillCommon(*record, *data, strategy);
     record->PageId = -1;
     record->CurrentSpotColorIndex = -1;
@@ -183,14 +214,13 @@ bool saveMeasureSampleRefineTask(RSCRun* run)
     const auto data = run->wizardData();
     const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
     auto record = boost::make_shared<MeasureSampleRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
-    for (const auto& state : spotColorStates(*data, strategy)) {
+    fillEntries(*record, *data, strategy, [](const SpotColorState& state) -> RefineSpotColorRecordPtr {
         const bool measured = state.solid && !state.solid->sampleLab().unset;
-        auto entry = boost::make_shared<MeasureSampleRefineSpotColorRecord>(
+        return boost::make_shared<MeasureSampleRefineSpotColorRecord>(
             state.ink->bookName(), state.ink->inkName(), state.lab, valuesOf(state, 1),
             measured ? valuesOf(state, 2) : std::vector<double>(),
             measured ? state.solid->sampleLab().values : std::vector<double>());
-        record->SpotColors.push_back(entry);
-    }
+    });
     fillCommon(*record, *data, strategy);
     record->PageId = run->quitLaterStage();
     record->CurrentSpotColorIndex = data->currentSpotColorIndex();
@@ -230,13 +260,13 @@ bool saveAutomaticRefineTask(RSCRun* run)
         return false;
     };
     auto record = boost::make_shared<AutomaticRefineSpotColorsRecord>(-1, 3, Keywords::DateTime());
-    for (const auto& state : spotColorStates(*data, strategy)) {
+    fillEntries(*record, *data, strategy, [&](const SpotColorState& state) -> RefineSpotColorRecordPtr {
         int flags = 0;
         if (isIn(state.ink, data->spotColors()))
             flags = isIn(state.ink, data->outOfGamutColors()) ? 3 : 1;
-        record->SpotColors.push_back(boost::make_shared<AutomaticRefineSpotColorRecord>(
-            state.ink->bookName(), state.ink->inkName(), state.lab, valuesOf(state, 1), flags));
-    }
+        return boost::make_shared<AutomaticRefineSpotColorRecord>(state.ink->bookName(), state.ink->inkName(),
+                                                                  state.lab, valuesOf(state, 1), flags);
+    });
     fillCommon(*record, *data, strategy);
     record->PrintPreferences = run->printingPreferences();
     record->PageId = run->quitLaterStage();

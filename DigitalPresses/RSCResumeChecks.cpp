@@ -54,7 +54,11 @@ void validateRefineTaskForResume(QWidget* parent, const boost::shared_ptr<Refine
         fail(localizeReplace2("PROFILE '%1' IS ATTATCHED TO THE CONFIGURATION WHILE THE UNFINISHED REFINEMENT "
                               "SESSION USED PROFILE '%2'.",
                               {"%1", profileNameOf(configurationProfile)}, {"%2", record->ProfileName}, domain));
-    for (const auto& entry : record->SpotColors) {
+    // The spot colours outside the quit cycle come back with their values
+    // too: they are checked alike.
+    std::vector<RefineSpotColorRecordPtr> entries = record->SpotColors;
+    entries.insert(entries.end(), record->OtherSpotColors.begin(), record->OtherSpotColors.end());
+    for (const auto& entry : entries) {
         if (!entry)
             continue;
         const auto ink = findInk(entry->InkBookName, entry->InkName);

@@ -291,6 +291,10 @@ void RSCSelectRefiningMethodPage::initializePage()
     m_instructionLabel->setText(translateReplacingToQString(
         "SELECT A REFINING METHOD AND THE SPOT COLORS YOU WANT TO REFINE USING THIS METHOD AND CLICK %1.",
         {"%1", wizardButtonName(wizard(), QWizard::NextButton).toStdString()}, std::string()));
+    // A task quit in a later cycle goes on in that cycle.
+    if (wizard()->isResuming())
+        if (const auto record = data->resumeRecord())
+            data->setCycle(record->Cycle);
     if (data->cycle() > 0) {
         showFinishButton(true, QString());
         if (QAbstractButton* finish = finishButton())
@@ -299,12 +303,15 @@ void RSCSelectRefiningMethodPage::initializePage()
     }
     if (wizard()->isResuming()) {
         if (const auto record = data->resumeRecord()) {
-            for (const auto& entry : record->SpotColors) {
+            // The quit cycle's spot colours are the ones checked; the run's
+            // others come back unchecked, each with its values.
+            InksRefinementWizardModel::InkList cycle;
+            const auto restore = [&](const RefineSpotColorRecordPtr& entry, bool inCycle) {
                 const auto ink = entry ? findInk(entry->InkBookName, entry->InkName) : nullptr;
                 if (!ink) {
                     logErrorStream() << "Could not find ink: " << (entry ? entry->InkBookName : std::string()) << " "
                                      << (entry ? entry->InkName : std::string()) << "\n";
-                    continue;
+                    return;
                 }
                 auto item = boost::make_shared<InkRefinementModel>(data, ink, entry->InitialValues);
                 // The task's values are where the quit run stood: an earlier
@@ -312,7 +319,14 @@ void RSCSelectRefiningMethodPage::initializePage()
                 if (item->solidModel() && !entry->InitialValues.empty())
                     item->solidModel()->setValuesFromTask();
                 data->setInkData(ink, item);
-            }
+                if (inCycle)
+                    cycle.push_back(ink);
+            };
+            for (const auto& entry : record->SpotColors)
+                restore(entry, true);
+            for (const auto& entry : record->OtherSpotColors)
+                restore(entry, false);
+            data->setCycleSpotColors(cycle);
         }
     } else {
         data->setCurrentSpotColorIndex(0);

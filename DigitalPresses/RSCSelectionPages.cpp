@@ -87,7 +87,9 @@ bool RSCSelectSpotColorsPage::autoAdvanceOnResume()
     if (!record)
         return false;
     InkList found;
-    for (const auto& entry : record->SpotColors) {
+    std::vector<RefineSpotColorRecordPtr> entries = record->SpotColors;
+    entries.insert(entries.end(), record->OtherSpotColors.begin(), record->OtherSpotColors.end());
+    for (const auto& entry : entries) {
         QString missing;
         const auto ink = findRecordedInk(entry, missing);
         if (!ink) {

@@ -174,6 +174,18 @@ const TChart* VariationChart::shownPage(unsigned index) const
     return index < list.size() ? list[index].get() : nullptr;
 }
 
+void VariationChart::writeSheet(unsigned index)
+{
+    const auto& list = shownPages();
+    if (index < list.size() && list[index])
+        TCMS_ChartWrite(list[index].get(), chartLibrary(), false, {});
+}
+
+std::vector<std::string> VariationChart::sheetFileNames(unsigned index) const
+{
+    return TCMS_ChartGetFileList(shownPage(index));
+}
+
 void VariationChart::writePage(VEDEvive::TChartWriterInterface* writer, unsigned index)
 {
     const auto& list = shownPages();

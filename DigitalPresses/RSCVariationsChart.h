@@ -26,6 +26,10 @@ public:
 
     // Writes every chart of the grid-chart list to its files.
     void write();
+    // Writes one shown page (a press sheet of the merged chart) to its files,
+    // and names them; nothing for an index out of range.
+    void writeSheet(unsigned index);
+    std::vector<std::string> sheetFileNames(unsigned index) const;
     // Draws one page into the writer; nothing for an index out of range.
     void writePage(VEDEvive::TChartWriterInterface* writer, unsigned index);
     // The page's size in millimetres; 0 when it cannot be told.

@@ -118,9 +118,11 @@ bool RefineSpotColorsRecord::usesObject(const boost::shared_ptr<ColorObjectModel
             return false;
         const std::string book = ink->bookName();
         const std::string name = ink->inkName();
-        for (const auto& entry : SpotColors) {
-            if (equalIgnoringCase(entry->InkBookName, book) && equalIgnoringCase(entry->InkName, name))
-                return true;
+        for (const auto* entries : {&SpotColors, &OtherSpotColors}) {
+            for (const auto& entry : *entries) {
+                if (equalIgnoringCase(entry->InkBookName, book) && equalIgnoringCase(entry->InkName, name))
+                    return true;
+            }
         }
         return false;
     }
@@ -129,9 +131,11 @@ bool RefineSpotColorsRecord::usesObject(const boost::shared_ptr<ColorObjectModel
         if (!book)
             return false;
         const std::string name = book->bookName();
-        for (const auto& entry : SpotColors) {
-            if (equalIgnoringCase(entry->InkBookName, name))
-                return true;
+        for (const auto* entries : {&SpotColors, &OtherSpotColors}) {
+            for (const auto& entry : *entries) {
+                if (equalIgnoringCase(entry->InkBookName, name))
+                    return true;
+            }
         }
     }
     return false;

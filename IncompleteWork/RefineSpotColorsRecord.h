@@ -119,6 +119,13 @@ public:
     boost::shared_ptr<PrintingPreferences> PrintPreferences;
     int PageId = -1;
     int CurrentSpotColorIndex = -1;
+    // The 0-based refining cycle the task was quit in; a record that names
+    // none was quit in the first.
+    int Cycle = 0;
+    // The run's other spot colours, outside the quit cycle, with the values
+    // they stood at (an earlier cycle's result), entries of the method's
+    // class as in SpotColors.
+    std::vector<RefineSpotColorRecordPtr> OtherSpotColors;
 
 protected:
     // The wizard's form: record number -1, version 3, created now.

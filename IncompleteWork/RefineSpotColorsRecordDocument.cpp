@@ -19,6 +19,7 @@ namespace {
 
 const char* const kRootName = "RefineSpotColorsRecord";
 const char* const kPointerName = "RefineSpotColorsRecordPtr";
+constexpr int kMaxCycle = 1000000;
 
 // clang-format off
 const char* const kPatchSizes[] = {"Small", "Medium", "Large"};
@@ -247,6 +248,10 @@ void writeRecord(AbstractDictionary& object, const RefineSpotColorsRecord& recor
     writeValue(object, "PageId", record.PageId);
     writeValue(object, "CurrentSpotColorIndex", record.CurrentSpotColorIndex);
     writeValue(object, "DifferenceFunction", record.DifferenceFunction);
+    // Written only from the second cycle on: a first-cycle record reads as
+    // records always did.
+    if (record.Cycle != 0)
+        writeValue(object, "Cycle", record.Cycle);
     if (const auto* visual = dynamic_cast<const VisualRefineSpotColorsRecord*>(&record)) {
         writeValue(object, "CombinedPreviewPageIndex", visual->CombinedPreviewPageIndex);
         // Written only when not printed: a record of a printed chart reads as
@@ -269,12 +274,17 @@ void writeRecord(AbstractDictionary& object, const RefineSpotColorsRecord& recor
         writeValue(object, "UseDummyMeasurementsForInline", automatic->UseDummyMeasurementsForInline);
         writeValue(object, "InlineSessionId", automatic->InlineSessionId);
     }
-    auto spotColors = object.addChild("SpotColors");
-    for (const auto& entry : record.SpotColors) {
-        if (!entry)
-            throw std::runtime_error("Unrecognised RefineSpotColorRecord type");
-        writeEntry(*spotColors->addChild("Item"), *entry, oldNames);
-    }
+    const auto writeEntries = [&](const char* name, const std::vector<RefineSpotColorRecordPtr>& entries) {
+        auto list = object.addChild(name);
+        for (const auto& entry : entries) {
+            if (!entry)
+                throw std::runtime_error("Unrecognised RefineSpotColorRecord type");
+            writeEntry(*list->addChild("Item"), *entry, oldNames);
+        }
+    };
+    writeEntries("SpotColors", record.SpotColors);
+    if (!record.OtherSpotColors.empty())
+        writeEntries("OtherSpotColors", record.OtherSpotColors);
 }
 
 RefineSpotColorsRecordPtr makeRecord(const RecordBaseValues& base)
@@ -315,6 +325,13 @@ RefineSpotColorsRecordPtr readRecord(const AbstractDictionary& object, const Rea
         record->CurrentSpotColorIndex = readValue<int>(object, context, "CurrentSpotColorIndex");
     if (hasChild(object, "DifferenceFunction"))
         record->DifferenceFunction = readValue<int>(object, context, "DifferenceFunction");
+    if (hasChild(object, "Cycle")) {
+        record->Cycle = readValue<int>(object, context, "Cycle");
+        // No run comes near the bound; it keeps the later cycles' numbers
+        // inside an int.
+        if (record->Cycle < 0 || record->Cycle > kMaxCycle)
+            throw std::runtime_error("Wrong refining cycle: " + std::to_string(record->Cycle));
+    }
     if (record->versionNumber() == 0) {
         if (record->type() == IncompleteWorkRecord::VisualRefineSpotColorsRecord)
             record->PageId = RefineSpotColorsRecord::SelectStrategyPageId;
@@ -351,19 +368,26 @@ RefineSpotColorsRecordPtr readRecord(const AbstractDictionary& object, const Rea
         if (hasChild(object, "InlineSessionId"))
             automatic->InlineSessionId = readValue<std::string>(object, context, "InlineSessionId");
     }
-    const auto items = uniqueChild(object, "SpotColors")->children("Item");
-    if (!items.empty()) {
+    const auto readEntries = [&](const char* name, std::vector<RefineSpotColorRecordPtr>& entries) {
+        const auto items = uniqueChild(object, name)->children("Item");
+        if (items.empty())
+            return;
         checkVersion<RefineSpotColorRecordPtr>(context);
         const bool currentForms = fileVersion(context, kPointerName) > 1;
         for (const auto& item : items)
-            record->SpotColors.push_back(readEntry(*item, context, currentForms));
-    }
+            entries.push_back(readEntry(*item, context, currentForms));
+    };
+    readEntries("SpotColors", record->SpotColors);
+    if (hasChild(object, "OtherSpotColors"))
+        readEntries("OtherSpotColors", record->OtherSpotColors);
     if (record->versionNumber() == 0) {
         record->StrategyName = decoded(record->StrategyName);
         record->ProfileName = decoded(record->ProfileName);
-        for (const auto& entry : record->SpotColors) {
-            entry->InkBookName = decoded(entry->InkBookName);
-            entry->InkName = decoded(entry->InkName);
+        for (const auto* entries : {&record->SpotColors, &record->OtherSpotColors}) {
+            for (const auto& entry : *entries) {
+                entry->InkBookName = decoded(entry->InkBookName);
+                entry->InkName = decoded(entry->InkName);
+            }
         }
     }
     return record;

@@ -9,6 +9,7 @@
 #include "Keywords/DateTime.h"
 #include "AppServices/Signals.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -27,8 +28,8 @@ public:
     LiveInkBookModel(const std::string& name, std::int32_t syncState);
     ~LiveInkBookModel() override;
 
-    std::int32_t syncState() const { return m_syncState; }
-    void setSyncState(std::int32_t state) { m_syncState = state; }
+    std::int32_t syncState() const { return m_syncState.load(); }
+    void setSyncState(std::int32_t state) { m_syncState.store(state); }
     const std::string& libraryName() const { return m_name; }
     const std::string& libraryId() const { return m_libraryId; }
     std::int32_t valueA() const { return m_valueA; }
@@ -57,7 +58,8 @@ protected:
 
 private:
     std::string m_name;
-    std::int32_t m_syncState;
+    // Written by the synchronising worker, read by the views.
+    std::atomic<std::int32_t> m_syncState;
     std::string m_libraryId;
     std::string m_releaseDate;
     std::string m_changeDate;

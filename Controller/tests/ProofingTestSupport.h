@@ -1,5 +1,6 @@
 // What the proofing tests share: a recorder of log lines and alerts, the
-// simulated proof server on a loopback port with the demo store, and a
+// simulated proof server on a loopback port with the demo store (in this
+// process, or as a process of its own that can be stopped), and a
 // colour-settings folder made afresh for a test.
 #pragma once
 
@@ -16,13 +17,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace ProofingTest {
@@ -175,6 +181,59 @@ private:
     fs::path m_root;
     std::unique_ptr<proofsim::ProofServer> m_sim;
     mutable uint16_t m_port = 0;
+};
+
+// proofsimd as a process of its own, its jobs advanced only when told (so
+// never here), which the test can stop (SIGSTOP) as an operator or a hung
+// machine does. It takes the login given, the one the client is set up with.
+struct StoppableServer
+{
+    explicit StoppableServer(const char* user = kUser, const char* digest = kDigest)
+    {
+        root = fs::canonical(scratch("stoppable"));
+        // Its output goes to a file: a pipe closed after the first line
+        // would end the server at its next line.
+        const std::string output = root.string() + ".out";
+        pid = fork();
+        if (pid == 0) {
+            const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0)
+                _exit(126);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            setenv("PROOFSIM_LOGIN_USER", user, 1);
+            setenv("PROOFSIM_LOGIN_DIGEST", digest, 1);
+            const std::string exe = std::string(ZQ_BIN_DIR) + "/proofsimd";
+            const std::string seed = std::string(ZQ_SOURCE_DIR) + "/../Peers/ProofServer/data/demo-store.tsv";
+            execl(exe.c_str(), exe.c_str(), "--root", root.c_str(), "--port", "0", "--no-persist", "--manual-jobs",
+                  "--seed", seed.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // "proofsimd: serving 127.0.0.1:<port> ..." once it listens.
+        const std::string prefix = "proofsimd: serving ";
+        for (int i = 0; i < 3000 && name.empty(); ++i) {
+            std::ifstream in(output);
+            std::string line;
+            // A whole line only: one still being written has no end yet.
+            if (std::getline(in, line) && !in.eof() && line.rfind(prefix, 0) == 0)
+                name = line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~StoppableServer()
+    {
+        if (pid > 0) {
+            kill(pid, SIGCONT);
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    fs::path root;
+    pid_t pid = -1;
+    std::string name;
 };
 
 // A demo colour-settings folder ("cms") and curve folder ("dgc") in a new

@@ -347,4 +347,108 @@ TEST_F(VynWorkflowTest, AServerThatWentAwayIsNamedAsUnreachableAndReachedAgainOn
     EXPECT_EQ(VynWorkflow::failureText(name, "ERROR PRINTING CHART"), localize("ERROR PRINTING CHART", ""));
 }
 
+// The last release of a workflow whose job printed deletes it on the
+// server.
+TEST_F(VynWorkflowTest, AWorkflowWhoseJobPrintedIsDeletedOnTheServerWhenReleased)
+{
+    startServer();
+    auto workflow = temporaryWorkflow("Sim Proofer 24");
+    ASSERT_TRUE(workflow);
+    const std::string name = workflow->name();
+    const std::string chart = (charts / "page.tif").string();
+    std::ofstream(chart, std::ios::binary) << "II*\0 a small file the server takes for a TIFF";
+    Progress parent;
+    std::string error;
+    ASSERT_TRUE(printOnWorker(workflow, {chart}, parent, nullptr, error)) << error;
+    ASSERT_GE(VynConnect_getWorkflowID(name.c_str(), server->name().c_str()), 0);
+    workflow.reset();
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
+    QCoreApplication::processEvents();
+    EXPECT_LT(VynConnect_getWorkflowID(name.c_str(), server->name().c_str()), 0);
+    for (const auto& line : log->infos())
+        EXPECT_EQ(line.find("is left for the clean-up"), std::string::npos) << line;
+}
+
+// A job on a server that stopped answering (SIGSTOP, as an operator or a
+// hung machine does) times out once the connection check finds it silent;
+// the release of its workflow then asks that server nothing more, so the
+// caller's message is not held up by one more reply time-out.
+TEST_F(VynWorkflowTest, AWorkflowWhoseJobTimedOutOnAStoppedServerIsNotDeletedThere)
+{
+    prepareEnvironment();
+    StoppableServer stoppable;
+    ASSERT_FALSE(stoppable.name.empty());
+    setenv("COMPANEL_TIMEOUT_MS", "1000", 1);
+    struct Unset
+    {
+        ~Unset() { unsetenv("COMPANEL_TIMEOUT_MS"); }
+    } unset;
+    ASSERT_TRUE(VynConnectControl::create(stoppable.name));
+    auto workflow = temporaryWorkflow("Sim Proofer 24");
+    ASSERT_TRUE(workflow);
+    const std::string workflowName = workflow->name();
+    const std::string chart = (stoppable.root / "chart.tif").string();
+    std::ofstream(chart, std::ios::binary) << "II*\0 a small file the server takes for a TIFF";
+    // The watchdog's own seconds pass at once, once the server is stopped.
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    VynJob::setSleeper([stopped](std::chrono::milliseconds) {
+        for (int i = 0; i < 60000 && !*stopped; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    struct Continue
+    {
+        pid_t pid;
+        ~Continue() { kill(pid, SIGCONT); }
+    } continueAtTheEnd{stoppable.pid};
+    std::atomic<bool> done{false};
+    bool printed = true;
+    std::string error;
+    Progress parent;
+    std::thread worker([&] {
+        auto prefs = boost::make_shared<ProoferPreferencesModel>(false, 0, false, 1, 0.0);
+        printed = VynWorkflow::printChartJobs(workflow, {chart}, prefs, &error, &parent, nullptr);
+        done = true;
+    });
+    // Submitted: the job is on the server, started, and reports nothing.
+    const std::string created = "VynWorkflow - Job ";
+    boost::shared_ptr<VynJob> job;
+    for (int i = 0; i < 2400 && !job; ++i) {
+        QCoreApplication::processEvents();
+        for (const auto& line : log->infos())
+            if (line.rfind(created, 0) == 0 && line.find(" created on ") != std::string::npos) {
+                const int id = std::atoi(line.c_str() + created.size());
+                const auto found = VynConnectModel::instance().findJob(id, stoppable.name);
+                if (found && found->state() == VynJob::Submitted
+                    && VynConnect_getJobState(id, stoppable.name.c_str()) == 0)
+                    job = found;
+            }
+        if (!job)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    if (job) {
+        // Stopped once waitpid says so: kill only queues the signal.
+        int status = 0;
+        kill(stoppable.pid, SIGSTOP);
+        waitpid(stoppable.pid, &status, WUNTRACED);
+    }
+    *stopped = true;
+    for (int i = 0; i < 6000 && !done; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    worker.join();
+    ASSERT_TRUE(job);
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(job->state(), int(VynJob::TimedOut));
+    EXPECT_EQ(error, localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", {"%1", stoppable.name}, ""));
+    const std::string left = "VynWorkflow - " + stoppable.name + " did not answer: temporary workflow " + workflowName
+                             + " is left for the clean-up.\n";
+    EXPECT_FALSE(log->hasInfo(left));
+    job.reset();
+    workflow.reset();
+    ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log->hasInfo(left));
+}
+
 } // namespace

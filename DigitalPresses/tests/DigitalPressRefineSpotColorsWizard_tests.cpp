@@ -272,6 +272,27 @@ TEST_F(RSCWizardTest, AcceptKeepsATaskOfOtherInksAndSaysSo)
     EXPECT_TRUE(incompleteWorkModel()->findRefineSpotColorsRecord(configuration("WS-1", 1)));
 }
 
+// A spot colour the task kept outside its quit cycle is one of its own: a
+// run that refines it ends the task.
+TEST_F(RSCWizardTest, AcceptRemovesATaskWhoseSpotColourOutsideItsCycleWasRefined)
+{
+    const auto configurationModel = configuration("WS-1", 1);
+    auto record = RefineTaskTest::storeRefineTask(findPressCalibration("WS-1", 1), std::string(), {"Leaf"});
+    auto other = boost::make_shared<ManualRefineSpotColorRecord>();
+    other->InkBookName = "Spot";
+    other->InkName = "Deep Red";
+    record->OtherSpotColors.push_back(other);
+    incompleteWorkModel()->storeRefineSpotColorsRecord(configurationModel, record);
+    ASSERT_EQ(incompleteWorkModel()->findRefineSpotColorsRecord(configurationModel)->OtherSpotColors.size(), 1u);
+    const auto wizard = makeWizard(true);
+    refine(*wizard, spot("Deep Red"));
+    MessageBoxAnswerer answerer(QMessageBox::Ok);
+    wizard->done(QDialog::Accepted);
+    EXPECT_TRUE(answerer.texts().isEmpty()) << answerer.texts().join("\n").toStdString();
+    EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
+    EXPECT_FALSE(incompleteWorkModel()->findRefineSpotColorsRecord(configurationModel));
+}
+
 TEST_F(RSCWizardTest, AcceptRemovesTheTaskOfARefinedInkUnlessDeclined)
 {
     // A task without a running measurement goes without a question; one

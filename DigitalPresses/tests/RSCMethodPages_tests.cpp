@@ -724,6 +724,95 @@ TEST_F(RSCMethodPagesTest, ResumingAnAutomaticTaskWithoutAnInstrumentAsksForOneO
     EXPECT_EQ(warning, tr("NO SPECTROPHOTOMETER CONNECTED"));
 }
 
+// Both spot colours refined by hand in the first cycle, Leaf's first value
+// typed; the second cycle refines Deep Red alone, automatically, and is quit
+// on its chart-pages page. The resumed task is in its second cycle, with
+// Deep Red its cycle and Leaf back in the run with the value typed.
+TEST_F(RSCMethodPagesTest, ATaskQuitInTheSecondCycleResumesThereWithTheSpotColoursOutsideIt)
+{
+    struct ConnectedStripReader
+    {
+        ConnectedStripReader()
+        {
+            Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
+            Measure::Meter::instance()->reconnect(true);
+        }
+        ~ConnectedStripReader()
+        {
+            Measure::Meter::instance()->setDummy(0);
+            Measure::Meter::instance()->reconnect(true);
+        }
+    } reader;
+    methodPage()->initializePage();
+    ASSERT_TRUE(methodPage()->validatePage());
+    manualPage()->initializePage();
+    const auto leaf = data->inkData(inks[1])->solidModel();
+    ColorValues typed = leaf->values(2);
+    typed.values[0] = 0.625;
+    leaf->setCurrentValues(typed);
+    ASSERT_TRUE(manualPage()->validatePage());
+    ASSERT_EQ(data->cycle(), 1);
+    ASSERT_EQ(leaf->values(1).values, typed.values);
+
+    methodPage()->initializePage();
+    setChecked(1, false);
+    ASSERT_EQ(data->cycleSpotColors(), (std::vector<InkModelPtr>{inks[0]}));
+    data->setRefiningMethod(Automatic);
+    wizard->showQuitLaterButton(true, 1, QString());
+    saveRefineTaskAndQuit(wizard.get());
+    ASSERT_EQ(wizard->result(), int(QDialog::Rejected));
+    wizard.reset();
+    const auto configurationModel = configuration("WS-1", 2);
+    const auto saved = incompleteWorkModel()->findRefineSpotColorsRecord(configurationModel);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Cycle, 1);
+    ASSERT_EQ(saved->SpotColors.size(), 1u);
+    EXPECT_EQ(saved->SpotColors[0]->InkName, "Deep Red");
+    ASSERT_EQ(saved->OtherSpotColors.size(), 1u);
+    EXPECT_EQ(saved->OtherSpotColors[0]->InkName, "Leaf");
+    expectNear(saved->OtherSpotColors[0]->InitialValues, typed.values, "saved Leaf");
+
+    DigitalPressRefineSpotColorsWizard resumed(nullptr, configurationModel, nullptr, {});
+    int landedOn = -1;
+    QString title;
+    int cycle = -1;
+    std::vector<InkModelPtr> cycleInks, selected;
+    std::vector<double> leafValues;
+    QStringList boxes;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == translateToQString("RESUME"))
+                    return b->click();
+            return box->buttons().value(0)->click();
+        }
+        if (modal == &resumed && !resumed.isResuming() && resumed.currentId() >= 0) {
+            landedOn = resumed.currentId();
+            title = resumed.currentPage()->title();
+            const auto resumedData = resumed.wizardData();
+            cycle = resumedData->cycle();
+            cycleInks = resumedData->cycleSpotColors();
+            selected = resumedData->selectedInks();
+            if (const auto item = resumedData->inkData(findInk("Spot", "Leaf")))
+                leafValues = item->solidModel()->values(1).values;
+            resumed.done(QDialog::Rejected);
+        }
+    });
+    timer.start(10);
+    openRefineSpotColorsWizard(resumed, configurationModel);
+    EXPECT_EQ(landedOn, int(DigitalPressRefineSpotColorsWizard::ChooseNumberOfChartPagesPageId))
+        << boxes.join("\n").toStdString();
+    EXPECT_TRUE(title.startsWith(translateReplacingToQString("CYCLE %1:", {"%1", "2"}, std::string())))
+        << title.toStdString();
+    EXPECT_EQ(cycle, 1);
+    EXPECT_EQ(cycleInks, (std::vector<InkModelPtr>{findInk("Spot", "Deep Red")}));
+    EXPECT_EQ(selected.size(), 2u);
+    expectNear(leafValues, typed.values, "resumed Leaf");
+}
+
 // The measured sample takes the digit of the profile's condition text; the
 // test chart only a condition name the instrument knows.
 TEST_F(RSCMethodPagesTest, MeasurementConditionWarningReadsTheProfilesConditionByMethod)

@@ -29,6 +29,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedLayout>
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -195,6 +197,119 @@ TEST_F(RSCPrintVariationsTest, PrintingWritesThePdfFilesIntoTheHotFolder)
     // Moved, not copied.
     for (const auto& name : page->combinedChart()->outputFileNames)
         EXPECT_FALSE(fs::exists(name)) << name;
+}
+
+// The user chooses one page per sheet and a range of the chart's sheets in
+// the print settings: only those sheets go to the press, each named by its
+// number in the chart; with all pages again every sheet goes.
+TEST_F(RSCPrintVariationsTest, PrintsTheSheetsChosenInThePrintSettings)
+{
+    // Charts of fifteen steps each way: a sheet each at the least.
+    chooseCycleSpotColors({"Deep Red", "Leaf", "Sky Blue"}, 15);
+    startHere();
+    ASSERT_TRUE(page->combinedChart());
+    const std::vector<std::string> names = page->combinedChart()->outputFileNames;
+    ASSERT_GE(names.size(), 3u);
+    const auto settingsTo = [&](const char* range) {
+        QTimer answer;
+        bool answered = false;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QLatin1String("DEVICE PREFERENCES DIALOG"))
+                return;
+            auto* onePage = dialog->findChild<QAbstractButton*>(QStringLiteral("ONE PAGE PER SHEET:"));
+            auto* optimize = dialog->findChild<QAbstractButton*>(
+                QStringLiteral("OPTIMIZE SHEET LAYOUT FOR MINIMAL SUBSTRATE CONSUMPTION."));
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("DIGITAL PRESS PREFERENCES PAGE SELECTOR EDIT"));
+            answered = onePage && optimize && edit && edit->isVisible();
+            if (!answered)
+                return dialog->reject();
+            // No range: the optimised layout, which prints every sheet.
+            if (!range) {
+                optimize->click();
+            } else {
+                onePage->click();
+                edit->setText(QString::fromLatin1(range));
+                Q_EMIT edit->editingFinished();
+            }
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        answer.start(10);
+        page->onPrintSettings();
+        return answered;
+    };
+    ASSERT_TRUE(settingsTo("3,1"));
+    const auto preferences = wizard->printingPreferences();
+    ASSERT_EQ(preferences->valuesForJob(), (std::vector<std::int32_t>{2, 0}));
+    Progress progress;
+    std::string error;
+    page->printCharts(&progress, error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(progress.value(), 100);
+    EXPECT_TRUE(data->variationsPrinted());
+    std::vector<std::string> handedOver;
+    for (const auto& file : pdfFilesIn(hotFolder()))
+        handedOver.push_back(file.filename().string());
+    std::sort(handedOver.begin(), handedOver.end());
+    ASSERT_EQ(handedOver.size(), 2u);
+    // The sheet's own file, with the time stamp of the hand-over.
+    for (const auto& [handed, sheet] : {std::pair{handedOver[0], 0}, std::pair{handedOver[1], 2}}) {
+        const std::string stem = fs::path(names[std::size_t(sheet)]).stem().string();
+        EXPECT_EQ(handed.rfind(stem + " ", 0), 0u) << handed << " of sheet " << sheet + 1;
+    }
+    EXPECT_FALSE(fs::exists(names[0]));
+    EXPECT_FALSE(fs::exists(names[2]));
+    EXPECT_FALSE(fs::exists(names[1])) << "a sheet not chosen is not written";
+
+    for (const auto& file : pdfFilesIn(hotFolder()))
+        fs::remove(file);
+    ASSERT_TRUE(settingsTo(nullptr));
+    ASSERT_TRUE(preferences->valuesForJob().empty());
+    page->printCharts(&progress, error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(pdfFilesIn(hotFolder()).size(), names.size());
+}
+
+// A range chosen for a chart of more sheets than the one made since: the
+// sheets the chart has go, and a range of none of them sends nothing and
+// says so; the last sheet is one it has.
+TEST_F(RSCPrintVariationsTest, ARangeBeyondTheChartsSheetsSendsOnlyTheSheetsItHas)
+{
+    chooseSpotColors({"Deep Red"});
+    startHere();
+    ASSERT_TRUE(page->combinedChart());
+    const auto sheets = std::int32_t(page->combinedChart()->outputFileNames.size());
+    const auto preferences = wizard->printingPreferences();
+    // clang-format off
+    const struct { std::vector<std::int32_t> chosen; std::size_t sent; } cases[] = {
+        {{sheets - 1},         1},
+        {{sheets, sheets - 1}, 1},
+        {{sheets},             0},
+        {{-1},                 0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.chosen));
+        for (const auto& file : pdfFilesIn(hotFolder()))
+            fs::remove(file);
+        preferences->setFromPress(preferences->mirror(), preferences->magentaOne(), preferences->whiteUnderprint(),
+                                  preferences->rotate(), 1);
+        preferences->setValues(c.chosen, "as chosen before");
+        Progress progress;
+        std::string error;
+        std::string thrown;
+        try {
+            page->printCharts(&progress, error);
+        } catch (const std::runtime_error& e) {
+            thrown = e.what();
+        }
+        EXPECT_EQ(pdfFilesIn(hotFolder()).size(), c.sent);
+        EXPECT_TRUE(error.empty()) << error;
+        EXPECT_EQ(thrown, c.sent ? std::string()
+                                 : localizeReplace1("NOTHING OF THE CHART '%1' WENT TO THE PRESS: IT HAS NO PAGE TO "
+                                                    "SEND.",
+                                                    {"%1", "Refine Spot Colors Variations Chart"}, std::string()));
+    }
 }
 
 // Without a chart nothing can go to the press: the print fails and says

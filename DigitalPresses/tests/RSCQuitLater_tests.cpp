@@ -96,6 +96,53 @@ protected:
     std::unique_ptr<DigitalPressRefineSpotColorsWizard> m_wizard;
 };
 
+// Every method's task keeps the cycle it was quit in and the run's spot
+// colours outside that cycle, as entries of its own class with the values
+// they stand at.
+TEST_F(RSCQuitLaterTest, EachMethodsTaskKeepsItsCycleAndTheSpotColoursOutsideIt)
+{
+    // clang-format off
+    const struct { int method; int type; } cases[] = {
+        {Visual,        IncompleteWorkRecord::VisualRefineSpotColorsRecord},
+        {MeasureSample, IncompleteWorkRecord::MeasureSampleRefineSpotColorsRecord},
+        {Automatic,     IncompleteWorkRecord::AutomaticRefineSpotColorsRecord},
+        {Manual,        IncompleteWorkRecord::ManualRefineSpotColorsRecord},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        m_wizard = std::make_unique<DigitalPressRefineSpotColorsWizard>(
+            nullptr, configuration("WS-1", 1), findStrategyByName("Offset to Proof"), std::vector<InkModelPtr>{});
+        m_wizard->setResult(-1);
+        const auto data = m_wizard->wizardData();
+        data->setInks({findInk("Spot", "Deep Red"), findInk("Spot", "Leaf")}, false, nullptr, nullptr, nullptr);
+        data->setRefiningMethod(RefiningMethod(c.method));
+        data->setCycle(2);
+        data->setCurrentSpotColorIndex(0);
+        addSpotColor("Deep Red", {0.1, 0.2, 0.3, 0.4}, {0.2, 0.2, 0.3, 0.4});
+        addSpotColor("Leaf", {0.5, 0.0, 0.6, 0.0}, {0.5, 0.0, 0.6, 0.0});
+        data->cycleSpotColors().pop_back();
+        m_wizard->showQuitLaterButton(true, 0, QString());
+        saveRefineTaskAndQuit(m_wizard.get());
+        ASSERT_EQ(m_wizard->result(), int(QDialog::Rejected));
+        const auto record = saved();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->type(), c.type);
+        EXPECT_EQ(record->Cycle, 2);
+        ASSERT_EQ(record->SpotColors.size(), 1u);
+        EXPECT_EQ(record->SpotColors[0]->InkName, "Deep Red");
+        ASSERT_EQ(record->OtherSpotColors.size(), 1u);
+        const auto& other = *record->OtherSpotColors[0];
+        EXPECT_EQ(other.type(), c.type);
+        EXPECT_EQ(other.InkBookName, "Spot");
+        EXPECT_EQ(other.InkName, "Leaf");
+        ASSERT_EQ(other.InitialValues.size(), 4u);
+        const std::vector<double> applied = {0.5, 0.0, 0.6, 0.0};
+        for (std::size_t i = 0; i < applied.size(); ++i)
+            EXPECT_NEAR(other.InitialValues[i], applied[i], 1e-6) << i;
+    }
+}
+
 TEST_F(RSCQuitLaterTest, ManualTaskKeepsCurrentAndNewValuesWithoutStage)
 {
     const auto data = m_wizard->wizardData();

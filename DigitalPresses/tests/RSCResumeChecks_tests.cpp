@@ -115,6 +115,18 @@ TEST_F(RSCResumeChecksTest, NamesTheFirstCheckThatFails)
         {"Lab saved as zeros", [](RefineSpotColorsRecord& r) { r.SpotColors[1]->SpotLabValues = {0.0, 0.0, 0.0}; },
          localizeReplace2("INK '%1' IN BOOK '%2' HAS LAB VALUES THAT DO NOT MATCH THE RECORD.", {"%1", "Leaf"},
                           {"%2", "Spot"}, "")},
+        // A spot colour of the run outside the quit cycle comes back too.
+        {"spot colour outside the cycle", [](RefineSpotColorsRecord& r) {
+             r.OtherSpotColors.push_back(r.SpotColors[1]); r.SpotColors.pop_back(); }, ""},
+        {"spot colour outside the cycle gone", [](RefineSpotColorsRecord& r) {
+             r.OtherSpotColors.push_back(r.SpotColors[1]); r.SpotColors.pop_back();
+             r.OtherSpotColors[0]->InkName = "Gone"; },
+         localizeReplace2("INK '%1' COULD NOT BE FOUND IN BOOK '%2'.", {"%1", "Gone"}, {"%2", "Spot"}, "")},
+        {"spot colour outside the cycle with other Lab", [](RefineSpotColorsRecord& r) {
+             r.OtherSpotColors.push_back(r.SpotColors[1]); r.SpotColors.pop_back();
+             r.OtherSpotColors[0]->SpotLabValues[0] += 0.5001; },
+         localizeReplace2("INK '%1' IN BOOK '%2' HAS LAB VALUES THAT DO NOT MATCH THE RECORD.", {"%1", "Leaf"},
+                          {"%2", "Spot"}, "")},
     };
     // clang-format on
     for (const auto& c : cases) {

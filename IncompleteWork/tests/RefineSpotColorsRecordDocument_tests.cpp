@@ -221,6 +221,67 @@ TEST(RefineSpotColorsRecordDocument, AVisualTaskKeepsWhetherItsChartWasPrinted)
     EXPECT_TRUE(old->VariationsPrinted);
 }
 
+// A task quit in a later cycle keeps its cycle and the run's spot colours
+// outside that cycle with their values; a first-cycle task, and one written
+// before either was kept, reads and writes as before.
+TEST(RefineSpotColorsRecordDocument, ATaskKeepsItsCycleAndTheSpotColoursOutsideIt)
+{
+    for (const auto& c : kGolden) {
+        SCOPED_TRACE(c.file);
+        const auto old = fromBytes(golden(c.file));
+        EXPECT_EQ(old->Cycle, 0);
+        EXPECT_TRUE(old->OtherSpotColors.empty());
+        const std::string first = bytesOf(c.make());
+        EXPECT_EQ(first.find("<Cycle>"), std::string::npos);
+        EXPECT_EQ(first.find("OtherSpotColors"), std::string::npos);
+
+        auto record = c.make();
+        record->Cycle = 1;
+        // An entry of the record's own class, with other names and values.
+        const auto other = fromBytes(golden(c.file))->SpotColors[0];
+        other->InkBookName = "Book C";
+        other->InkName = "Leaf";
+        other->InitialValues = {0.625, 42};
+        record->OtherSpotColors = {other};
+        const std::string bytes = bytesOf(record);
+        EXPECT_NE(bytes.find("<Cycle>1</Cycle>"), std::string::npos);
+        const auto back = fromBytes(bytes);
+        EXPECT_EQ(back->Cycle, 1);
+        ASSERT_EQ(back->SpotColors.size(), record->SpotColors.size());
+        ASSERT_EQ(back->OtherSpotColors.size(), 1u);
+        EXPECT_EQ(back->OtherSpotColors[0]->type(), record->type());
+        EXPECT_EQ(back->OtherSpotColors[0]->InkBookName, "Book C");
+        EXPECT_EQ(back->OtherSpotColors[0]->InkName, "Leaf");
+        EXPECT_EQ(back->OtherSpotColors[0]->InitialValues, (std::vector<double>{0.625, 42}));
+        EXPECT_EQ(bytesOf(back), bytes);
+    }
+}
+
+// The cycle is a count from 0; a record cannot name one before the first,
+// nor one past the bound that keeps the later cycles' numbers in an int.
+TEST(RefineSpotColorsRecordDocument, RefusesACycleOutsideItsRange)
+{
+    auto record = manualRecord();
+    record->Cycle = 7;
+    const std::string bytes = bytesOf(record);
+    // clang-format off
+    const struct { const char* cycle; const char* message; int read; } cases[] = {
+        {"-1",      "Wrong refining cycle: -1",      0},
+        {"0",       "",                              0},
+        {"1000000", "",                              1000000},
+        {"1000001", "Wrong refining cycle: 1000001", 0},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        const std::string document = replaced(bytes, "<Cycle>7</Cycle>", std::string("<Cycle>") + c.cycle + "</Cycle>");
+        if (*c.message) {
+            EXPECT_EQ(messageOf([&] { fromBytes(document); }), c.message) << c.cycle;
+        } else {
+            EXPECT_EQ(fromBytes(document)->Cycle, c.read) << c.cycle;
+        }
+    }
+}
+
 TEST(RefineSpotColorsRecordDocument, ReadsALegacyRecordWithOldFormsAndEncodedNames)
 {
     const auto record = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(

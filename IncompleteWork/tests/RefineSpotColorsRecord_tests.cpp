@@ -124,6 +124,13 @@ TEST(RefineSpotColorsRecord, TellsWhichColourObjectsItUsesIgnoringCase)
     for (const auto& c : cases)
         EXPECT_EQ(record->usesObject(c.object), c.used) << c.what;
     EXPECT_FALSE(record->usesObject({}));
+
+    // A spot colour of the run outside the quit cycle is used as well.
+    record->OtherSpotColors.push_back(boost::make_shared<AutomaticRefineSpotColorRecord>(
+        "Book C", "Leaf", std::array<double, 3>{40, -30, 20}, std::vector<double>{50, 0, 60}, 0));
+    EXPECT_TRUE(record->usesObject(ink("BOOK C", "leaf")));
+    EXPECT_TRUE(record->usesObject(book("book c")));
+    EXPECT_FALSE(record->usesObject(ink("Book C", "Fern")));
 }
 
 class RefineSpotColorsRecordFiles : public ::testing::Test

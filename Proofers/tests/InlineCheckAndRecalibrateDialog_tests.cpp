@@ -4,11 +4,14 @@
 #include "Proofers/ProoferRecalibrationSession.h"
 
 #include "Proofers/tests/RecalibrationFixture.h"
+#include "Controller/tests/ProofingTestSupport.h"
 #include "Proofers/tests/TextLayoutCheck.h"
 
 #include "AppServices/TextLookup.h"
 #include "AppServices/tests/EventLoop.h"
 #include "Controller/VynConnectControl.h"
+#include "Models/VynJob.h"
+#include "vynconnect/VynConnect.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Peers/ProofServer/ProofServer.h"
@@ -26,12 +29,16 @@
 #include <boost/make_shared.hpp>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <optional>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -376,6 +383,116 @@ TEST_F(InlineDialogTest, AProofServerThatDoesNotAnswerIsShownAsWaitedForUntilThe
                                           {"%1", silent.name()}, "")},
                   std::string()));
     EXPECT_EQ(dialog.statusLabel()->text(), tr("RECALIBRATION ERROR."));
+    dialog.reject();
+}
+
+// Calls back as each message box comes up, before anything answers it.
+class ShownBoxes : public QObject
+{
+public:
+    explicit ShownBoxes(std::function<void()> shown) : m_shown(std::move(shown)) { qApp->installEventFilter(this); }
+    ~ShownBoxes() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+            m_shown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
+// The proof server stops answering (SIGSTOP) while the chart's job waits
+// on it: the job times out once the connection check finds the server
+// silent, and the box tells the user so with the temporary workflow already
+// let go, asking that server nothing more.
+TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServerAgain)
+{
+    const std::string user = "inline-test", digest = "00112233445566778899aabbccddeeff";
+    EnvironmentValue loginUser("KRN_LOGIN_USER", user), loginDigest("KRN_LOGIN_DIGEST", digest),
+        platform("ZQ_PLATFORM_ROOT", (m_dir / "platform").string()), replyTimeout("COMPANEL_TIMEOUT_MS", "1000");
+    ProofingTest::StoppableServer stoppable(user.c_str(), digest.c_str());
+    ASSERT_FALSE(stoppable.name.empty());
+    struct Continue
+    {
+        pid_t pid;
+        ~Continue() { kill(pid, SIGCONT); }
+    } continueAtTheEnd{stoppable.pid};
+    auto* log = new ProofingTest::Recorder;
+    FaultJournal::ErrorLogger::install(log);
+    struct Ends
+    {
+        ~Ends()
+        {
+            VynJob::waitForThreads(std::chrono::seconds(60));
+            VynJob::setSleeper({});
+            VynConnectControl::destroy();
+            FaultJournal::ErrorLogger::install(nullptr);
+        }
+    } ends;
+    // The watchdog's own seconds pass at once, once the server is stopped.
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    VynJob::setSleeper([stopped](std::chrono::milliseconds) {
+        for (int i = 0; i < 60000 && !*stopped; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    ASSERT_TRUE(VynConnectControl::create(stoppable.name));
+    auto serverConnection = boost::make_shared<SilentServerConnection>();
+    serverConnection->server = stoppable.name;
+    InlineCheckAndRecalibrateDialog dialog(
+        nullptr, boost::shared_ptr<ProoferModel>(new ProoferModel(serverConnection, "Sim Proofer 24")), false);
+    const std::string left = "is left for the clean-up.\n";
+    const auto workflowLeft = [&] {
+        for (const auto& line : log->infos())
+            if (line.size() >= left.size() && line.compare(line.size() - left.size(), left.size(), left) == 0)
+                return true;
+        return false;
+    };
+    // What the log held when the box came up.
+    int boxes = 0;
+    bool leftBeforeTheBox = false;
+    ShownBoxes shown([&] {
+        if (boxes++ == 0)
+            leftBeforeTheBox = workflowLeft();
+    });
+    dialog.startRecalibration();
+    // Submitted: the job is on the server, started, and reports nothing.
+    const std::string created = "VynWorkflow - Job ";
+    const bool submitted = waitUntil(
+        [&] {
+            for (const auto& line : log->infos())
+                if (line.rfind(created, 0) == 0 && line.find(" created on ") != std::string::npos) {
+                    const int id = std::atoi(line.c_str() + created.size());
+                    const auto job = VynConnectModel::instance().findJob(id, stoppable.name);
+                    if (job && job->state() == VynJob::Submitted
+                        && VynConnect_getJobState(id, stoppable.name.c_str()) == 0)
+                        return true;
+                }
+            return false;
+        },
+        60000);
+    if (submitted) {
+        // Stopped once waitpid says so: kill only queues the signal.
+        int status = 0;
+        kill(stoppable.pid, SIGSTOP);
+        waitpid(stoppable.pid, &status, WUNTRACED);
+    }
+    *stopped = true;
+    ASSERT_TRUE(submitted) << dialog.statusLabel()->text().toStdString();
+    waitUntil([&] { return !m_messages.empty(); }, 120000);
+    waitIdle(dialog);
+    EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::Error));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0],
+              translateReplacingToQString(
+                  "RECALIBRATION ERROR: %1",
+                  {"%1", localizeReplace1("THE CONNECTION TO THE PROOF SERVER %1 WAS LOST.", {"%1", stoppable.name}, "")
+                             + " " + localizeKey("CLOSE THE WINDOW AND START THE CHECK AGAIN.")},
+                  std::string()));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(leftBeforeTheBox);
+    EXPECT_TRUE(workflowLeft());
     dialog.reject();
 }
 

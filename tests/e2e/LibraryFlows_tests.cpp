@@ -2263,6 +2263,10 @@ TEST_F(LibraryFlows, AResumedAutomaticCycleAfterAManualOneStartsFromTheValuesTyp
     EXPECT_EQ(resumed.result, 0);
     EXPECT_EQ(resumed.classesVisited().back(), "RSCSummaryPage");
     EXPECT_GE(resumed.visits("RSCPrintTargetPage"), 1);
+    // The resumed task goes on in the cycle it was quit in, the second.
+    ASSERT_FALSE(resumed.pages.empty());
+    EXPECT_EQ(resumed.pages[0].className, "RSCChooseNumberOfChartPagesPage");
+    EXPECT_EQ(resumed.pages[0].title.toStdString().rfind("Cycle 2: ", 0), 0u) << resumed.pages[0].title.toStdString();
     ASSERT_NO_FATAL_FAILURE(expectTheTypedRecipeStartsTheTestCharts(err, home.path(), "manual, quit, resumed"));
 }
 
