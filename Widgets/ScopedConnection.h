@@ -1,6 +1,6 @@
 // The owner object that ends a connection when it goes away, a Qt one or a
 // boost::signals2 one:
-// m_connection = makeScopedQtConnection(QObject::connect(button, &QAbstractButton::clicked, [this] { onClicked(); }));
+// m_connection = makeScopedQtConnection(sigfwd::connect(button, &QAbstractButton::clicked, [this] { onClicked(); }));
 #pragma once
 
 #include <QObject>
