@@ -2,6 +2,7 @@
 #include "AppServices/PostToGuiThread.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/SignalForwarding.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -42,9 +43,10 @@ PostToGuiThread::PostToGuiThread()
     if (QCoreApplication* app = QCoreApplication::instance())
         moveToThread(app->thread());
     qRegisterMetaType<VoidFunctionPtr>("VoidFunctionPtr");
-    connect(this, &PostToGuiThread::_signalPosted, this, &PostToGuiThread::_onSignalPosted, Qt::QueuedConnection);
-    connect(this, &PostToGuiThread::_signalPostedBlocking, this, &PostToGuiThread::_onSignalPostedBlocking,
-            Qt::BlockingQueuedConnection);
+    sigfwd::connect(this, &PostToGuiThread::_signalPosted, this, &PostToGuiThread::_onSignalPosted,
+                    Qt::QueuedConnection);
+    sigfwd::connect(this, &PostToGuiThread::_signalPostedBlocking, this, &PostToGuiThread::_onSignalPostedBlocking,
+                    Qt::BlockingQueuedConnection);
 }
 
 void PostToGuiThread::post(VoidFunctionPtr function, bool blocking)

@@ -4,6 +4,7 @@
 #include "AppServices/SingleInstance.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/SignalForwarding.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -184,7 +185,7 @@ UniqueWindow::UniqueWindow(const QString& title) : m_server(new QLocalServer(thi
     QLocalServer::removeServer(name);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     m_server->listen(name);
-    connect(m_server, &QLocalServer::newConnection, this, &UniqueWindow::onNewConnection);
+    sigfwd::connect(m_server, &QLocalServer::newConnection, this, &UniqueWindow::onNewConnection);
 }
 
 UniqueWindow::~UniqueWindow() { m_server->close(); }
@@ -216,8 +217,8 @@ void UniqueWindow::onNewConnection()
             socket->deleteLater();
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        sigfwd::connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        sigfwd::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0)
             onReadyRead(socket);
     }

@@ -3,6 +3,7 @@
 // state when the controller stops handling them.
 #include "Controller/ActionBroker.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ActionLock.h"
 #include "Widgets/ScopedConnection.h"
 
@@ -45,7 +46,7 @@ ActionLock* ActionBroker::connectAction(QAction* action, Signal signal, const Fu
     if (!action)
         return nullptr;
     boost::shared_ptr<ActionLock> lock = ActionLock::acquire(action);
-    add(QObject::connect(action, signal, function));
+    add(sigfwd::connect(action, signal, function));
     m_connected.push_back(action);
     action->setEnabled(true);
     if (!lock)

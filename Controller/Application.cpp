@@ -5,6 +5,7 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/NumberLocale.h"
+#include "AppServices/SignalForwarding.h"
 #include "Controller/Actions.h"
 #include "Controller/ApplicationInitializer.h"
 #include "Controller/PressSimulatorWindow.h"
@@ -163,13 +164,13 @@ Application::Application(int& argc, char** argv, bool* alreadyRunning, int forwa
         [this](QWidget* window) { removeWindowActions(window); });
     installUseInlineQuestion();
 
-    connect(this, &Application::_signalShowCriticalAlert, this, &Application::onShowCriticalAlert,
-            Qt::BlockingQueuedConnection);
-    connect(this, &Application::_signalShowWarningAlert, this, &Application::onShowWarningAlert,
-            Qt::BlockingQueuedConnection);
-    m_focusConnection = connect(this, &QApplication::focusChanged, this, &Application::onFocusChanged);
-    connect(m_openTimer, &QTimer::timeout, this, &Application::onOpenTimer);
-    connect(this, &Application::_messageFromUniqueWindow, this, &Application::onOpenRequest);
+    sigfwd::connect(this, &Application::_signalShowCriticalAlert, this, &Application::onShowCriticalAlert,
+                    Qt::BlockingQueuedConnection);
+    sigfwd::connect(this, &Application::_signalShowWarningAlert, this, &Application::onShowWarningAlert,
+                    Qt::BlockingQueuedConnection);
+    m_focusConnection = sigfwd::connect(this, &QApplication::focusChanged, this, &Application::onFocusChanged);
+    sigfwd::connect(m_openTimer, &QTimer::timeout, this, &Application::onOpenTimer);
+    sigfwd::connect(this, &Application::_messageFromUniqueWindow, this, &Application::onOpenRequest);
 }
 
 Application::~Application()
@@ -433,7 +434,7 @@ void Application::bindCopyAndPaste(MainWindow* window, ColorObjectStore* store, 
                              && store->acceptsObjects(objects);
         m_binding->pasteLock->setEnabled(enabled);
         if (enabled)
-            m_binding->connections.push_back(connect(paste, &QAction::triggered, this, [store, stillBound] {
+            m_binding->connections.push_back(sigfwd::connect(paste, &QAction::triggered, this, [store, stillBound] {
                 if (stillBound())
                     store->pasteObjects(ColorObjectClipboard::instance()->objects());
             }));
@@ -442,12 +443,13 @@ void Application::bindCopyAndPaste(MainWindow* window, ColorObjectStore* store, 
         const bool enabled = store->canCopyNow() && !store->objectsToCopy().empty();
         m_binding->copyLock->setEnabled(enabled);
         if (enabled)
-            m_binding->connections.push_back(connect(copy, &QAction::triggered, this, [this, store, stillBound] {
-                if (!stillBound())
-                    return;
-                ColorObjectClipboard::instance()->setObjects(store->objectsToCopy());
-                bindCopyAndPaste(activeMainWindow(), m_currentStore, m_currentStoreWidget);
-            }));
+            m_binding->connections.push_back(
+                sigfwd::connect(copy, &QAction::triggered, this, [this, store, stillBound] {
+                    if (!stillBound())
+                        return;
+                    ColorObjectClipboard::instance()->setObjects(store->objectsToCopy());
+                    bindCopyAndPaste(activeMainWindow(), m_currentStore, m_currentStoreWidget);
+                }));
     }
 }
 
@@ -626,7 +628,7 @@ void Application::addWindowAction(QWidget* window, QAction* action, int commandI
     action->setCheckable(true);
     m_windowActionGroup->addAction(action);
     m_actionConnections[window].push_back(
-        connect(action, &QAction::triggered, this, [window] { bringWindowToFront(window, false); }));
+        sigfwd::connect(action, &QAction::triggered, this, [window] { bringWindowToFront(window, false); }));
     Q_EMIT windowsChanged();
 }
 

@@ -7,6 +7,7 @@
 #include "Controller/PreferencesPaneWidgets.h"
 
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/TaskaraPreferences.h"
 #include "View/TranslatedTexts.h"
@@ -93,12 +94,12 @@ ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* di
     layout->addWidget(m_restartWarning);
     layout->addStretch();
 
-    connect(m_remoteEdit, &QLineEdit::editingFinished, this, [this] { onRemoteComputerEdited(); });
+    sigfwd::connect(m_remoteEdit, &QLineEdit::editingFinished, this, [this] { onRemoteComputerEdited(); });
     makeLinksKeyboardAccessible(m_selectLink);
-    connect(m_selectLink, &QLabel::linkActivated, this, [this](const QString&) { showServersPane(); });
+    sigfwd::connect(m_selectLink, &QLabel::linkActivated, this, [this](const QString&) { showServersPane(); });
     for (QRadioButton* r : {m_serverRadio, m_remoteRadio, m_localRadio})
-        connect(r, &QRadioButton::toggled, this, [this](bool) { updatePaths(); });
-    connect(m_checkButton, &QPushButton::clicked, this, [this] { checkRemoteComputer(); });
+        sigfwd::connect(r, &QRadioButton::toggled, this, [this](bool) { updatePaths(); });
+    sigfwd::connect(m_checkButton, &QPushButton::clicked, this, [this] { checkRemoteComputer(); });
 }
 
 ColorSettingsPreferencesPane::~ColorSettingsPreferencesPane() = default;

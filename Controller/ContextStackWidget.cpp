@@ -2,6 +2,7 @@
 // stack, the links back, and the clickable active context.
 #include "Controller/ContextStackWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Controller/ContextArea.h"
 #include "Controller/ContextController.h"
 #include "View/TranslatedTexts.h"
@@ -120,7 +121,7 @@ void ContextStackWidget::setContextStack(const std::vector<ContextController*>& 
         auto* link = new ContextWidget(this, context->title());
         m_links.push_back(link);
         m_layout->addWidget(link);
-        m_linkConnections.push_back(makeScopedQtConnection(QObject::connect(
+        m_linkConnections.push_back(makeScopedQtConnection(sigfwd::connect(
             link->link(), &QLabel::linkActivated, [this, context] { Q_EMIT contextClicked(context); })));
     }
     for (QWidget* w : tail)

@@ -3,6 +3,7 @@
 #include "Controller/ExplorerController.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/SignalForwarding.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
@@ -115,18 +116,18 @@ void ExplorerController::setItemView(QAbstractItemView* view)
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     if (QItemSelectionModel* selection = view->selectionModel())
         m_selectionConnection =
-            connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { onSelectionChanged(); });
-    m_doubleClickConnection = connect(view, &QAbstractItemView::doubleClicked, this,
-                                      [this](const QModelIndex& index) { onDoubleClicked(index); });
-    m_contextMenuConnection = connect(view, &QWidget::customContextMenuRequested, this,
-                                      [this](const QPoint& position) { onContextMenuRequested(position); });
+            sigfwd::connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { onSelectionChanged(); });
+    m_doubleClickConnection = sigfwd::connect(view, &QAbstractItemView::doubleClicked, this,
+                                              [this](const QModelIndex& index) { onDoubleClicked(index); });
+    m_contextMenuConnection = sigfwd::connect(view, &QWidget::customContextMenuRequested, this,
+                                              [this](const QPoint& position) { onContextMenuRequested(position); });
     const QPointer<ExplorerController> self(this);
     m_keyboardMenu = openContextMenuByKeyboard(view, [self](const QPoint& global) {
         if (self)
             self->showContextMenuAt(global);
     });
     // The derived explorer's widgets own the view: never keep a dead one.
-    m_viewDestroyedConnection = connect(view, &QObject::destroyed, this, [this] {
+    m_viewDestroyedConnection = sigfwd::connect(view, &QObject::destroyed, this, [this] {
         dropItemViewConnections();
         m_itemView = nullptr;
     });

@@ -8,6 +8,7 @@
 #include "AppServices/SystemFontList.h"
 
 #include "AppServices/LoggingFolder.h"
+#include "AppServices/SignalForwarding.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/ProfileModel.h"
@@ -302,7 +303,7 @@ public:
         row->addWidget(browse);
         layout->addLayout(row);
         layout->addStretch();
-        connect(browse, &QPushButton::clicked, this, [this] { browseInkBooks(); });
+        sigfwd::connect(browse, &QPushButton::clicked, this, [this] { browseInkBooks(); });
     }
     void browseInkBooks()
     {
@@ -445,10 +446,10 @@ GeneralPreferencesPane::GeneralPreferencesPane(PreferencesDialog* dialog)
     QItemSelectionModel* selection = m_sideList->itemView()->selectionModel();
     selection->select(m_sideList->itemView()->model()->index(0, 0),
                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    connect(selection, &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                onSelectionChanged(selected, deselected);
-            });
+    sigfwd::connect(selection, &QItemSelectionModel::selectionChanged, this,
+                    [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                        onSelectionChanged(selected, deselected);
+                    });
 }
 
 GeneralPreferencesPane::~GeneralPreferencesPane() = default;

@@ -1,6 +1,7 @@
 // Navigator area, navigator view and selected-object area.
 #include "Controller/NavigatorArea.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Controller/LibraryController.h"
 #include "Controller/WindowController.h"
 #include "Models/LibrarySelectionModels.h"
@@ -77,7 +78,8 @@ int NavigatorArea::addView(QWidget* view)
 {
     for (SourceListView* list : sourceListsIn(view))
         if (QItemSelectionModel* selection = list->itemView()->selectionModel())
-            connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { keepSelectedRowVisible(); });
+            sigfwd::connect(selection, &QItemSelectionModel::selectionChanged, this,
+                            [this] { keepSelectedRowVisible(); });
     return m_navigatorStack->addWidget(view);
 }
 

@@ -8,6 +8,7 @@
 #include "Controller/TaskaraControl.h"
 #include "Controller/VynConnectControl.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Preferences/ProofServerPreferences.h"
 #include "Preferences/TaskaraPreferences.h"
 #include "View/ProgressDialog.h"
@@ -88,10 +89,10 @@ TaskaraTab::TaskaraTab(QWidget* parent)
     form->addRow(translateToQString("PASSWORD:"), m_password);
     form->addRow(translateToQString("STATUS:"), m_status);
     form->addRow(QString(), m_check);
-    connect(m_check, &QPushButton::clicked, this, [this] { checkConnection(); });
-    connect(m_server, &QLineEdit::textEdited, this, [this](const QString& t) { onServerEdited(t); });
-    connect(m_user, &QLineEdit::textEdited, this, [this](const QString& t) { onUserNameEdited(t); });
-    connect(m_password, &QLineEdit::textEdited, this, [this](const QString& t) { onPasswordEdited(t); });
+    sigfwd::connect(m_check, &QPushButton::clicked, this, [this] { checkConnection(); });
+    sigfwd::connect(m_server, &QLineEdit::textEdited, this, [this](const QString& t) { onServerEdited(t); });
+    sigfwd::connect(m_user, &QLineEdit::textEdited, this, [this](const QString& t) { onUserNameEdited(t); });
+    sigfwd::connect(m_password, &QLineEdit::textEdited, this, [this](const QString& t) { onPasswordEdited(t); });
 }
 
 TaskaraTab::~TaskaraTab() = default;
@@ -205,12 +206,12 @@ ProofTab::ProofTab(QWidget* parent)
     layout->addLayout(grid);
     layout->addStretch();
 
-    connect(m_remoteEdit, &QLineEdit::editingFinished, this, [this] { onRemoteEditingFinished(); });
-    connect(m_remoteEdit, &QLineEdit::textEdited, this, [this](const QString& t) { onRemoteEdited(t); });
-    connect(m_local, &QRadioButton::toggled, this, [this](bool on) { onLocalToggled(on); });
-    connect(m_remote, &QRadioButton::toggled, this, [this](bool on) { onRemoteToggled(on); });
-    connect(m_none, &QRadioButton::toggled, this, [this](bool on) { onNoneToggled(on); });
-    connect(m_check, &QPushButton::clicked, this, [this] { checkConnection(); });
+    sigfwd::connect(m_remoteEdit, &QLineEdit::editingFinished, this, [this] { onRemoteEditingFinished(); });
+    sigfwd::connect(m_remoteEdit, &QLineEdit::textEdited, this, [this](const QString& t) { onRemoteEdited(t); });
+    sigfwd::connect(m_local, &QRadioButton::toggled, this, [this](bool on) { onLocalToggled(on); });
+    sigfwd::connect(m_remote, &QRadioButton::toggled, this, [this](bool on) { onRemoteToggled(on); });
+    sigfwd::connect(m_none, &QRadioButton::toggled, this, [this](bool on) { onNoneToggled(on); });
+    sigfwd::connect(m_check, &QPushButton::clicked, this, [this] { checkConnection(); });
 }
 
 ProofTab::~ProofTab() = default;

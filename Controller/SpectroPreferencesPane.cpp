@@ -7,6 +7,7 @@
 #include "Controller/PreferencesPaneWidgets.h"
 #include "Controller/SpectroControl.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/ColorObjectDatabaseModel.h"
@@ -107,7 +108,7 @@ SpectroPreferencesPane::SpectroPreferencesPane(PreferencesDialog* dialog)
     layout->addWidget(m_inlineSection);
     layout->addStretch();
 
-    connect(m_dummy, &QCheckBox::toggled, this, [this](bool on) { onDummyToggled(on); });
+    sigfwd::connect(m_dummy, &QCheckBox::toggled, this, [this](bool on) { onDummyToggled(on); });
 }
 
 SpectroPreferencesPane::~SpectroPreferencesPane() = default;

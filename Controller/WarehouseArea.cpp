@@ -6,6 +6,7 @@
 
 #include "Controller/WindowController.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ViewHelpers.h"
 #include "View/ViewMetrics.h"
 #include "View/WarehouseSelector.h"
@@ -88,7 +89,7 @@ WarehouseView::WarehouseView(WarehouseArea* area, WindowController* windowContro
     if (m_selector)
         layout->addWidget(m_selector->widget());
 
-    connect(m_tabBar, &QTabBar::currentChanged, this, &WarehouseView::onTabChanged);
+    sigfwd::connect(m_tabBar, &QTabBar::currentChanged, this, &WarehouseView::onTabChanged);
     if (context)
         m_contentsConnection =
             context->changed.connect([this](ColorObjectContextModel& changed) { onContextContentsChanged(changed); });

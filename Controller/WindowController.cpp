@@ -3,6 +3,7 @@
 #include "Controller/WindowController.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/SignalForwarding.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/Actions.h"
 #include "Controller/Application.h"
@@ -77,8 +78,8 @@ WindowController::WindowController(QObject* application, int windowIndex)
     m_mainWindow->setupActions(mainWindowLayout());
     m_contextModelConnection = makeScopedConnection(
         m_contextModel->changed.connect([this](ColorObjectContextModel& model) { onContextModelChanged(model); }));
-    QObject::connect(contextArea()->titleArea()->stackWidget(), &ContextStackWidget::contextClicked, this,
-                     &WindowController::activateContext);
+    sigfwd::connect(contextArea()->titleArea()->stackWidget(), &ContextStackWidget::contextClicked, this,
+                    &WindowController::activateContext);
     emitContentsChanged();
     m_library->setSection(m_library->currentSectionNumber());
     m_warehouseWanted = false;
@@ -163,7 +164,7 @@ void WindowController::createActions(Actions* actions)
                 }
             };
             embolden();
-            QObject::connect(action, &QAction::changed, action, embolden);
+            sigfwd::connect(action, &QAction::changed, action, embolden);
         } else {
             action = new QAction(translateToQString(ActionId::textKey(spec.id)), actions);
             if (spec.iconPath)
@@ -452,7 +453,7 @@ boost::shared_ptr<ScopedConnection> WindowController::connectWindowListChanged(s
         return {};
     // A change reported from another thread runs on the application's thread.
     return makeScopedQtConnection(
-        QObject::connect(application, &Application::windowsChanged, application, std::move(onChange)));
+        sigfwd::connect(application, &Application::windowsChanged, application, std::move(onChange)));
 }
 
 QString WindowController::pressSimulatorProgram()

@@ -5,6 +5,7 @@
 #include "DigitalPresses/RSCOpenWizard.h"
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
@@ -119,7 +120,7 @@ void ConfigurationActions::setProfile(const Configuration& configuration)
         return;
     QObject::disconnect(m_chooseProfileFinished);
     m_chooseProfileFinished =
-        QObject::connect(dialog, &QDialog::finished, &m_explorer, [this](int) { onChooseProfileDialogFinished(); });
+        sigfwd::connect(dialog, &QDialog::finished, &m_explorer, [this](int) { onChooseProfileDialogFinished(); });
 }
 
 void ConfigurationActions::onChooseProfileDialogFinished()

@@ -3,6 +3,7 @@
 #include "DigitalPresses/DPCCreateStrategyPage.h"
 
 #include "AppServices/InkSetNames.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextUtilities.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/InkSets.h"
@@ -245,7 +246,8 @@ CreateStrategyPageListWidget::CreateStrategyPageListWidget(const boost::shared_p
         m_actionButton->clicked.connect([this](int segment) { onActionButtonClicked(segment); }));
     m_connections.emplace_back(m_view->pressed.connect(
         [this](const QModelIndex& index, QMouseEvent* event) { onIndexPressed(index, event); }));
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { onSelectionChanged(); });
+    sigfwd::connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    [this] { onSelectionChanged(); });
     m_menuRunner = [](PopupMenu* menu, const QPoint& at) { menu->exec(at); };
 }
 
@@ -295,8 +297,8 @@ void CreateStrategyPageListWidget::onIndexPressed(const QModelIndex& index, QMou
             action->setCheckable(true);
             action->setChecked(true);
         }
-        m_menuConnections.push_back(
-            connect(action, &QAction::triggered, this, [this, target, inkSet] { onInkSetChosen(target, inkSet); }));
+        m_menuConnections.push_back(sigfwd::connect(action, &QAction::triggered, this,
+                                                    [this, target, inkSet] { onInkSetChosen(target, inkSet); }));
     }
     m_menuRunner(m_menu, at);
 }
@@ -370,7 +372,7 @@ CreateStrategyPage::CreateStrategyPage(const DPCWizardDataPtr& data) : DPCWizard
     layout->addSpacing(12);
     layout->addStretch();
 
-    connect(m_create, &QCheckBox::stateChanged, this, [this](int state) { onCreateStrategiesToggled(state); });
+    sigfwd::connect(m_create, &QCheckBox::stateChanged, this, [this](int state) { onCreateStrategiesToggled(state); });
     m_addConnection = m_list->addRequested.connect([this] { addStrategy(); });
 }
 

@@ -16,6 +16,7 @@
 
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
@@ -123,7 +124,7 @@ DigitalPressCalibrateWizard::DigitalPressCalibrateWizard(
         setWindowTitle(translateToQString("MEASURE PROFILE"));
     }
     setOption(QWizard::NoBackButtonOnLastPage, true);
-    connect(this, &QWizard::currentIdChanged, this, [this](int id) { onCurrentIdChanged(id); });
+    sigfwd::connect(this, &QWizard::currentIdChanged, this, [this](int id) { onCurrentIdChanged(id); });
 }
 
 DigitalPressCalibrateWizard::~DigitalPressCalibrateWizard() = default;
@@ -244,7 +245,7 @@ void DigitalPressCalibrateWizard::setQuitLaterButtonVisible(bool visible)
     QAbstractButton* quit = button(QWizard::WizardButton(customButtonId(1)));
     quit->setObjectName(QStringLiteral("QUIT NOW AND CONTINUE LATER"));
     m_quitLaterConnection =
-        makeScopedQtConnection(QObject::connect(quit, &QAbstractButton::clicked, [this] { quitLater(); }));
+        makeScopedQtConnection(sigfwd::connect(quit, &QAbstractButton::clicked, [this] { quitLater(); }));
 }
 
 void DigitalPressCalibrateWizard::cancelWizard()

@@ -4,6 +4,7 @@
 #include "DigitalPresses/UnfinishedPressTasks.h"
 #include "DigitalPresses/UnfinishedTaskIcon.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "IncompleteWork/IncompleteProfileRecord.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
@@ -141,7 +142,7 @@ DigitalPressIconWidget::DigitalPressIconWidget(QWidget* parent, DigitalPressIcon
     layout->setSpacing(0);
     layout->addStretch();
     layout->addWidget(m_button, 0, Qt::AlignHCenter);
-    connect(m_button, &QPushButton::clicked, this, [this] {
+    sigfwd::connect(m_button, &QPushButton::clicked, this, [this] {
         if (m_card)
             m_card->notifyDelegate(m_mode);
     });
@@ -287,11 +288,11 @@ DigitalPressParamsWidget::DigitalPressParamsWidget(QWidget* parent, DigitalPress
     form->addRow(separatorLine(this));
     form->addRow(rowLabel(nullptr, false), m_lastLine);
 
-    connect(m_configurationLink, &QLabel::linkActivated, this, [this] {
+    sigfwd::connect(m_configurationLink, &QLabel::linkActivated, this, [this] {
         if (m_card)
             m_card->notifyDelegate(PressCardSelectCurrentConfiguration);
     });
-    connect(m_printSettingsLink, &QLabel::linkActivated, this, [this] { editPrintSettings(); });
+    sigfwd::connect(m_printSettingsLink, &QLabel::linkActivated, this, [this] { editPrintSettings(); });
 }
 
 DigitalPressParamsWidget::~DigitalPressParamsWidget() = default;

@@ -1,5 +1,6 @@
 #include "DigitalPresses/DigitalPressRefineSpotColorsWizard.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "DigitalPresses/InlineMeasurementSessions.h"
 #include "DigitalPresses/RSCIterationResultPage.h"
 #include "DigitalPresses/RSCAutomaticMethodPages.h"
@@ -102,7 +103,7 @@ DigitalPressRefineSpotColorsWizard::DigitalPressRefineSpotColorsWizard(
     m_connections.push_back(boost::make_shared<ScopedConnection>(
         m_wizardData->chartFileChanged.connect([this](const std::string& path) { onChartFileChanged(path); })));
     m_connections.push_back(boost::make_shared<ScopedConnection>(
-        QObject::connect(this, &QWizard::currentIdChanged, [this](int id) { onPageChanged(id); })));
+        sigfwd::connect(this, &QWizard::currentIdChanged, [this](int id) { onPageChanged(id); })));
 }
 
 DigitalPressRefineSpotColorsWizard::~DigitalPressRefineSpotColorsWizard()
@@ -205,7 +206,7 @@ void DigitalPressRefineSpotColorsWizard::showQuitLaterButton(bool show, int stag
     setCustomButtonText(1, text.isEmpty() ? translateToQString("QUIT NOW AND CONTINUE LATER") : text);
     if (QAbstractButton* button = quitLaterButton())
         m_quitLaterConnection = boost::make_shared<ScopedConnection>(
-            QObject::connect(button, &QAbstractButton::clicked, [this] { onQuitLaterClicked(); }));
+            sigfwd::connect(button, &QAbstractButton::clicked, [this] { onQuitLaterClicked(); }));
 }
 
 void DigitalPressRefineSpotColorsWizard::onQuitLaterClicked()

@@ -7,6 +7,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/ProcessHandles.h"
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/UiExtrasShared/BusyIndicator.h"
@@ -85,9 +86,9 @@ DigitalPressSimulatorDialog::DigitalPressSimulatorDialog(QWidget* parent)
     m_busy->hide();
     layout->addWidget(m_busy);
     layout->addWidget(m_message);
-    connect(m_measure, &QPushButton::clicked, this, [this] { answer(Measure); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { answer(Cancel); });
-    connect(m_error, &QPushButton::clicked, this, [this] { answer(Error); });
+    sigfwd::connect(m_measure, &QPushButton::clicked, this, [this] { answer(Measure); });
+    sigfwd::connect(m_cancel, &QPushButton::clicked, this, [this] { answer(Cancel); });
+    sigfwd::connect(m_error, &QPushButton::clicked, this, [this] { answer(Error); });
     m_message->setMessage(translateToQString("SELECT A FILE AND THEN CHOOSE AN ACTION TO PERFORM"));
 }
 

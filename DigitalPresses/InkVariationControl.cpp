@@ -1,5 +1,6 @@
 #include "DigitalPresses/InkVariationControl.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
 #include "Models/VariationChartSettings.h"
@@ -51,7 +52,7 @@ ChannelSelectorPopup::ChannelSelectorPopup(QWidget* parent, VariationChartSettin
     : QComboBox(parent), m_model(model), m_axis(axis)
 {
     addItem(translateToQString("<NONE>"));
-    QObject::connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
+    sigfwd::connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
         if (m_emitting)
             channelSelected(channel());
     });
@@ -212,7 +213,7 @@ InkVariationControl::InkVariationControl(QWidget* editor, VariationChartSettings
             updateStepCounts();
         }));
     }
-    QObject::connect(m_startAt, &QDoubleSpinBox::valueChanged, this, [this](double) {
+    sigfwd::connect(m_startAt, &QDoubleSpinBox::valueChanged, this, [this](double) {
         updateStepCounts();
         changed();
     });
@@ -223,12 +224,12 @@ InkVariationControl::InkVariationControl(QWidget* editor, VariationChartSettings
         changed();
         channelChanged(channel);
     });
-    QObject::connect(m_step, &QComboBox::currentIndexChanged, this, [this](int) {
+    sigfwd::connect(m_step, &QComboBox::currentIndexChanged, this, [this](int) {
         updateStepCounts();
         changed();
     });
-    QObject::connect(m_up, &QComboBox::currentIndexChanged, this, [this](int) { changed(); });
-    QObject::connect(m_down, &QComboBox::currentIndexChanged, this, [this](int) { changed(); });
+    sigfwd::connect(m_up, &QComboBox::currentIndexChanged, this, [this](int) { changed(); });
+    sigfwd::connect(m_down, &QComboBox::currentIndexChanged, this, [this](int) { changed(); });
     updateStepCounts();
 }
 

@@ -4,6 +4,7 @@
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
 #include "View/ProgressDialog.h"
@@ -60,8 +61,8 @@ ManualRefineSpotColorsDialog::ManualRefineSpotColorsDialog(const boost::shared_p
     m_conversionWidget = new ManualRefineSpotConversionWidget(m_summary);
     m_summary->setConversionWidget(m_conversionWidget);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, [this] { accept(); });
-    connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, [this] { reject(); });
+    sigfwd::connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, [this] { accept(); });
+    sigfwd::connect(buttons->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this, [this] { reject(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addSpacing(12);

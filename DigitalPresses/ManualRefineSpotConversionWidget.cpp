@@ -2,6 +2,7 @@
 
 #include "DigitalPresses/RSCSpotConversions.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/InkModel.h"
@@ -71,7 +72,7 @@ QWidget* deltaEColumn(QWidget* parent, QLabel* caption, QLabel* value, LabValueW
 BlinkingSpotConversionListView::BlinkingSpotConversionListView(QWidget* parent)
     : ColorObjectListView(parent), m_timer(new QTimer(this))
 {
-    QObject::connect(m_timer, &QTimer::timeout, this, [this] { blink(); });
+    sigfwd::connect(m_timer, &QTimer::timeout, this, [this] { blink(); });
 }
 
 BlinkingSpotConversionListView::~BlinkingSpotConversionListView() = default;
@@ -218,13 +219,13 @@ ManualRefineSpotConversionWidget::ManualRefineSpotConversionWidget(QWidget* pare
     // The table selects nothing, so a click on the cell already current (the
     // one just left by Tab) changes nothing the view would edit on: it opens
     // the cell's editor here.
-    QObject::connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    sigfwd::connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         // The view edits nothing while an editor is open.
         if (index.isValid() && (index.flags() & Qt::ItemIsEditable))
             m_view->edit(index);
     });
-    QObject::connect(m_resetToOriginal, &QPushButton::clicked, this, [this] { onResetToOriginalClicked(); });
-    QObject::connect(m_resetToPrevious, &QPushButton::clicked, this, [this] { onResetToPreviousClicked(); });
+    sigfwd::connect(m_resetToOriginal, &QPushButton::clicked, this, [this] { onResetToOriginalClicked(); });
+    sigfwd::connect(m_resetToPrevious, &QPushButton::clicked, this, [this] { onResetToPreviousClicked(); });
 }
 
 ManualRefineSpotConversionWidget::~ManualRefineSpotConversionWidget()

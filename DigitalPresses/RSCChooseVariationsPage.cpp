@@ -6,6 +6,7 @@
 #include "DigitalPresses/RSCVariationsView.h"
 #include "DigitalPresses/VariationChartSettingsEditor.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "IncompleteWork/RefineSpotColorsPage.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/DigitalPressCalibrationModel.h"
@@ -165,10 +166,10 @@ RSCChooseVariationsPage::RSCChooseVariationsPage(RSCRun* run, int fixedNextId, i
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_connections.push_back(
-        makeScopedQtConnection(QObject::connect(m_timer, &QTimer::timeout, [this] { updateChart(); })));
+        makeScopedQtConnection(sigfwd::connect(m_timer, &QTimer::timeout, [this] { updateChart(); })));
     m_connections.push_back(makeScopedConnection(m_editor->changed.connect([this] { scheduleUpdate(-1); })));
     m_connections.push_back(makeScopedQtConnection(
-        QObject::connect(m_spinBox, &QSpinBox::valueChanged, [this](int value) { onPreviewPageChanged(value); })));
+        sigfwd::connect(m_spinBox, &QSpinBox::valueChanged, [this](int value) { onPreviewPageChanged(value); })));
 }
 
 RSCChooseVariationsPage::~RSCChooseVariationsPage() { m_connections.clear(); }

@@ -5,6 +5,7 @@
 #include "DigitalPresses/RSCSpotConversions.h"
 #include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
@@ -178,9 +179,9 @@ MeasureSampleSpotConversionWidget::MeasureSampleSpotConversionWidget(QWidget* pa
     layout->addLayout(buttons);
     layout->addStretch();
 
-    QObject::connect(m_measure, &QPushButton::clicked, this, [this] { onRemeasureClicked(); });
-    QObject::connect(m_resetToOriginal, &QPushButton::clicked, this, [this] { onResetToOriginalClicked(); });
-    QObject::connect(m_resetToPrevious, &QPushButton::clicked, this, [this] { onResetToPreviousClicked(); });
+    sigfwd::connect(m_measure, &QPushButton::clicked, this, [this] { onRemeasureClicked(); });
+    sigfwd::connect(m_resetToOriginal, &QPushButton::clicked, this, [this] { onResetToOriginalClicked(); });
+    sigfwd::connect(m_resetToPrevious, &QPushButton::clicked, this, [this] { onResetToPreviousClicked(); });
 }
 
 void MeasureSampleSpotConversionWidget::setSpotConversion(const boost::shared_ptr<InkRefinementModel>& conversion)
@@ -452,7 +453,7 @@ void RSCMeasureSampleSummaryPage::initializePage()
     m_finishConnection.reset();
     if (QAbstractButton* finish = finishButton())
         m_finishConnection =
-            makeScopedQtConnection(QObject::connect(finish, &QAbstractButton::clicked, [this] { onFinishClicked(); }));
+            makeScopedQtConnection(sigfwd::connect(finish, &QAbstractButton::clicked, [this] { onFinishClicked(); }));
 }
 
 void RSCMeasureSampleSummaryPage::endFinish()

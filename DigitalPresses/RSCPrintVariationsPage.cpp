@@ -10,6 +10,7 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Imported/HueChartShared/InkBookChart.h"
@@ -129,9 +130,9 @@ RSCPrintVariationsPage::RSCPrintVariationsPage(RSCRun* run, int nextPageId) : Pr
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_connections.push_back(
-        makeScopedQtConnection(QObject::connect(m_timer, &QTimer::timeout, [this] { updatePreview(); })));
+        makeScopedQtConnection(sigfwd::connect(m_timer, &QTimer::timeout, [this] { updatePreview(); })));
     m_connections.push_back(makeScopedQtConnection(
-        QObject::connect(m_spinBox, &QSpinBox::valueChanged, [this](int value) { onPressSheetChanged(value); })));
+        sigfwd::connect(m_spinBox, &QSpinBox::valueChanged, [this](int value) { onPressSheetChanged(value); })));
 }
 
 RSCPrintVariationsPage::~RSCPrintVariationsPage() { m_connections.clear(); }

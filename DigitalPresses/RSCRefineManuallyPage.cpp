@@ -5,6 +5,7 @@
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
 #include "Models/InkModel.h"
 #include "View/TranslatedTexts.h"
@@ -79,7 +80,7 @@ void RSCRefineManuallyPage::initializePage()
     m_finishConnection.reset();
     if (QAbstractButton* finish = finishButton())
         m_finishConnection = boost::make_shared<ScopedConnection>(
-            QObject::connect(finish, &QAbstractButton::clicked, [this] { onFinishClicked(); }));
+            sigfwd::connect(finish, &QAbstractButton::clicked, [this] { onFinishClicked(); }));
 }
 
 void RSCRefineManuallyPage::endEditing()

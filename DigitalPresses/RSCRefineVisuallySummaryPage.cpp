@@ -4,6 +4,7 @@
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCSpotConversions.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/StrategyModel.h"
 #include "View/ColorObjectListView.h"
 #include "View/TranslatedTexts.h"
@@ -96,7 +97,7 @@ void RSCRefineVisuallySummaryPage::initializePage()
     m_finishConnection.reset();
     if (QAbstractButton* finish = finishButton())
         m_finishConnection =
-            makeScopedQtConnection(QObject::connect(finish, &QAbstractButton::clicked, [this] { onFinishClicked(); }));
+            makeScopedQtConnection(sigfwd::connect(finish, &QAbstractButton::clicked, [this] { onFinishClicked(); }));
 }
 
 void RSCRefineVisuallySummaryPage::endFinish()

@@ -1,5 +1,6 @@
 #include "DigitalPresses/RSCSelectBestVariationPage.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "DigitalPresses/RSCRun.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCVariationsChart.h"
@@ -113,9 +114,9 @@ RSCSelectBestVariationPage::RSCSelectBestVariationPage(RSCRun* run, int fixedNex
     m_connections.push_back(boost::make_shared<ScopedConnection>(m_view->chartView()->patchClicked.connect(
         [this](std::vector<double> values) { onVariationSelected(std::move(values)); })));
     m_connections.push_back(makeScopedQtConnection(
-        QObject::connect(m_spinBox, &QSpinBox::valueChanged, [this](int page) { onPageNumberChanged(page); })));
+        sigfwd::connect(m_spinBox, &QSpinBox::valueChanged, [this](int page) { onPageNumberChanged(page); })));
     m_connections.push_back(
-        makeScopedQtConnection(QObject::connect(m_timer, &QTimer::timeout, [this] { updatePreview(); })));
+        makeScopedQtConnection(sigfwd::connect(m_timer, &QTimer::timeout, [this] { updatePreview(); })));
 }
 
 RSCSelectBestVariationPage::~RSCSelectBestVariationPage() = default;

@@ -7,6 +7,7 @@
 #include "DigitalPresses/UnfinishedPressTasks.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
@@ -209,12 +210,13 @@ RSCSelectRefiningMethodPage::RSCSelectRefiningMethodPage(RSCRun* run) : RSCPage(
     layout->addStretch();
     layout->addWidget(m_instructionLabel);
 
-    connect(m_visualButton, &QRadioButton::toggled, this, [this](bool on) { onVisualToggled(on); });
-    connect(m_measureSampleButton, &QRadioButton::toggled, this, [this](bool on) { onMeasureSampleToggled(on); });
-    connect(m_automaticButton, &QRadioButton::toggled, this, [this](bool on) { onAutomaticToggled(on); });
-    connect(m_manualButton, &QRadioButton::toggled, this, [this](bool on) { onManualToggled(on); });
-    connect(m_recalculateButton, &QPushButton::clicked, this, [this] { onRecalculateClicked(); });
-    connect(m_recalculateWithoutChannelAction, &QAction::triggered, this, [this] { onRecalculateChannel(); });
+    sigfwd::connect(m_visualButton, &QRadioButton::toggled, this, [this](bool on) { onVisualToggled(on); });
+    sigfwd::connect(m_measureSampleButton, &QRadioButton::toggled, this,
+                    [this](bool on) { onMeasureSampleToggled(on); });
+    sigfwd::connect(m_automaticButton, &QRadioButton::toggled, this, [this](bool on) { onAutomaticToggled(on); });
+    sigfwd::connect(m_manualButton, &QRadioButton::toggled, this, [this](bool on) { onManualToggled(on); });
+    sigfwd::connect(m_recalculateButton, &QPushButton::clicked, this, [this] { onRecalculateClicked(); });
+    sigfwd::connect(m_recalculateWithoutChannelAction, &QAction::triggered, this, [this] { onRecalculateChannel(); });
     if (m_spotColorHeader)
         m_connections.push_back(boost::make_shared<ScopedConnection>(m_spotColorHeader->sectionChecked.connect(
             [this](int section, bool checked) { onHeaderCheckToggled(section, checked); })));
@@ -299,7 +301,7 @@ void RSCSelectRefiningMethodPage::initializePage()
         showFinishButton(true, QString());
         if (QAbstractButton* finish = finishButton())
             m_finishConnection = boost::make_shared<ScopedConnection>(
-                QObject::connect(finish, &QAbstractButton::clicked, [this] { onFinishClicked(); }));
+                sigfwd::connect(finish, &QAbstractButton::clicked, [this] { onFinishClicked(); }));
     }
     if (wizard()->isResuming()) {
         if (const auto record = data->resumeRecord()) {
@@ -378,10 +380,10 @@ void RSCSelectRefiningMethodPage::initializePage()
     }
     updateHeaderCheckBox(true);
     m_listChangedConnection = boost::make_shared<ScopedConnection>(
-        QObject::connect(m_spotColorList->QTableView::model(), &QAbstractItemModel::dataChanged,
-                         [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>&) {
-                             onListDataChanged(topLeft, bottomRight);
-                         }));
+        sigfwd::connect(m_spotColorList->QTableView::model(), &QAbstractItemModel::dataChanged,
+                        [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>&) {
+                            onListDataChanged(topLeft, bottomRight);
+                        }));
     data->chartFileChanged(std::string());
 }
 

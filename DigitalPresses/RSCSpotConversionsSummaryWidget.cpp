@@ -1,5 +1,6 @@
 #include "DigitalPresses/RSCSpotConversionsSummaryWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/InkModel.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectListView.h"
@@ -60,8 +61,8 @@ RSCSpotConversionsSummaryWidget::RSCSpotConversionsSummaryWidget(QWidget* parent
     layout->addWidget(group);
 
     m_selectionConnection = makeScopedQtConnection(
-        QObject::connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged,
-                         [this](const QItemSelection&, const QItemSelection&) { onSelectionChanged(); }));
+        sigfwd::connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged,
+                        [this](const QItemSelection&, const QItemSelection&) { onSelectionChanged(); }));
 }
 
 RSCSpotConversionsSummaryWidget::~RSCSpotConversionsSummaryWidget() { m_selectionConnection.reset(); }

@@ -1,5 +1,6 @@
 #include "DigitalPresses/RSCVariationsView.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ChartView.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ItemPainting.h"
@@ -79,7 +80,7 @@ VariationsView::VariationsView(QWidget* parent, int tools) : QWidget(parent)
     }
     m_chartView = new ChartView(this);
     if (m_resetZoom)
-        QObject::connect(m_resetZoom, &QAbstractButton::clicked, this, [this] { m_chartView->fitToScene(); });
+        sigfwd::connect(m_resetZoom, &QAbstractButton::clicked, this, [this] { m_chartView->fitToScene(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_chartView);
     if (toolLayout)

@@ -5,6 +5,7 @@
 
 #include "AppServices/InkSetNames.h"
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextUtilities.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -93,7 +94,7 @@ SelectProfileNamePage::SelectProfileNamePage(const DPCWizardDataPtr& data) : DPC
     layout->addSpacing(12);
     layout->addLayout(form);
     layout->addStretch();
-    connect(m_addKeywords, &QCheckBox::stateChanged, this, [this](int state) { onAddKeywordsChanged(state); });
+    sigfwd::connect(m_addKeywords, &QCheckBox::stateChanged, this, [this](int state) { onAddKeywordsChanged(state); });
 }
 
 SelectProfileNamePage::~SelectProfileNamePage() = default;

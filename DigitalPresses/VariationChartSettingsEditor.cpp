@@ -3,6 +3,7 @@
 #include "DigitalPresses/InkVariationControl.h"
 
 #include "AppServices/InkSetNames.h"
+#include "AppServices/SignalForwarding.h"
 #include "Models/InkModel.h"
 #include "Models/PrintDeviceInfo.h"
 #include "Models/StrategyModel.h"
@@ -147,9 +148,9 @@ VariationChartSettingsEditor::VariationChartSettingsEditor(QWidget* parent)
     m_axes[2]->channelChanged.connect([this](int c) { onInk3ChannelChanged(c); });
     for (InkVariationControl* axis : m_axes)
         axis->changed.connect([this] { onInkSettingsChanged(); });
-    QObject::connect(m_patchSize, &QComboBox::currentIndexChanged, this, [this](int) { onPatchSizeChanged(); });
-    QObject::connect(m_doubleStrike, &QCheckBox::stateChanged, this, [this](int) { onDoubleStrikeToggled(); });
-    QObject::connect(m_alignment, &QComboBox::currentIndexChanged, this, [this](int) { onGridAlignmentChanged(); });
+    sigfwd::connect(m_patchSize, &QComboBox::currentIndexChanged, this, [this](int) { onPatchSizeChanged(); });
+    sigfwd::connect(m_doubleStrike, &QCheckBox::stateChanged, this, [this](int) { onDoubleStrikeToggled(); });
+    sigfwd::connect(m_alignment, &QComboBox::currentIndexChanged, this, [this](int) { onGridAlignmentChanged(); });
 }
 
 VariationChartSettingsEditor::~VariationChartSettingsEditor()

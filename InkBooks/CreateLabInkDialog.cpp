@@ -2,6 +2,7 @@
 // swatch and the a/b-plane picker. The colour is kept as Lab throughout.
 #include "InkBooks/CreateLabInkDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueToolsShared/GamutPlanes.h"
 #include "Models/ColorLibraryContext.h"
@@ -169,12 +170,12 @@ CreateLabInkDialog::CreateLabInkDialog(QWidget* parent, Qt::WindowFlags flags) :
     updatePreview();
     connectSelectors();
 
-    connect(m_edits[2], &QLineEdit::editingFinished, this, [this] { onBOrHEdited(); });
-    connect(m_edits[1], &QLineEdit::editingFinished, this, [this] { onAOrCEdited(); });
-    connect(m_edits[0], &QLineEdit::editingFinished, this, [this] { onLEdited(); });
-    connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) { onColorSpaceChanged(index); });
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(m_edits[2], &QLineEdit::editingFinished, this, [this] { onBOrHEdited(); });
+    sigfwd::connect(m_edits[1], &QLineEdit::editingFinished, this, [this] { onAOrCEdited(); });
+    sigfwd::connect(m_edits[0], &QLineEdit::editingFinished, this, [this] { onLEdited(); });
+    sigfwd::connect(m_combo, &QComboBox::currentIndexChanged, this, [this](int index) { onColorSpaceChanged(index); });
+    sigfwd::connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    sigfwd::connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CreateLabInkDialog::~CreateLabInkDialog() { disconnectSliders(); }
@@ -213,9 +214,11 @@ void CreateLabInkDialog::connectSelectors()
 {
     m_pickerConnection = m_picker->pointPicked.connect([this](int a, int b) { onPlanePicked(a, b); });
     disconnectSliders();
-    m_sliderConnections[0] = connect(m_sliders[0], &QSlider::valueChanged, this, [this] { onLSliderMoved(); });
-    m_sliderConnections[1] = connect(m_sliders[1], &QSlider::valueChanged, this, [this] { onAOrCSliderMoved(); });
-    m_sliderConnections[2] = connect(m_sliders[2], &QSlider::valueChanged, this, [this] { onBOrHSliderMoved(); });
+    m_sliderConnections[0] = sigfwd::connect(m_sliders[0], &QSlider::valueChanged, this, [this] { onLSliderMoved(); });
+    m_sliderConnections[1] =
+        sigfwd::connect(m_sliders[1], &QSlider::valueChanged, this, [this] { onAOrCSliderMoved(); });
+    m_sliderConnections[2] =
+        sigfwd::connect(m_sliders[2], &QSlider::valueChanged, this, [this] { onBOrHSliderMoved(); });
 }
 
 void CreateLabInkDialog::onColorSpaceChanged(int index)

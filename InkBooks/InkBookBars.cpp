@@ -1,5 +1,6 @@
 #include "InkBooks/InkBookBars.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
 #include "Models/InkBookModel.h"
@@ -76,8 +77,8 @@ InkBookPageSpinner::InkBookPageSpinner(QWidget* parent, const boost::shared_ptr<
     layout->addWidget(m_previousButton);
     layout->addWidget(m_pageLabel, 0, Qt::AlignVCenter);
     layout->addWidget(m_nextButton);
-    connect(m_previousButton, &QPushButton::clicked, this, [this] { step(-1); });
-    connect(m_nextButton, &QPushButton::clicked, this, [this] { step(1); });
+    sigfwd::connect(m_previousButton, &QPushButton::clicked, this, [this] { step(-1); });
+    sigfwd::connect(m_nextButton, &QPushButton::clicked, this, [this] { step(1); });
     setPageModel(pageModel);
 }
 

@@ -6,6 +6,7 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
+#include "AppServices/SignalForwarding.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
@@ -547,7 +548,7 @@ QMenu* InkBookExplorerController::compareMenu()
         m_compareMenu->clear();
     }
     QAction* newWindow = m_compareMenu->addAction(translateToQString("NEW WINDOW"));
-    QObject::connect(newWindow, &QAction::triggered, this, [this] { m_commands->openNewCompareSession(true); });
+    sigfwd::connect(newWindow, &QAction::triggered, this, [this] { m_commands->openNewCompareSession(true); });
     InksCompareControl* control = InksCompareControl::instance();
     const std::vector<int> ids = control ? control->sessionIds() : std::vector<int>();
     if (!ids.empty())
@@ -555,8 +556,7 @@ QMenu* InkBookExplorerController::compareMenu()
     for (const int id : ids)
         if (const InksCompareSessionPtr session = control->getSession(id)) {
             QAction* entry = m_compareMenu->addAction(session->title());
-            QObject::connect(entry, &QAction::triggered, this,
-                             [this, id] { m_commands->openCompareSession(id, true); });
+            sigfwd::connect(entry, &QAction::triggered, this, [this, id] { m_commands->openCompareSession(id, true); });
         }
     return m_compareMenu;
 }

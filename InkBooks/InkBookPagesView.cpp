@@ -1,6 +1,7 @@
 #include "AppServices/TextLookup.h"
 #include "InkBooks/InkBookPagesView.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
 #include "Models/PlaceholderModels.h"
@@ -431,7 +432,7 @@ InkBookPagesView::InkBookPagesView(QWidget* parent, const boost::shared_ptr<InkB
     setItemDelegate(m_entryDelegate);
     if (m_pageModel)
         m_pageConnection = m_pageModel->changed.connect([this] { onPageChanged(); });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { onScrolled(); });
+    sigfwd::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { onScrolled(); });
     m_copiedConnection =
         m_pagesModel->inksCopied.connect([this](const std::vector<InkModelPtr>& inks) { onInksCopied(inks); });
 }

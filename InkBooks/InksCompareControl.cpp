@@ -3,6 +3,7 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
+#include "AppServices/SignalForwarding.h"
 #include "Controller/Application.h"
 #include "Controller/WindowController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
@@ -136,7 +137,7 @@ InksCompareControl* InksCompareControl::instance()
         }
         // The control has no parent: it must not outlive the application.
         if (QCoreApplication* app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { destroyInstance(); });
+            sigfwd::connect(app, &QCoreApplication::aboutToQuit, [] { destroyInstance(); });
     }
     return theInstance;
 }
@@ -157,9 +158,9 @@ InksCompareControl::InksCompareControl()
       m_closeAll(new QAction(translateToQString("CLOSE ALL"), this)),
       m_load(new QAction(translateToQString("LOAD") + QStringLiteral("..."), this))
 {
-    connect(m_newWindow, &QAction::triggered, this, [this] { onNewWindow(); });
-    connect(m_closeAll, &QAction::triggered, this, [this] { onCloseAll(); });
-    connect(m_load, &QAction::triggered, this, [this] { onLoad(); });
+    sigfwd::connect(m_newWindow, &QAction::triggered, this, [this] { onNewWindow(); });
+    sigfwd::connect(m_closeAll, &QAction::triggered, this, [this] { onCloseAll(); });
+    sigfwd::connect(m_load, &QAction::triggered, this, [this] { onLoad(); });
 }
 
 InksCompareControl::~InksCompareControl() { QObject::disconnect(m_measurementConnection); }
@@ -237,9 +238,9 @@ void InksCompareControl::startListening()
     meter->setListenForMeasurement(true);
     m_listening = true;
     QObject::disconnect(m_measurementConnection);
-    m_measurementConnection =
-        connect(meter, &Measure::Meter::measurementTaken, this,
-                [this](Measure::Measurement measurement, std::string text) { onMeterMeasurement(measurement, text); });
+    m_measurementConnection = sigfwd::connect(
+        meter, &Measure::Meter::measurementTaken, this,
+        [this](Measure::Measurement measurement, std::string text) { onMeterMeasurement(measurement, text); });
 }
 
 void InksCompareControl::stopListening()

@@ -3,6 +3,7 @@
 #include "InkBooks/InksCompareWidget.h"
 
 #include "AppServices/PathHelpers.h"
+#include "AppServices/SignalForwarding.h"
 #include "Controller/Application.h"
 #include "Imported/HueKernelShared/Measurement.h"
 #include "Imported/HueMeasureUiShared/Measurement.h"
@@ -138,9 +139,9 @@ InksCompareWidget::InksCompareWidget(const boost::shared_ptr<InksCompareSession>
             text += QStringLiteral("...");
         m_commands[c] = new QAction(text, this);
         const auto handler = handlers[c];
-        connect(m_commands[c], &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        sigfwd::connect(m_commands[c], &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     }
-    connect(m_formulaComboBox, &QComboBox::currentIndexChanged, this, [this] { onFormulaChanged(); });
+    sigfwd::connect(m_formulaComboBox, &QComboBox::currentIndexChanged, this, [this] { onFormulaChanged(); });
     m_actionButton->clicked.connect([this](int index) {
         if (index == 0)
             showActionsMenu();

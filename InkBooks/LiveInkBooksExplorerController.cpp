@@ -3,6 +3,7 @@
 #include "AppServices/NameConstants.h"
 
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
@@ -200,7 +201,7 @@ LiveInkBookIndexWidget::LiveInkBookIndexWidget(QWidget* parent, IconIndexWidgetD
     bottom->addWidget(m_button);
     texts->addLayout(bottom);
     outer->addLayout(texts, 1);
-    connect(m_button, &QPushButton::clicked, this, [this] { triggerAction(0); });
+    sigfwd::connect(m_button, &QPushButton::clicked, this, [this] { triggerAction(0); });
 }
 
 LiveInkBookIndexWidget::~LiveInkBookIndexWidget() = default;

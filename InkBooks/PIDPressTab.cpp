@@ -3,6 +3,7 @@
 #include "InkBooks/PrintInkBookDialog.h"
 #include "InkBooks/CalibrationChooser.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
@@ -142,8 +143,8 @@ PIDPressTab::PIDPressTab(const PrintInkBookRequest& request, const boost::shared
     grid->setRowStretch(9, 1);
 
     makeLinksKeyboardAccessible(m_link);
-    connect(m_link, &QLabel::linkActivated, this, [this](const QString&) { onSelectLink(); });
-    connect(m_printSettings, &QPushButton::clicked, this, [this] { onPrintSettings(); });
+    sigfwd::connect(m_link, &QLabel::linkActivated, this, [this](const QString&) { onSelectLink(); });
+    sigfwd::connect(m_printSettings, &QPushButton::clicked, this, [this] { onPrintSettings(); });
     m_strategyConnection = m_strategies->strategyChanged.connect(
         [this](const StrategyModelPtr& strategy) { onStrategyChanged(strategy); });
 

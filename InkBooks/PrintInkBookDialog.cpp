@@ -7,6 +7,7 @@
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextUtilities.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Imported/HueChartShared/ChartObject.h"
@@ -59,7 +60,7 @@ Result runWhileProcessingEvents(std::function<Result()> work)
     std::future<Result> result = std::async(std::launch::async, std::move(work));
     QEventLoop loop;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    sigfwd::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
             loop.quit();
     });
@@ -273,10 +274,10 @@ PrintInkBookDialog::PrintInkBookDialog(const PrintInkBookRequest& request, QWidg
     m_connections.emplace_back(m_pressTab->changed.connect([this] { updatePrintButton(); }));
     m_connections.emplace_back(
         m_data->entriesChanged.connect([this](const PrintInkBookData::Entries&) { updatePrintButton(); }));
-    connect(m_print, &QPushButton::clicked, this, [this] { onPrint(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(this, &PrintInkBookDialog::_signalMessageSet, this, &PrintInkBookDialog::onMessageSet,
-            Qt::QueuedConnection);
+    sigfwd::connect(m_print, &QPushButton::clicked, this, [this] { onPrint(); });
+    sigfwd::connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+    sigfwd::connect(this, &PrintInkBookDialog::_signalMessageSet, this, &PrintInkBookDialog::onMessageSet,
+                    Qt::QueuedConnection);
 }
 
 PrintInkBookDialog::~PrintInkBookDialog() = default;
@@ -316,7 +317,7 @@ void PrintInkBookDialog::onPrint()
     m_cancelled = false;
 
     ProgressQObject progress(static_cast<QObject*>(nullptr));
-    connect(&progress, &ProgressQObject::_signalMessageSet, this, &PrintInkBookDialog::onProgressText);
+    sigfwd::connect(&progress, &ProgressQObject::_signalMessageSet, this, &PrintInkBookDialog::onProgressText);
     std::vector<std::string> files;
     try {
         const boost::shared_ptr<PrintInkBookData> data = m_data;

@@ -1,5 +1,6 @@
 #include "InkBooks/PrintInkBookInkSelectionTab.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
 #include "Models/SectionLists.h"
@@ -126,8 +127,8 @@ PrintInkBookInkSelectionTab::PrintInkBookInkSelectionTab(AutoDefaultStealer* ste
 
     m_plusConnection = m_plusMinus->plusClicked.connect([this] { addInks(); });
     m_minusConnection = m_plusMinus->minusClicked.connect([this] { removeInks(); });
-    connect(m_mode, &QComboBox::currentIndexChanged, this, [this] { selectionModeChanged(false); });
-    connect(m_range, &QLineEdit::editingFinished, this, [this] { pageRangeEdited(); });
+    sigfwd::connect(m_mode, &QComboBox::currentIndexChanged, this, [this] { selectionModeChanged(false); });
+    sigfwd::connect(m_range, &QLineEdit::editingFinished, this, [this] { pageRangeEdited(); });
     m_listConnection = m_list->inkSelectionChanged.connect([this] { updatePlusMinus(); });
     m_entriesConnection = m_data->entriesChanged.connect([this](const PrintInkBookData::Entries&) { showEntries(); });
 }

@@ -2,6 +2,7 @@
 // the format, the book and the chosen part of it.
 #include "InkBooks/PrintInkBookLayoutTab.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Models/InkBookModel.h"
 #include "View/TranslatedTexts.h"
@@ -66,20 +67,23 @@ PrintInkBookLayoutTab::PrintInkBookLayoutTab(const boost::shared_ptr<PrintInkBoo
     grid->setRowStretch(12, 1);
     grid->addWidget(m_stepAndRepeat, 13, 0, 1, 2);
 
-    connect(m_outputValues, &QCheckBox::stateChanged, this,
-            [this] { m_data->setOutputValues(m_outputValues->isChecked()); });
-    connect(m_expectedDeltaE, &QCheckBox::stateChanged, this,
-            [this] { m_data->setExpectedDeltaE(m_expectedDeltaE->isChecked()); });
-    connect(m_markOutOfGamut, &QCheckBox::stateChanged, this,
-            [this] { m_data->setMarkOutOfGamut(m_markOutOfGamut->isChecked()); });
-    connect(m_columnAndPageNumbers, &QCheckBox::stateChanged, this,
-            [this] { m_data->setColumnAndPageNumbers(m_columnAndPageNumbers->isChecked()); });
-    connect(m_style, &QComboBox::currentIndexChanged, this, [this] { onLayoutStyleChanged(); });
-    connect(m_include, &QRadioButton::toggled, this, [this] { m_data->setPreserveLayout(m_include->isChecked()); });
-    connect(m_skip, &QRadioButton::toggled, this, [this] { m_data->setPreserveLayout(m_include->isChecked()); });
-    connect(m_patchesPerStrip, &QSpinBox::valueChanged, this, [this](int value) { m_data->setPatchesPerStrip(value); });
-    connect(m_fromInkBook, &QCheckBox::stateChanged, this, [this] { onFromInkBookChanged(); });
-    connect(m_stepAndRepeat, &QCheckBox::toggled, this, [this](bool on) { m_data->setStepAndRepeat(on); });
+    sigfwd::connect(m_outputValues, &QCheckBox::stateChanged, this,
+                    [this] { m_data->setOutputValues(m_outputValues->isChecked()); });
+    sigfwd::connect(m_expectedDeltaE, &QCheckBox::stateChanged, this,
+                    [this] { m_data->setExpectedDeltaE(m_expectedDeltaE->isChecked()); });
+    sigfwd::connect(m_markOutOfGamut, &QCheckBox::stateChanged, this,
+                    [this] { m_data->setMarkOutOfGamut(m_markOutOfGamut->isChecked()); });
+    sigfwd::connect(m_columnAndPageNumbers, &QCheckBox::stateChanged, this,
+                    [this] { m_data->setColumnAndPageNumbers(m_columnAndPageNumbers->isChecked()); });
+    sigfwd::connect(m_style, &QComboBox::currentIndexChanged, this, [this] { onLayoutStyleChanged(); });
+    sigfwd::connect(m_include, &QRadioButton::toggled, this,
+                    [this] { m_data->setPreserveLayout(m_include->isChecked()); });
+    sigfwd::connect(m_skip, &QRadioButton::toggled, this,
+                    [this] { m_data->setPreserveLayout(m_include->isChecked()); });
+    sigfwd::connect(m_patchesPerStrip, &QSpinBox::valueChanged, this,
+                    [this](int value) { m_data->setPatchesPerStrip(value); });
+    sigfwd::connect(m_fromInkBook, &QCheckBox::stateChanged, this, [this] { onFromInkBookChanged(); });
+    sigfwd::connect(m_stepAndRepeat, &QCheckBox::toggled, this, [this](bool on) { m_data->setStepAndRepeat(on); });
     m_modeConnection =
         m_data->selectionModeChanged.connect([this](PIBSelectionMode mode) { onSelectionModeChanged(mode); });
 

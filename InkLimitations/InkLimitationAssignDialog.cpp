@@ -1,6 +1,7 @@
 // The ink limitation assign dialog.
 #include "InkLimitations/InkLimitationAssignDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "InkLimitations/NewInkLimitationSet.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ColorObjectGroupModel.h"
@@ -127,13 +128,13 @@ InkLimitationAssignDialog::InkLimitationAssignDialog(QWidget* parent,
     layout->addWidget(m_warning);
     layout->addLayout(buttons);
 
-    connect(m_createNew, &QRadioButton::toggled, this, [this](bool on) { onCreateNewToggled(on); });
-    connect(m_useExisting, &QRadioButton::toggled, this, [this](bool on) { onUseExistingToggled(on); });
-    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { onSelectionChanged(); });
-    connect(m_listView, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
-    connect(m_continue, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    sigfwd::connect(m_createNew, &QRadioButton::toggled, this, [this](bool on) { onCreateNewToggled(on); });
+    sigfwd::connect(m_useExisting, &QRadioButton::toggled, this, [this](bool on) { onUseExistingToggled(on); });
+    sigfwd::connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    [this] { onSelectionChanged(); });
+    sigfwd::connect(m_listView, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
+    sigfwd::connect(m_continue, &QPushButton::clicked, this, [this] { accept(); });
+    sigfwd::connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 
     m_createNew->setChecked(true);
     onCreateNewToggled(true);

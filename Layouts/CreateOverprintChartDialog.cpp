@@ -4,6 +4,7 @@
 #include "Layouts/CreateOverprintChartDialog.h"
 #include "Widgets/NumberEntry.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "WizardParts/ChartGeometry.h"
 #include "Controller/ColorSettingsControl.h"
@@ -286,19 +287,20 @@ CreateOverprintChartDialog::CreateOverprintChartDialog(QWidget* parent, int inkS
                                  + translateToQString("PLEASE UPGRADE TO THE LATEST VERSION OF THE MERIDEX."),
                              QMessageBox::Ok);
 
-    connect(m_nameEdit, &QLineEdit::textChanged, this, [this] { updateChartPreview(); });
-    connect(m_instrument, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) { onInstrumentChanged(index); });
-    connect(m_patchSetSelector, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) { onPatchSetChanged(index); });
-    connect(m_randomize, &QCheckBox::stateChanged, this, [this](int state) { onPatchSetChanged(state); });
+    sigfwd::connect(m_nameEdit, &QLineEdit::textChanged, this, [this] { updateChartPreview(); });
+    sigfwd::connect(m_instrument, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                    [this](int index) { onInstrumentChanged(index); });
+    sigfwd::connect(m_patchSetSelector, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                    [this](int index) { onPatchSetChanged(index); });
+    sigfwd::connect(m_randomize, &QCheckBox::stateChanged, this, [this](int state) { onPatchSetChanged(state); });
     for (UnitSpinBox* box : {m_patchWidth, m_patchHeight})
-        connect(box, &QDoubleSpinBox::textChanged, this, [this](const QString& text) { onPatchSizeChanged(text); });
-    connect(m_rowsMode, &QRadioButton::toggled, this, [this](bool on) { onSizeModeChanged(on); });
-    connect(m_show, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) { onShowModeChanged(index); });
-    connect(buttons, &QDialogButtonBox::accepted, this, &CreateOverprintChartDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CreateOverprintChartDialog::reject);
+        sigfwd::connect(box, &QDoubleSpinBox::textChanged, this,
+                        [this](const QString& text) { onPatchSizeChanged(text); });
+    sigfwd::connect(m_rowsMode, &QRadioButton::toggled, this, [this](bool on) { onSizeModeChanged(on); });
+    sigfwd::connect(m_show, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                    [this](int index) { onShowModeChanged(index); });
+    sigfwd::connect(buttons, &QDialogButtonBox::accepted, this, &CreateOverprintChartDialog::accept);
+    sigfwd::connect(buttons, &QDialogButtonBox::rejected, this, &CreateOverprintChartDialog::reject);
 }
 
 CreateOverprintChartDialog::~CreateOverprintChartDialog() = default;
@@ -377,10 +379,10 @@ void CreateOverprintChartDialog::connectSizeFields()
 {
     const auto update = [this](const QString&) { updateChartPreview(); };
     for (QSpinBox* field : {m_rows, m_columns, m_page})
-        m_sizeConnections.push_back(makeScopedQtConnection(QObject::connect(field, &QSpinBox::textChanged, update)));
+        m_sizeConnections.push_back(makeScopedQtConnection(sigfwd::connect(field, &QSpinBox::textChanged, update)));
     for (QDoubleSpinBox* field : std::initializer_list<QDoubleSpinBox*>{m_pageWidth, m_pageHeight})
         m_sizeConnections.push_back(
-            makeScopedQtConnection(QObject::connect(field, &QDoubleSpinBox::textChanged, update)));
+            makeScopedQtConnection(sigfwd::connect(field, &QDoubleSpinBox::textChanged, update)));
 }
 
 void CreateOverprintChartDialog::disconnectSizeFields() { m_sizeConnections.clear(); }

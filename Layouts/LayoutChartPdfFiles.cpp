@@ -4,6 +4,7 @@
 
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/PathHelpers.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "Models/LayoutModel.h"
 #include "Preferences/GeneralPreferences.h"
@@ -45,7 +46,7 @@ std::vector<std::string> runWhileProcessingEvents(std::packaged_task<std::vector
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(100);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    sigfwd::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (future.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
             loop.quit();
     });

@@ -1,6 +1,7 @@
 // The selected overprint chart's details and its delayed preview.
 #include "Layouts/LayoutDetailsView.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/LayoutModel.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
@@ -56,7 +57,7 @@ LayoutDetailsView::LayoutDetailsView(QWidget* parent) : SingleColorObjectView(pa
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] { updatePreview(); });
+    sigfwd::connect(m_timer, &QTimer::timeout, this, [this] { updatePreview(); });
 }
 
 LayoutDetailsView::~LayoutDetailsView() = default;

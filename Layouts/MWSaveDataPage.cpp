@@ -4,6 +4,7 @@
 #include "Layouts/MeasureWizardModel.h"
 
 #include "AppServices/PathHelpers.h"
+#include "AppServices/SignalForwarding.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Models/LayoutModel.h"
 #include "Models/LayoutsModel.h"
@@ -68,7 +69,7 @@ MWSaveDataPage::MWSaveDataPage(MeasureRun* run, const boost::shared_ptr<MeasureW
     m_warning = new WarningWidget(this);
     layout->addWidget(m_warning);
     layout->addStretch();
-    connect(m_saveButton, &QPushButton::clicked, this, [this] { saveMeasurements(); });
+    sigfwd::connect(m_saveButton, &QPushButton::clicked, this, [this] { saveMeasurements(); });
 }
 
 void MWSaveDataPage::initializePage()
@@ -80,7 +81,8 @@ void MWSaveDataPage::initializePage()
         candidate = base + " (" + std::to_string(n) + ")";
     m_nameEdit->setText(QString::fromUtf8(candidate.c_str()));
     if (!m_nameConnected) {
-        connect(m_nameEdit, &QLineEdit::textChanged, this, [this](const QString& text) { onNameChanged(text); });
+        sigfwd::connect(m_nameEdit, &QLineEdit::textChanged, this,
+                        [this](const QString& text) { onNameChanged(text); });
         m_nameConnected = true;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
+#include "AppServices/SignalForwarding.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
@@ -318,7 +319,7 @@ CheckMeasurementsWidget::CheckMeasurementsWidget(QWidget* parent, int inkSet, co
         view->setContextMenuPolicy(repair->isEnabled() ? Qt::CustomContextMenu : Qt::NoContextMenu);
     };
     followRepair();
-    connect(repair, &QAction::changed, view, followRepair);
+    sigfwd::connect(repair, &QAction::changed, view, followRepair);
     // No wizard buttons to name here: the page's instruction stays hidden.
     page->instructionLabel()->hide();
     {
@@ -333,7 +334,7 @@ CheckMeasurementsWidget::CheckMeasurementsWidget(QWidget* parent, int inkSet, co
     // The chart pages are fitted into the view; the profile's order comes
     // back at the zoom the user left it with. Runs after the page's own
     // handler, which keeps the scaling as it was.
-    connect(page->viewComboBox(), qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+    sigfwd::connect(page->viewComboBox(), qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         // A refused chart layout has put the selector back meanwhile.
         if (index != m_page->viewComboBox()->currentIndex())
             return;

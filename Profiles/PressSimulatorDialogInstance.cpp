@@ -1,5 +1,6 @@
 #include "Profiles/PressSimulatorDialogInstance.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Controller/Application.h"
 #include "Controller/PressSimulatorWindow.h"
 
@@ -49,8 +50,8 @@ DigitalPressSimulatorDialog* pressSimulatorDialog()
     }
     // The last main window quits the event loop; the dialog goes with it.
     if (QCoreApplication* core = QCoreApplication::instance())
-        QObject::connect(core, &QCoreApplication::aboutToQuit, the.maker.window(the.dialog),
-                         [] { destroyPressSimulatorDialog(); });
+        sigfwd::connect(core, &QCoreApplication::aboutToQuit, the.maker.window(the.dialog),
+                        [] { destroyPressSimulatorDialog(); });
     return the.dialog;
 }
 

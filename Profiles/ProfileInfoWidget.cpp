@@ -3,6 +3,7 @@
 #include "Profiles/ProfileInfoWidget.h"
 
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Models/ProfileModel.h"
@@ -220,7 +221,7 @@ ProfileInfoDialog::ProfileInfoDialog(const boost::shared_ptr<ProfileModel>& prof
     layout->addStretch();
     layout->addSpacing(10);
     layout->addWidget(m_ok, 0, Qt::AlignRight);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    sigfwd::connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 ProfileInfoDialog::~ProfileInfoDialog() = default;

@@ -2,6 +2,7 @@
 // of a profile's measurements.
 #include "Profiles/ProfileLayoutAssignDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
@@ -76,9 +77,9 @@ ProfileLayoutAssignDialog::ProfileLayoutAssignDialog(QWidget* parent) : QDialog(
     m_ok = m_buttons->addButton(translateToQString("OK"), QDialogButtonBox::AcceptRole);
     m_cancel = m_buttons->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole);
     layout->addWidget(m_buttons, 0, Qt::AlignBottom);
-    connect(m_layouts, &QComboBox::currentIndexChanged, this, [this] { onLayoutChanged(); });
-    connect(m_ok, &QPushButton::clicked, this, &ProfileLayoutAssignDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(m_layouts, &QComboBox::currentIndexChanged, this, [this] { onLayoutChanged(); });
+    sigfwd::connect(m_ok, &QPushButton::clicked, this, &ProfileLayoutAssignDialog::accept);
+    sigfwd::connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 ProfileLayoutAssignDialog::~ProfileLayoutAssignDialog() = default;
@@ -106,7 +107,7 @@ void ProfileLayoutAssignDialog::fillSpectrophotometers()
     m_spectrophotometers->setEnabled(!m_spectrophotometerFromProfile);
     m_spectrophotometerName.clear();
     updateLayouts();
-    connect(m_spectrophotometers, &QComboBox::currentIndexChanged, this, [this] { updateLayouts(); });
+    sigfwd::connect(m_spectrophotometers, &QComboBox::currentIndexChanged, this, [this] { updateLayouts(); });
 }
 
 void ProfileLayoutAssignDialog::updateLayouts()

@@ -2,6 +2,7 @@
 // that saves or reverts the edit session.
 #include "Profiles/ProfileMeasurementView.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/ContextArea.h"
 #include "Controller/NavigatorArea.h"
@@ -33,11 +34,11 @@ ProfileMeasurementViewToolBar::ProfileMeasurementViewToolBar(QWidget* parent) : 
     setDoneButtonText(translateToQString("CLOSE"));
     setModified(false);
     setExportEnabled(false);
-    connect(m_revert, &QPushButton::clicked, this, [this] {
+    sigfwd::connect(m_revert, &QPushButton::clicked, this, [this] {
         revertClicked();
         setDoneButtonText(translateToQString("CLOSE"));
     });
-    connect(m_export, &QPushButton::clicked, this, [this] { exportClicked(); });
+    sigfwd::connect(m_export, &QPushButton::clicked, this, [this] { exportClicked(); });
 }
 
 ProfileMeasurementViewToolBar::~ProfileMeasurementViewToolBar() = default;

@@ -4,6 +4,7 @@
 
 #include "Proofers/CRWizardData.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ColorObjectItem.h"
 #include "View/GamutCheckStrategiesList.h"
 #include "View/TranslatedTexts.h"
@@ -207,8 +208,8 @@ CheckAndRecalibrateStatisticsWidget::CheckAndRecalibrateStatisticsWidget(QWidget
     layout->addWidget(m_view);
     m_view->setModel(m_model);
     m_view->setFrameStyle(QFrame::Box);
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { Q_EMIT sampleSelected(selectedSample()); });
+    sigfwd::connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    [this] { Q_EMIT sampleSelected(selectedSample()); });
 }
 
 CheckAndRecalibrateStatisticsWidget::~CheckAndRecalibrateStatisticsWidget()

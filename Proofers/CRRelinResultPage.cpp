@@ -6,6 +6,7 @@
 #include "Proofers/RelinearizationCurves.h"
 #include "Proofers/SelectGamutReductionDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ExtendedHeaderView.h"
@@ -94,10 +95,10 @@ CRRelinResultPage::CRRelinResultPage(CRWizardData* data)
         m_settings->hide();
 
     makeLinksKeyboardAccessible(m_settings->gamutReductionLink());
-    connect(m_settings->gamutReductionLink(), &QLabel::linkActivated, this, [this] { onGamutReduction(); });
-    connect(m_settings->applyLinearization(), &QCheckBox::toggled, this, [this] { refreshRelinearization(); });
+    sigfwd::connect(m_settings->gamutReductionLink(), &QLabel::linkActivated, this, [this] { onGamutReduction(); });
+    sigfwd::connect(m_settings->applyLinearization(), &QCheckBox::toggled, this, [this] { refreshRelinearization(); });
     for (int kind = 0; kind < 3; ++kind)
-        connect(m_boxes[kind], &QCheckBox::stateChanged, this, [this, kind] { onShowChanged(kind); });
+        sigfwd::connect(m_boxes[kind], &QCheckBox::stateChanged, this, [this, kind] { onShowChanged(kind); });
     m_header->sectionChecked.connect([this](int, bool checked) { onSelectAll(checked); });
 
     setMinimumHeight(sizeHint().height() + 15);
@@ -121,10 +122,10 @@ void CRRelinResultPage::initializePage()
     showFinishButton(!createsLinearization(), translateToQString("FINISH"));
     dropFinishConnection();
     if (QAbstractButton* finish = finishButton())
-        m_finishConnection = connect(finish, &QAbstractButton::clicked, this, [this] { onFinish(); });
+        m_finishConnection = sigfwd::connect(finish, &QAbstractButton::clicked, this, [this] { onFinish(); });
     QObject::disconnect(m_listConnection);
-    m_listConnection = connect(m_model.get(), &QAbstractItemModel::dataChanged, this,
-                               [this](const QModelIndex& topLeft) { onListChanged(topLeft); });
+    m_listConnection = sigfwd::connect(m_model.get(), &QAbstractItemModel::dataChanged, this,
+                                       [this](const QModelIndex& topLeft) { onListChanged(topLeft); });
     refreshRelinearization();
 }
 

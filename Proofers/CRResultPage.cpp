@@ -7,6 +7,7 @@
 #include "Proofers/ProoferRecalibrationSession.h"
 #include "Proofers/RecalibrationReportDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -171,13 +172,14 @@ CRResultPage::CRResultPage(CRWizardData* data) : CRWizardPage(data), m_sampleHig
 
     m_connections.push_back(boost::make_shared<ScopedConnection>(
         m_measureView->sampleSelected.connect([this](unsigned sample) { showSampleDetails(sample); })));
-    connect(m_statistics, &CheckAndRecalibrateStatisticsWidget::sampleSelected, this,
-            [this](boost::shared_ptr<MeasuredSampleItem> item) { showStatisticsItemDetails(item); });
+    sigfwd::connect(m_statistics, &CheckAndRecalibrateStatisticsWidget::sampleSelected, this,
+                    [this](boost::shared_ptr<MeasuredSampleItem> item) { showStatisticsItemDetails(item); });
     makeLinksKeyboardAccessible(tolerancesLink);
-    connect(tolerancesLink, &QLabel::linkActivated, this, [this] { onChangeTolerances(); });
-    connect(m_viewCombo, &QComboBox::currentIndexChanged, this, [this](int i) { setViewIndex(i); });
-    connect(m_highlightCombo, &QComboBox::currentIndexChanged, this, [this](int i) { setHighlightIndex(i); });
-    connect(m_pageSpin, &QSpinBox::valueChanged, this, [this](int value) { m_measureView->setPage(value - 1); });
+    sigfwd::connect(tolerancesLink, &QLabel::linkActivated, this, [this] { onChangeTolerances(); });
+    sigfwd::connect(m_viewCombo, &QComboBox::currentIndexChanged, this, [this](int i) { setViewIndex(i); });
+    sigfwd::connect(m_highlightCombo, &QComboBox::currentIndexChanged, this, [this](int i) { setHighlightIndex(i); });
+    sigfwd::connect(m_pageSpin, &QSpinBox::valueChanged, this,
+                    [this](int value) { m_measureView->setPage(value - 1); });
 }
 
 CRResultPage::~CRResultPage() { dropFinishConnection(); }
@@ -202,7 +204,7 @@ void CRResultPage::initializePage()
     if (QWizard* w = wizard())
         if (QAbstractButton* back = w->button(QWizard::BackButton)) {
             dropBackConnection();
-            m_backConnection = connect(back, &QAbstractButton::clicked, this, [this] { onBackClicked(); });
+            m_backConnection = sigfwd::connect(back, &QAbstractButton::clicked, this, [this] { onBackClicked(); });
         }
     if (!m_processed) {
         processMeasurements();
@@ -385,7 +387,8 @@ void CRResultPage::updateFinishControls()
         m_finishText->setText(translateToQString(leaveKey).arg(finish));
         dropFinishConnection();
         if (QAbstractButton* button = finishButton())
-            m_finishConnection = connect(button, &QAbstractButton::clicked, this, [this] { onFinishClicked(); });
+            m_finishConnection =
+                sigfwd::connect(button, &QAbstractButton::clicked, this, [this] { onFinishClicked(); });
         setFinishButton(true, finish);
         setNextId(wizardData()->pageId(CyclePrint));
     } else {

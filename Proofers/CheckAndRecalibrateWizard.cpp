@@ -6,6 +6,7 @@
 
 #include "Imported/PrintWorld/ChartSheets.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Proofers/CRPrintPage.h"
 #include "Proofers/CRRelinResultPage.h"
 #include "Proofers/CRResultPage.h"
@@ -144,7 +145,7 @@ bool CheckAndRecalibrateWizard::setupPages(bool includeRelinearization)
     // Every page is already in the wizard; the panel only shows them.
     setSteps(m_steps.get(), false);
     m_data->connectChartReady([this](const std::string& chartPath, bool isCycle) { onChartReady(chartPath, isCycle); });
-    connect(this, &QWizard::currentIdChanged, this, [this](int id) { onCurrentIdChanged(id); });
+    sigfwd::connect(this, &QWizard::currentIdChanged, this, [this](int id) { onCurrentIdChanged(id); });
     m_data->setPreferences(boost::make_shared<ProoferPreferencesModel>(false, 0, true, 0, 60.0));
 
     if (!m_proofer || !m_proofer->registerDevice()) {

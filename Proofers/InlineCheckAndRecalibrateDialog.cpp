@@ -17,6 +17,7 @@
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/Resources.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "WizardParts/ChartGeometry.h"
 #include "Controller/VynWorkflow.h"
@@ -196,7 +197,7 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     if (!WizardWithHistory::windowHasCloseBox(QGuiApplication::platformName())) {
         m_closeButton = new QPushButton(translateToQString("CLOSE"), this);
         m_closeButton->setObjectName(QStringLiteral("CLOSE"));
-        connect(m_closeButton, &QPushButton::clicked, this, [this] { close(); });
+        sigfwd::connect(m_closeButton, &QPushButton::clicked, this, [this] { close(); });
     }
 
     m_information = new InlineRecalibrationInfoFrame(frame);
@@ -212,11 +213,11 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     m_information->setPalette(palette);
     m_cyclesView->setTolerances(tolerances);
 
-    connect(m_startButton, &QPushButton::clicked, this, [this] { startRecalibration(); });
-    connect(m_stopButton, &QPushButton::clicked, this, [this] { stopRecalibration(); });
-    connect(m_detailsLink, &QLabel::linkActivated, this, [this] { toggleDetails(true); });
-    connect(m_reportLink, &QLabel::linkActivated, this, [this] { showReport(); });
-    connect(m_tolerancesLink, &QLabel::linkActivated, this, [this] {
+    sigfwd::connect(m_startButton, &QPushButton::clicked, this, [this] { startRecalibration(); });
+    sigfwd::connect(m_stopButton, &QPushButton::clicked, this, [this] { stopRecalibration(); });
+    sigfwd::connect(m_detailsLink, &QLabel::linkActivated, this, [this] { toggleDetails(true); });
+    sigfwd::connect(m_reportLink, &QLabel::linkActivated, this, [this] { showReport(); });
+    sigfwd::connect(m_tolerancesLink, &QLabel::linkActivated, this, [this] {
         if (m_tolerancesConnected)
             setThresholds();
     });

@@ -9,6 +9,7 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
@@ -188,7 +189,8 @@ void ProofersExplorerController::initialize()
     m_notice->setPalette(palette);
     contextArea()->addWidget(m_notice);
     m_connectionState = connectProofServerConnected([this](bool) { refreshIfCurrent(); });
-    connect(m_notice, &QLabel::customContextMenuRequested, this, [this](const QPoint& at) { showNoticeMenu(at); });
+    sigfwd::connect(m_notice, &QLabel::customContextMenuRequested, this,
+                    [this](const QPoint& at) { showNoticeMenu(at); });
 }
 
 void ProofersExplorerController::refreshIfCurrent()

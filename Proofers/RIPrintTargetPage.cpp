@@ -9,6 +9,7 @@
 #include "AppServices/LocalDateTime.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "WizardParts/ChartGeometry.h"
 #include "WizardParts/TemporaryLayout.h"
@@ -149,7 +150,7 @@ RIPrintTargetPage::RIPrintTargetPage(RIRun* run) : PrintPage(run->dialog()), m_r
                                        true);
     setImplementation(m_implementation);
     m_connections.push_back(boost::make_shared<ScopedConnection>(
-        QObject::connect(run->dialog(), &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })));
+        sigfwd::connect(run->dialog(), &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })));
     m_connections.push_back(boost::make_shared<ScopedConnection>(
         m_implementation->settingsRequested.connect([this] { onSettingsRequested(); })));
 }
@@ -170,7 +171,7 @@ void RIPrintTargetPage::onCurrentIdChanged(int id)
     }
     if (auto* back = m_run->dialog()->button(QWizard::BackButton))
         m_backConnection = boost::make_shared<ScopedConnection>(
-            QObject::connect(back, &QAbstractButton::clicked, [this] { onBackClicked(); }));
+            sigfwd::connect(back, &QAbstractButton::clicked, [this] { onBackClicked(); }));
 }
 
 void RIPrintTargetPage::onBackClicked()

@@ -5,6 +5,7 @@
 #include "Proofers/RIRun.h"
 #include "Proofers/RefineInksTasks.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineInksRecord.h"
 #include "IncompleteWork/RefineInksRecorder.h"
@@ -43,10 +44,10 @@ RISelectProoferPage::RISelectProoferPage(RIRun* run) : SelectProoferPage(run->di
     m_clearAction = new QAction(translateToQString("CLEAR UNFINISHED REFINE INKS TASK"), this);
     m_menu->addAction(m_clearAction);
     m_clearConnection = boost::make_shared<ScopedConnection>(
-        QObject::connect(m_clearAction, &QAction::triggered, [this] { clearUnfinishedTask(); }));
+        sigfwd::connect(m_clearAction, &QAction::triggered, [this] { clearUnfinishedTask(); }));
     m_menuConnection = boost::make_shared<ScopedConnection>(
-        QObject::connect(proofersView(), &QWidget::customContextMenuRequested,
-                         [this](const QPoint& position) { showContextMenu(position); }));
+        sigfwd::connect(proofersView(), &QWidget::customContextMenuRequested,
+                        [this](const QPoint& position) { showContextMenu(position); }));
 }
 
 RISelectProoferPage::~RISelectProoferPage()
@@ -66,7 +67,7 @@ void RISelectProoferPage::initializePage()
     setMatchingFilterText(replaced("ONLY ALLOW PROOFERS WITH A DESTINATION PROFILE THAT MATCHES THE STRATEGY %1.",
                                    m_run->data()->name()));
     SelectProoferPage::initializePage();
-    m_selectionConnection = boost::make_shared<ScopedConnection>(QObject::connect(
+    m_selectionConnection = boost::make_shared<ScopedConnection>(sigfwd::connect(
         proofersView()->selectionModel(), &QItemSelectionModel::selectionChanged, [this] { updateSetupWarning(); }));
     try {
         if (m_run->recorder() && strategy)

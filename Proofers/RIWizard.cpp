@@ -17,6 +17,7 @@
 #include "AppServices/PathHelpers.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "IncompleteWork/RefineInksRecord.h"
 #include "IncompleteWork/RefineInksRecorder.h"
 #include "Imported/HueCoreShared/InkSets.h"
@@ -144,7 +145,7 @@ void RIWizard::setupPages()
     m_connections.push_back(boost::make_shared<ScopedConnection>(
         m_data->chartChanged.connect([this](const std::string& name) { onChartChanged(name); })));
     m_connections.push_back(boost::make_shared<ScopedConnection>(
-        QObject::connect(this, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })));
+        sigfwd::connect(this, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })));
     m_connections.push_back(boost::make_shared<ScopedConnection>(
         m_measurePages->measuringChanged.connect([this](bool busy) { onMeasurePagesBusy(busy); })));
 
@@ -236,7 +237,7 @@ void RIWizard::setQuitLaterButtonVisible(bool visible, const QString& text)
         setCustomButtonText(1, text.isEmpty() ? translateToQString("QUIT NOW AND CONTINUE LATER") : text);
         quitLaterButton()->setEnabled(true);
         m_quitLaterConnection = boost::make_shared<ScopedConnection>(
-            QObject::connect(quitLaterButton(), &QAbstractButton::clicked, [this] { saveAndQuit(); }));
+            sigfwd::connect(quitLaterButton(), &QAbstractButton::clicked, [this] { saveAndQuit(); }));
     }
     setCustomButtonVisible(1, visible);
 }

@@ -5,6 +5,7 @@
 
 #include "View/TranslatedTexts.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
@@ -498,8 +499,9 @@ QWidget* RecalibrationReportDialog::makeSamplesPage()
     layout->addWidget(m_iterations);
 
     fillSamples();
-    connect(m_samples, &QTreeWidget::itemSelectionChanged, this, &RecalibrationReportDialog::updateSampleDetails);
-    connect(m_filter, &QComboBox::currentIndexChanged, this, &RecalibrationReportDialog::updateFilter);
+    sigfwd::connect(m_samples, &QTreeWidget::itemSelectionChanged, this,
+                    &RecalibrationReportDialog::updateSampleDetails);
+    sigfwd::connect(m_filter, &QComboBox::currentIndexChanged, this, &RecalibrationReportDialog::updateFilter);
     return page;
 }
 

@@ -5,6 +5,7 @@
 #include "Proofers/LinearizationInkList.h"
 #include "Proofers/RelinearizationCurves.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ExtendedHeaderView.h"
 #include "Widgets/ListQtModel.h"
@@ -51,11 +52,11 @@ RelinDetailsWidget::RelinDetailsWidget(QWidget* parent, const boost::shared_ptr<
 
     for (int kind = 0; kind < 3; ++kind) {
         m_boxes[kind]->setChecked(kind == 1);
-        connect(m_boxes[kind], &QCheckBox::stateChanged, this, [this, kind] { showCurves(kind); });
+        sigfwd::connect(m_boxes[kind], &QCheckBox::stateChanged, this, [this, kind] { showCurves(kind); });
     }
     m_header->sectionChecked.connect([this](int, bool checked) { selectAllInks(*m_model->source(), checked); });
-    m_listConnection = connect(m_model.get(), &QAbstractItemModel::dataChanged, this,
-                               [this](const QModelIndex& topLeft) { inkDataChanged(topLeft); });
+    m_listConnection = sigfwd::connect(m_model.get(), &QAbstractItemModel::dataChanged, this,
+                                       [this](const QModelIndex& topLeft) { inkDataChanged(topLeft); });
 
     setMinimumHeight(sizeHint().height() + 15);
     m_view->setFixedHeight(m_display->height());

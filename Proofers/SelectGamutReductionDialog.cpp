@@ -1,6 +1,7 @@
 // The per-ink gamut reduction dialog and its input validator.
 #include "Proofers/SelectGamutReductionDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/NumberEntry.h"
 
@@ -100,8 +101,8 @@ void SelectGamutReductionDialog::build(const std::vector<std::string>& abbreviat
     m_buttons = new QDialogButtonBox(this);
     m_ok = m_buttons->addButton(translateToQString("OK"), QDialogButtonBox::AcceptRole);
     m_cancel = m_buttons->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    sigfwd::connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_layout = new QVBoxLayout(this);
     m_layout->addWidget(new QWidget(this));

@@ -7,6 +7,7 @@
 #include "Strategies/StrategyEditorModel.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/StrategyInks.h"
 #include "Models/InkBookModel.h"
 #include "Models/ProfileModel.h"
@@ -151,16 +152,17 @@ void ConversionSettingsWidget::reload()
 void ConversionSettingsWidget::connectControls()
 {
     disconnectControls();
-    m_connections.push_back(connect(m_outputChannels, &QComboBox::currentIndexChanged, this,
-                                    [this](int index) { onOutputChannelsChanged(index); }));
-    m_connections.push_back(connect(m_tolerance, &QLineEdit::editingFinished, this, [this] { onToleranceEdited(); }));
+    m_connections.push_back(sigfwd::connect(m_outputChannels, &QComboBox::currentIndexChanged, this,
+                                            [this](int index) { onOutputChannelsChanged(index); }));
     m_connections.push_back(
-        connect(m_stabilize, &QCheckBox::stateChanged, this, [this](int state) { onStabilizeToggled(state); }));
-    m_connections.push_back(connect(m_rulesButton, &QPushButton::clicked, this, [this] { onRulesClicked(); }));
-    m_connections.push_back(connect(m_pantoneCoated, &QComboBox::currentIndexChanged, this,
-                                    [this](int index) { onPantoneCoatedOptionChanged(index); }));
-    m_connections.push_back(connect(m_pantoneGoe, &QComboBox::currentIndexChanged, this,
-                                    [this](int index) { onPantoneGoeOptionChanged(index); }));
+        sigfwd::connect(m_tolerance, &QLineEdit::editingFinished, this, [this] { onToleranceEdited(); }));
+    m_connections.push_back(
+        sigfwd::connect(m_stabilize, &QCheckBox::stateChanged, this, [this](int state) { onStabilizeToggled(state); }));
+    m_connections.push_back(sigfwd::connect(m_rulesButton, &QPushButton::clicked, this, [this] { onRulesClicked(); }));
+    m_connections.push_back(sigfwd::connect(m_pantoneCoated, &QComboBox::currentIndexChanged, this,
+                                            [this](int index) { onPantoneCoatedOptionChanged(index); }));
+    m_connections.push_back(sigfwd::connect(m_pantoneGoe, &QComboBox::currentIndexChanged, this,
+                                            [this](int index) { onPantoneGoeOptionChanged(index); }));
 }
 
 void ConversionSettingsWidget::disconnectControls()

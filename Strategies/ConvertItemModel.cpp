@@ -1,6 +1,7 @@
 // Conversion rows and the conversion defaults dialog.
 #include "Strategies/ConvertItemModel.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/InkModel.h"
@@ -115,9 +116,9 @@ ConversionPreferencesDialog::ConversionPreferencesDialog(QWidget* parent, const 
     for (QPushButton* button : {m_okButton, m_cancelButton, m_applyAllButton})
         button->setAutoDefault(false);
     layout->addWidget(buttons);
-    connect(m_okButton, &QPushButton::clicked, this, &ConversionPreferencesDialog::accept);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_applyAllButton, &QPushButton::clicked, this, [this] { onApplyToAll(); });
+    sigfwd::connect(m_okButton, &QPushButton::clicked, this, &ConversionPreferencesDialog::accept);
+    sigfwd::connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(m_applyAllButton, &QPushButton::clicked, this, [this] { onApplyToAll(); });
 }
 
 ConversionPreferencesDialog::~ConversionPreferencesDialog() = default;

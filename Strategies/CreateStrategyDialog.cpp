@@ -1,6 +1,7 @@
 // The create-strategy dialog.
 #include "Strategies/CreateStrategyDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
@@ -103,8 +104,8 @@ CreateStrategyDialog::CreateStrategyDialog(const boost::shared_ptr<ProfileModel>
         m_profileSelector->profileSelected.connect(
             [this](const boost::shared_ptr<ProfileModel>& chosen) { onProfileChosen(chosen); });
     }
-    connect(m_okButton, &QPushButton::clicked, this, &CreateStrategyDialog::accept);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(m_okButton, &QPushButton::clicked, this, &CreateStrategyDialog::accept);
+    sigfwd::connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // The selector's signal dies with the selector, a child of this dialog.

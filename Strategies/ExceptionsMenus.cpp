@@ -1,5 +1,6 @@
 #include "Strategies/ExceptionsMenus.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/StabilizedBuilds.h"
 #include "Imported/HueCoreShared/StrategyExceptions.h"
 #include "Imported/HueCoreShared/StrategyInks.h"
@@ -101,7 +102,7 @@ ExceptionsMenus::ExceptionsMenus(ExceptionsWidget* tab, const ExceptionsSelectio
     m_recalculateMenu->setObjectName(QStringLiteral("RECALCULATE"));
 
     const auto on = [tab](QAction* action, void (ExceptionsWidget::*handler)()) {
-        QObject::connect(action, &QAction::triggered, tab, [tab, handler] { (tab->*handler)(); });
+        sigfwd::connect(action, &QAction::triggered, tab, [tab, handler] { (tab->*handler)(); });
     };
     on(m_addInkBookAction, &ExceptionsWidget::addInkBook);
     on(m_quickRefineAction, &ExceptionsWidget::quickRefine);
@@ -175,7 +176,7 @@ void ExceptionsMenus::fillActionMenu()
         entry->setChecked(std::find(used.begin(), used.end(), ink) != used.end());
         // Changing the inks of the custom values changes the strategy.
         entry->setEnabled(m_selection.isEditable());
-        m_columnsMenuConnections.push_back(makeScopedQtConnection(QObject::connect(
+        m_columnsMenuConnections.push_back(makeScopedQtConnection(sigfwd::connect(
             entry, &QAction::toggled, [this, ink](bool checked) { m_tab->setExtraInkForCustomValues(ink, checked); })));
         m_columnsMenu->addAction(entry);
     }
@@ -261,7 +262,7 @@ bool ExceptionsMenus::fillInkBookMenu(const QModelIndex& index)
             if (other && strategy && strategy->exceptionInkIndex(other) >= 0)
                 entry->setEnabled(false);
         }
-        m_inkBookMenuConnections.push_back(makeScopedQtConnection(QObject::connect(
+        m_inkBookMenuConnections.push_back(makeScopedQtConnection(sigfwd::connect(
             entry, &QAction::triggered, [this, row, book] { m_tab->changeExceptionInkBook(row, book); })));
     }
     return true;
@@ -298,7 +299,7 @@ bool ExceptionsMenus::fillTypeMenu(const QModelIndex& index)
             entry->setCheckable(true);
             entry->setChecked(true);
         }
-        m_typeMenuConnections.push_back(makeScopedQtConnection(QObject::connect(
+        m_typeMenuConnections.push_back(makeScopedQtConnection(sigfwd::connect(
             entry, &QAction::triggered, [this, row, option] { m_tab->changeExceptionOption(row, option); })));
         return entry;
     };

@@ -3,6 +3,7 @@
 #include "Strategies/ExceptionsWidget.h"
 
 #include "AppServices/InkSetNames.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
 #include "Models/ColorObjectDatabaseModel.h"
@@ -253,19 +254,19 @@ ExceptionsWidget::ExceptionsWidget(QWidget* parent, const boost::shared_ptr<Stra
     m_connections.emplace_back(
         m_searchField->searchTextChanged.connect([this](const QString& text) { onSearchTextChanged(text); }));
     if (QItemSelectionModel* selection = m_listView->selectionModel())
-        connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { m_menus->updateActions(); });
+        sigfwd::connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { m_menus->updateActions(); });
     m_connections.emplace_back(m_listView->inksDropped.connect([this](const Inks& inks) { createExceptions(inks); }));
-    connect(m_deltaEFormula, &QComboBox::currentIndexChanged, this, [this] { onDeltaEFormulaChanged(); });
+    sigfwd::connect(m_deltaEFormula, &QComboBox::currentIndexChanged, this, [this] { onDeltaEFormulaChanged(); });
     m_connections.emplace_back(
         m_actionButton->clicked.connect([this](int index) { m_menus->onActionButtonClicked(index); }));
     m_connections.emplace_back(m_listView->pressed.connect(
         [this](const QModelIndex& index, QMouseEvent* event) { m_menus->onCellPressed(index, event); }));
     m_connections.emplace_back(m_listView->released.connect(
         [this](const QModelIndex& index, QMouseEvent* event) { m_menus->onCellReleased(index, event); }));
-    connect(m_header, &QHeaderView::geometriesChanged, this, [this] { m_title->place(); });
-    connect(m_header, &QHeaderView::sectionResized, this, [this] { m_title->place(); });
-    connect(m_listView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { m_menus->showContextMenu(position); });
+    sigfwd::connect(m_header, &QHeaderView::geometriesChanged, this, [this] { m_title->place(); });
+    sigfwd::connect(m_header, &QHeaderView::sectionResized, this, [this] { m_title->place(); });
+    sigfwd::connect(m_listView, &QWidget::customContextMenuRequested, this,
+                    [this](const QPoint& position) { m_menus->showContextMenu(position); });
     updateTotal();
 }
 

@@ -2,6 +2,7 @@
 // of the three columns and the inks and curves the view takes by drag.
 #include "Strategies/InkCurvesList.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/StrategyInks.h"
 #include "Models/CurveModel.h"
 #include "Models/InkModel.h"
@@ -215,8 +216,8 @@ InkCurvesListView::InkCurvesListView(QWidget* parent) : ListView(parent)
     setLessThan(&inkCurvesLessThan, 0);
     setSortIndicatorMode(1);
     setPointingCursorEnabled(true);
-    QObject::connect(this, &QAbstractItemView::doubleClicked, this,
-                     [this](const QModelIndex& index) { onDoubleClicked(index); });
+    sigfwd::connect(this, &QAbstractItemView::doubleClicked, this,
+                    [this](const QModelIndex& index) { onDoubleClicked(index); });
     m_connections.emplace_back(hotSpotClicked.connect(
         [this](const QModelIndex& index, const HotSpotInfo& hotSpot) { onHotSpotClicked(index, hotSpot); }));
 }

@@ -1,6 +1,7 @@
 // The output-channel dialog of the strategy editor.
 #include "Strategies/InkSetDisablerDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/InkModel.h"
@@ -72,7 +73,7 @@ InkSetDisablerDialog::InkSetDisablerDialog(const boost::shared_ptr<StrategyModel
         frameLayout->addWidget(box);
         m_channelCheckBoxes.push_back(box);
         const int channel = int(i);
-        connect(box, &QCheckBox::toggled, this, [this, channel] { onChannelToggled(channel); });
+        sigfwd::connect(box, &QCheckBox::toggled, this, [this, channel] { onChannelToggled(channel); });
     }
     if (!inks.empty())
         label->setText(translateToQString("SELECT WHICH OUTPUT CHANNELS TO USE FOR CONVERSIONS:"));
@@ -89,8 +90,8 @@ InkSetDisablerDialog::InkSetDisablerDialog(const boost::shared_ptr<StrategyModel
     layout->addWidget(m_buttonBox);
     m_epmInfoLabel->setVisible(m_channelCheckBoxes.size() > kBlack && !isChecked(kBlack));
 
-    connect(m_okButton, &QPushButton::clicked, this, &InkSetDisablerDialog::accept);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(m_okButton, &QPushButton::clicked, this, &InkSetDisablerDialog::accept);
+    sigfwd::connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     updateEpmInfo();
     m_updating = false;
 }

@@ -2,6 +2,7 @@
 // the two column kinds and the drops the view takes.
 #include "Strategies/MappingList.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/StrategyInks.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
@@ -254,8 +255,8 @@ void MappingListView::setModel(const MappingListModelPtr& model)
         return;
     m_model = model;
     ListView::setModel(model);
-    QObject::connect(this, &QAbstractItemView::doubleClicked, this,
-                     [this](const QModelIndex& index) { onDoubleClicked(index); });
+    sigfwd::connect(this, &QAbstractItemView::doubleClicked, this,
+                    [this](const QModelIndex& index) { onDoubleClicked(index); });
     m_connections.emplace_back(hotSpotClicked.connect(
         [this](const QModelIndex& index, const HotSpotInfo& hotSpot) { onHotSpotClicked(index, hotSpot); }));
     // The proxy does not place appended rows by itself.

@@ -4,6 +4,7 @@
 
 #include "Strategies/StrategyEditorModel.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/StrategyInks.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
@@ -96,8 +97,8 @@ MappingOptionsWidget::MappingOptionsWidget(const boost::shared_ptr<StrategyEdito
     setMinimumSize(layout->minimumSize() + QSize(0, 25));
 
     for (QLineEdit* edit : {m_startEdit, m_startWithEdit, m_endEdit, m_endWithEdit})
-        connect(edit, &QLineEdit::editingFinished, this, [this] { onEditingFinished(); });
-    connect(m_previewButton, &QPushButton::clicked, this, [this] { onPreview(); });
+        sigfwd::connect(edit, &QLineEdit::editingFinished, this, [this] { onEditingFinished(); });
+    sigfwd::connect(m_previewButton, &QPushButton::clicked, this, [this] { onPreview(); });
 }
 
 MappingOptionsWidget::~MappingOptionsWidget() = default;
@@ -186,7 +187,7 @@ PreviewInkBookMappingsDialog::PreviewInkBookMappingsDialog(const boost::shared_p
     layout->addWidget(m_listView);
     layout->addSpacing(16);
     layout->addWidget(buttons);
-    connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &QDialog::accept);
+    sigfwd::connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &QDialog::accept);
 }
 
 PreviewInkBookMappingsDialog::~PreviewInkBookMappingsDialog() = default;

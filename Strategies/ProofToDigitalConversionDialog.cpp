@@ -3,6 +3,7 @@
 #include "Strategies/ProofToDigitalConversionDialog.h"
 
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
@@ -350,13 +351,14 @@ ProofToDigitalConversionDialog::~ProofToDigitalConversionDialog() = default;
 
 void ProofToDigitalConversionDialog::connectSignals()
 {
-    connect(m_singleKeepBox, &QCheckBox::toggled, this, [this](bool checked) { onSingleKeepToggled(checked); });
-    connect(m_multipleKeepBox, &QCheckBox::toggled, this, [this](bool checked) { onMultipleKeepToggled(checked); });
+    sigfwd::connect(m_singleKeepBox, &QCheckBox::toggled, this, [this](bool checked) { onSingleKeepToggled(checked); });
+    sigfwd::connect(m_multipleKeepBox, &QCheckBox::toggled, this,
+                    [this](bool checked) { onMultipleKeepToggled(checked); });
     m_listView->selectionChangedSignal.connect(
         [this](const QItemSelection&, const QItemSelection&) { updateSelectionState(); });
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_preferencesButton, &QPushButton::clicked, this, [this] { openConversionPreferences(); });
-    connect(m_convertAllButton, &QPushButton::clicked, this, [this] { convertAll(); });
+    sigfwd::connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(m_preferencesButton, &QPushButton::clicked, this, [this] { openConversionPreferences(); });
+    sigfwd::connect(m_convertAllButton, &QPushButton::clicked, this, [this] { convertAll(); });
     m_buttonRow->removeButton()->removeRequested.connect([this] { removeSelected(); });
 }
 

@@ -4,6 +4,7 @@
 
 #include "Strategies/StrategyEditorModel.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/CleanColors.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Models/InkModel.h"
@@ -94,8 +95,8 @@ SEConvertCMYKSection::SEConvertCMYKSection(StrategyEditorWidget* editor) : Strat
     buildWidgets();
     for (int i = 0; i < 6; ++i) {
         const auto ink = CheckBoxInk(i);
-        connect(m_checkBoxes[std::size_t(i)], &QCheckBox::toggled, this,
-                [this, ink](bool checked) { onCheckBoxToggled(ink, checked); });
+        sigfwd::connect(m_checkBoxes[std::size_t(i)], &QCheckBox::toggled, this,
+                        [this, ink](bool checked) { onCheckBoxToggled(ink, checked); });
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Strategies/ExceptionsWidget.h"
 #include "Strategies/StrategyEditorModel.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/ColorObjectFilters.h"
 #include "Models/ContextContents.h"
 #include "Models/InkModel.h"
@@ -33,7 +34,7 @@ SEConvertSpotColorsSection::SEConvertSpotColorsSection(StrategyEditorWidget* edi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(m_tabWidget);
-    connect(m_tabWidget, &QTabWidget::currentChanged, this, [this](int index) { onCurrentTabChanged(index); });
+    sigfwd::connect(m_tabWidget, &QTabWidget::currentChanged, this, [this](int index) { onCurrentTabChanged(index); });
 }
 
 SEConvertSpotColorsSection::~SEConvertSpotColorsSection() = default;

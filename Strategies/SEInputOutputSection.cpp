@@ -7,6 +7,7 @@
 
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
+#include "AppServices/SignalForwarding.h"
 #include "Controller/ColorSettingsControl.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/Library.h"
@@ -106,7 +107,7 @@ GrayingOutInksSelectorWidget::GrayingOutInksSelectorWidget(QWidget* parent)
     column->addWidget(inksList);
     column->addLayout(row);
     turnOffLink->setVisible(false);
-    connect(turnOffLink, &QLabel::linkActivated, this, [this] { Q_EMIT turnOffChannelsRequested(); });
+    sigfwd::connect(turnOffLink, &QLabel::linkActivated, this, [this] { Q_EMIT turnOffChannelsRequested(); });
 }
 
 GrayingOutInksSelectorWidget::~GrayingOutInksSelectorWidget() = default;
@@ -135,7 +136,7 @@ SEChainButton::SEChainButton(QWidget* parent) : PixmapButton(QPixmap(QStringLite
 {
     setParent(parent);
     setLinked(true);
-    connect(this, &QToolButton::clicked, this, [this] { toggleLinked(); });
+    sigfwd::connect(this, &QToolButton::clicked, this, [this] { toggleLinked(); });
 }
 
 void SEChainButton::setLinked(bool on)
@@ -208,8 +209,8 @@ SEInputOutputSection::SEInputOutputSection(StrategyEditorWidget* editor) : Strat
 
     m_inputProfileEdit->profileSelected.connect([this](const ProfileModelPtr&) { onInputProfileChosen(); });
     m_outputProfileEdit->profileSelected.connect([this](const ProfileModelPtr&) { onOutputProfileChosen(); });
-    connect(m_outputInksSelector, &GrayingOutInksSelectorWidget::turnOffChannelsRequested, this,
-            [this] { onTurnOffChannels(); });
+    sigfwd::connect(m_outputInksSelector, &GrayingOutInksSelectorWidget::turnOffChannelsRequested, this,
+                    [this] { onTurnOffChannels(); });
     m_extraInksSelector->inksAdded.connect(
         [this](const InksSelectorWidget::Inks& inks) { onExtraInksAdded(inksOf(inks)); });
     m_extraInksSelector->inksRemoved.connect(

@@ -5,6 +5,7 @@
 
 #include "Strategies/StrategyEditorModel.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Controller/CurvesModelUpdater.h"
 #include "Controller/TonalisControl.h"
 #include "Imported/HueCoreShared/StrategyInks.h"
@@ -86,8 +87,8 @@ InkCurveDetailsWidget::InkCurveDetailsWidget(QWidget* parent) : QGroupBox(parent
     layout->addLayout(bottom);
     setMinimumSize(layout->minimumSize() + QSize(20, 20));
 
-    connect(m_selectButton, &QPushButton::clicked, this, [this] { selectCurveClicked(); });
-    connect(m_openButton, &QPushButton::clicked, this, [this] { openCurveEditorClicked(); });
+    sigfwd::connect(m_selectButton, &QPushButton::clicked, this, [this] { selectCurveClicked(); });
+    sigfwd::connect(m_openButton, &QPushButton::clicked, this, [this] { openCurveEditorClicked(); });
     m_dropConnection = m_curveDisplay->curveDropped.connect(
         [this](const boost::shared_ptr<CurveModel>& curve) { curveDropped(curve); });
 }

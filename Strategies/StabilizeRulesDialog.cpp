@@ -2,6 +2,7 @@
 // dialog of the ink limit.
 #include "Strategies/StabilizeRulesDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/StrategyInks.h"
@@ -250,9 +251,9 @@ StabilizeRulesDialog::StabilizeRulesDialog(QWidget* parent, const boost::shared_
     layout->addWidget(m_avoidRules);
     layout->addSpacing(15);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_maxNrInksEnabled, &QCheckBox::toggled, this, [this] { onMaxNrInksToggled(); });
+    sigfwd::connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
+    sigfwd::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    sigfwd::connect(m_maxNrInksEnabled, &QCheckBox::toggled, this, [this] { onMaxNrInksToggled(); });
     m_maxNrInksEnabled->setEnabled(!readOnly);
 }
 

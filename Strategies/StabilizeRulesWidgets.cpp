@@ -2,6 +2,7 @@
 // columns and rule dialogs.
 #include "Strategies/StabilizeRulesWidgets.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
@@ -349,8 +350,8 @@ QDialogButtonBox* newOkCancelBox(QDialog* dialog, QPushButton** ok)
     okButton->setObjectName(QStringLiteral("OK"));
     buttons->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("CANCEL"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    sigfwd::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    sigfwd::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     if (ok)
         *ok = okButton;
     return buttons;
@@ -461,7 +462,7 @@ void StabilizeRulesListWidget::build(const std::string& label,
 
     m_connections.emplace_back(m_plusMinus->plusClicked.connect([this] { addRule(); }));
     m_connections.emplace_back(m_plusMinus->minusClicked.connect([this] { removeSelectedRules(); }));
-    connect(m_editButton, &QPushButton::clicked, this, [this] { editSelectedRule(); });
+    sigfwd::connect(m_editButton, &QPushButton::clicked, this, [this] { editSelectedRule(); });
     m_connections.emplace_back(m_listView->doubleClicked.connect(
         [this](const QModelIndex& index, QMouseEvent* event) { onItemDoubleClicked(index, event); }));
     m_connections.emplace_back(
@@ -598,7 +599,7 @@ void DropForceStabilizeRulesWidget::onItemDoubleClicked(const QModelIndex& index
         }
         action->setEnabled(!findItemByInkName(items, name) || name == own);
         const QPersistentModelIndex target(index);
-        connect(action, &QAction::triggered, this, [this, target, name] { setRuleInk(target, name); });
+        sigfwd::connect(action, &QAction::triggered, this, [this, target, name] { setRuleInk(target, name); });
     }
     openInkMenu(index);
 }
@@ -765,7 +766,7 @@ void AvoidStabilizeRulesWidget::onItemDoubleClicked(const QModelIndex& index, QM
         }
         action->setEnabled(ink.ink != partner.ink && (!findItemByInkPair(items, partner, ink) || own));
         const QPersistentModelIndex target(index);
-        connect(action, &QAction::triggered, this, [this, target, ink] { setRuleInk(target, ink); });
+        sigfwd::connect(action, &QAction::triggered, this, [this, target, ink] { setRuleInk(target, ink); });
     }
     openInkMenu(index);
 }
@@ -823,11 +824,11 @@ AvoidCombinationRuleDialog::AvoidCombinationRuleDialog(const boost::shared_ptr<S
     // Without an ink in the ink set there is nothing to choose from.
     m_ok->setEnabled(!m_inkSetInks.empty());
 
-    connect(m_firstInk, &QComboBox::currentIndexChanged, this, [this] { updateInkChoices(); });
-    connect(m_secondInk, &QComboBox::currentIndexChanged, this, [this] { updateInkChoices(); });
+    sigfwd::connect(m_firstInk, &QComboBox::currentIndexChanged, this, [this] { updateInkChoices(); });
+    sigfwd::connect(m_secondInk, &QComboBox::currentIndexChanged, this, [this] { updateInkChoices(); });
     loadItem(item ? item : (rulesModel ? rulesModel->suggestAvoidCombinationItem(m_existingItems) : item));
-    connect(m_from, &QDoubleSpinBox::valueChanged, this, [this] { updateRangeText(); });
-    connect(m_to, &QDoubleSpinBox::valueChanged, this, [this] { updateRangeText(); });
+    sigfwd::connect(m_from, &QDoubleSpinBox::valueChanged, this, [this] { updateRangeText(); });
+    sigfwd::connect(m_to, &QDoubleSpinBox::valueChanged, this, [this] { updateRangeText(); });
 }
 
 AvoidCombinationRuleDialog::~AvoidCombinationRuleDialog() = default;

@@ -5,6 +5,7 @@
 #include "Strategies/StrategyEditorModel.h"
 #include "Strategies/StrategyEditorWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/Application.h"
 #include "Controller/ContextArea.h"
@@ -33,8 +34,8 @@ EditRevertDoneToolBar::EditRevertDoneToolBar(QWidget* parent)
     m_closeAction = addWidget(m_closeButton);
     m_revertAction->setVisible(false);
     m_closeAction->setVisible(false);
-    connect(m_revertButton, &QPushButton::clicked, this, [this] { revertRequested(); });
-    connect(m_closeButton, &QPushButton::clicked, this, [this] { closeRequested(); });
+    sigfwd::connect(m_revertButton, &QPushButton::clicked, this, [this] { revertRequested(); });
+    sigfwd::connect(m_closeButton, &QPushButton::clicked, this, [this] { closeRequested(); });
 }
 
 EditRevertDoneToolBar::~EditRevertDoneToolBar() = default;

@@ -3,6 +3,7 @@
 
 #include "Strategies/StrategyEditorSection.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
 #include "Widgets/ItemPainting.h"
@@ -145,7 +146,7 @@ StrategyEditorHeaderWidget::~StrategyEditorHeaderWidget() = default;
 
 void StrategyEditorHeaderWidget::connectItem(StrategyEditorHeaderItem* item)
 {
-    connect(item, &StrategyEditorHeaderItem::clicked, this, [this, item] { onItemClicked(item); });
+    sigfwd::connect(item, &StrategyEditorHeaderItem::clicked, this, [this, item] { onItemClicked(item); });
 }
 
 void StrategyEditorHeaderWidget::addSection(StrategyEditorSection* section, int joinerKind)

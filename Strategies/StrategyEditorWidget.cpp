@@ -10,6 +10,7 @@
 #include "Strategies/StrategyEditorHeader.h"
 #include "Strategies/StrategyEditorModel.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "Imported/HueCoreShared/StrategyDatabase.h"
 #include "Models/ContextContents.h"
@@ -54,8 +55,8 @@ StrategyEditorWidget::StrategyEditorWidget(QWidget* parent,
     m_inputOutputSection = new SEInputOutputSection(this);
     m_convertSpotColorsSection = new SEConvertSpotColorsSection(this);
     m_convertProcessInksSection = new SEConvertCMYKSection(this);
-    connect(m_header, &StrategyEditorHeaderWidget::sectionSelected, this,
-            [this](StrategyEditorSection* section) { onSectionSelected(section); });
+    sigfwd::connect(m_header, &StrategyEditorHeaderWidget::sectionSelected, this,
+                    [this](StrategyEditorSection* section) { onSectionSelected(section); });
 
     addSection(m_inputOutputSection, 0);
     addSection(new SEMapInksSection(this), 0);

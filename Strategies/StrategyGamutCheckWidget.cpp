@@ -3,6 +3,7 @@
 
 #include "View/SaveFileNames.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/ContextArea.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -141,8 +142,8 @@ public:
         ok->setObjectName(QStringLiteral("OK BUTTON INK FROM JOB CONIRMATION DIALOG"));
         QPushButton* cancel = buttons->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole);
         cancel->setObjectName(QStringLiteral("CANCEL BUTTON INK FROM JOB CONFIRMATION DIALOG"));
-        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        sigfwd::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        sigfwd::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         layout->addWidget(buttons, 0, Qt::AlignRight);
         showInks();
     }
@@ -195,9 +196,9 @@ GamutCheckMappingActionButton::GamutCheckMappingActionButton(QWidget* parent)
     setButtonWidth(32);
     setButtonEnabled(1, false);
     clicked.connect([this](int i) { onClicked(i); });
-    connect(m_addInkBookAction, &QAction::triggered, this, [this] { addInkBookRequested(); });
-    connect(m_addInksFromPdfAction, &QAction::triggered, this, [this] { addInksFromPdfRequested(); });
-    connect(m_clearAllAction, &QAction::triggered, this, [this] { clearAllRequested(); });
+    sigfwd::connect(m_addInkBookAction, &QAction::triggered, this, [this] { addInkBookRequested(); });
+    sigfwd::connect(m_addInksFromPdfAction, &QAction::triggered, this, [this] { addInksFromPdfRequested(); });
+    sigfwd::connect(m_clearAllAction, &QAction::triggered, this, [this] { clearAllRequested(); });
 }
 
 GamutCheckMappingActionButton::~GamutCheckMappingActionButton() = default;
@@ -499,14 +500,15 @@ StrategyGamutCheckWidget::StrategyGamutCheckWidget(ContextArea* contextArea, std
     m_mappingButton->addInksFromPdfRequested.connect([this] { addInksFromPdf(); });
     m_mappingButton->clearAllRequested.connect([this] { clearAllInks(); });
     m_conversionTable->inksDropped.connect([this](const std::vector<InkModelPtr>& dropped) { addInks(dropped); });
-    connect(m_formulaBox, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { onFormulaChanged(); });
-    connect(m_conversionTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { onSelectionChanged(); });
+    sigfwd::connect(m_formulaBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                    [this](int) { onFormulaChanged(); });
+    sigfwd::connect(m_conversionTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    [this] { onSelectionChanged(); });
     m_conversionTable->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_conversionTable, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& point) { showContextMenu(point); });
-    connect(m_jumpToPlaneAction, &QAction::triggered, this, [this] { jumpToPlane(false); });
-    connect(m_conversionTable, &QAbstractItemView::doubleClicked, this, [this] { jumpToPlane(true); });
+    sigfwd::connect(m_conversionTable, &QWidget::customContextMenuRequested, this,
+                    [this](const QPoint& point) { showContextMenu(point); });
+    sigfwd::connect(m_jumpToPlaneAction, &QAction::triggered, this, [this] { jumpToPlane(false); });
+    sigfwd::connect(m_conversionTable, &QAbstractItemView::doubleClicked, this, [this] { jumpToPlane(true); });
     m_strategiesView->toleranceChanged.connect([this] {
         m_strategiesView->computeStatistics(m_listModel, m_formulaBox->currentFormula(), true);
         repaintTable();

@@ -3,6 +3,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/ProgressSequence.h"
+#include "AppServices/SignalForwarding.h"
 #include "Imported/WideFileShared/RegularFile.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/ProgressDialog.h"
@@ -153,7 +154,7 @@ ReportExportErrorsDialog::ReportExportErrorsDialog(QWidget* parent, const std::v
     layout->addWidget(m_label);
     layout->addWidget(m_view);
     layout->addWidget(m_buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    sigfwd::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 ReportExportErrorsDialog::~ReportExportErrorsDialog() = default;
@@ -483,12 +484,12 @@ ExportDialog::~ExportDialog()
 
 void ExportDialog::connectSignals()
 {
-    connect(m_exportList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { onSelectionChanged(); });
-    connect(m_buttons->exportButton, &QPushButton::clicked, this, [this] { exportItems(); });
-    connect(m_buttons->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_buttons->removeButton, &QPushButton::clicked, this, [this] { removeSelectedItem(); });
-    connect(m_browseButton, &QPushButton::clicked, this, [this] { browse(); });
+    sigfwd::connect(m_exportList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    [this] { onSelectionChanged(); });
+    sigfwd::connect(m_buttons->exportButton, &QPushButton::clicked, this, [this] { exportItems(); });
+    sigfwd::connect(m_buttons->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(m_buttons->removeButton, &QPushButton::clicked, this, [this] { removeSelectedItem(); });
+    sigfwd::connect(m_browseButton, &QPushButton::clicked, this, [this] { browse(); });
 }
 
 void ExportDialog::addExporters(const std::vector<AbstractExporterPtr>& exporters)

@@ -1,5 +1,6 @@
 #include "ImportDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "ImportButtonWidget.h"
 #include "ImportList.h"
 #include "AppServices/ProgressSequence.h"
@@ -212,12 +213,12 @@ ImportDialog::~ImportDialog()
 
 void ImportDialog::connectSignals()
 {
-    connect(m_closeButton, &QPushButton::clicked, this, [this] { accept(); });
-    connect(m_importList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { onSelectionChanged(); });
-    connect(m_buttonBar->importAllButton, &QPushButton::clicked, this, [this] { importAll(); });
-    connect(m_buttonBar->importSelectionButton, &QPushButton::clicked, this, [this] { importSelection(); });
-    connect(m_buttonBar->cancelButton, &QPushButton::clicked, this, [this] { cancelImport(); });
+    sigfwd::connect(m_closeButton, &QPushButton::clicked, this, [this] { accept(); });
+    sigfwd::connect(m_importList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    [this] { onSelectionChanged(); });
+    sigfwd::connect(m_buttonBar->importAllButton, &QPushButton::clicked, this, [this] { importAll(); });
+    sigfwd::connect(m_buttonBar->importSelectionButton, &QPushButton::clicked, this, [this] { importSelection(); });
+    sigfwd::connect(m_buttonBar->cancelButton, &QPushButton::clicked, this, [this] { cancelImport(); });
     m_buttonBar->plusMinusButton->plusClicked.connect([this] { addFilesFromDialog(); });
     m_buttonBar->plusMinusButton->minusClicked.connect([this] { removeSelectedFiles(); });
 }

@@ -1,6 +1,7 @@
 #include "Transport/InkBookImporter.h"
 
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextUtilities.h"
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "InkBooks/InkBookActions.h"
@@ -481,8 +482,8 @@ InkBookImportSummaryPane::InkBookImportSummaryPane(QWidget* parent, InkBookImpor
         items->append(rows);
     }
     layout->addWidget(view);
-    connect(show, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &InkBookImportSummaryPane::onShowFilterChanged);
+    sigfwd::connect(show, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                    &InkBookImportSummaryPane::onShowFilterChanged);
 }
 
 InkBookImportSummaryPane::~InkBookImportSummaryPane() = default;

@@ -1,5 +1,7 @@
 #include "SignallerQObject.h"
 
+#include "AppServices/SignalForwarding.h"
+
 #include <boost/make_shared.hpp>
 
 #include <memory>
@@ -16,7 +18,7 @@ void runOnWorkerThenOnGuiThread(std::function<void()> work, std::function<void()
     // The completion runs once and is released right after, so that what it
     // owns does not wait for the signaller's deferred deletion.
     auto pending = boost::make_shared<std::function<void()>>(std::move(completion));
-    QObject::connect(signaller, &SignallerQObject::signal, signaller, [pending] {
+    sigfwd::connect(signaller, &SignallerQObject::signal, signaller, [pending] {
         std::function<void()> run = std::move(*pending);
         *pending = nullptr;
         if (run)

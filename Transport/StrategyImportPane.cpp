@@ -1,6 +1,7 @@
 #include "Transport/StrategyImportPane.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "Imported/HueCoreShared/StrategyPackages.h"
 #include "Models/CurveModel.h"
@@ -221,8 +222,8 @@ StrategyImportPane::StrategyImportPane(QWidget* parent, const ColorObjectModelPt
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(view);
-    connect(m_states, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) { onStateFilterChanged(index); });
+    sigfwd::connect(m_states, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                    [this](int index) { onStateFilterChanged(index); });
 }
 
 StrategyImportPane::~StrategyImportPane() = default;

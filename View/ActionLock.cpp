@@ -3,6 +3,8 @@
 // keeps the hold exclusive. GUI thread only.
 #include "View/ActionLock.h"
 
+#include "AppServices/SignalForwarding.h"
+
 #include <QAction>
 #include <QIcon>
 #include <QString>
@@ -33,7 +35,7 @@ ActionLock::ActionLock(QAction* action) : m_action(action), m_registered(action)
     lockedActions().insert(action);
     // An action destroyed under a live lock must leave the registry at once:
     // a later action at the same address would otherwise be refused a lock.
-    m_destroyedConnection = QObject::connect(action, &QObject::destroyed, [this]() { actionDestroyed(); });
+    m_destroyedConnection = sigfwd::connect(action, &QObject::destroyed, [this]() { actionDestroyed(); });
     save(IconKey);
     save(TextKey);
     save(EnabledKey);

@@ -6,6 +6,7 @@
 #include "View/ChartRefinementItem.h"
 
 #include "AppServices/InkSetNames.h"
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Models/ColorObjectDatabaseModel.h"
@@ -213,7 +214,7 @@ int ChartView::drawPatch(const double* values, double x, double y)
             lines << QString::fromUtf8(m_inkNames[c].c_str()) + QStringLiteral(": ")
                          + formatDouble((1.0 - copy[c]) * 100.0, 2, 0) + QStringLiteral("%");
     patch->setToolTip(lines.join(QLatin1Char('\n')));
-    QObject::connect(patch, &ChartPatch::clicked, patch, [this](ChartPatch* p) { onPatchClicked(p); });
+    sigfwd::connect(patch, &ChartPatch::clicked, patch, [this](ChartPatch* p) { onPatchClicked(p); });
     m_patches.push_back(patch);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/InkModel.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/ItemPainting.h"
@@ -114,8 +115,8 @@ ChartViewDetailsWidget::ChartViewDetailsWidget(QWidget* parent, bool hideHighlig
     if (hideHighlights)
         m_highlightsGroup->hide();
 
-    connect(m_formulaBox, &QComboBox::currentIndexChanged, this,
-            [this](int index) { onDifferenceFunctionIndexChanged(index); });
+    sigfwd::connect(m_formulaBox, &QComboBox::currentIndexChanged, this,
+                    [this](int index) { onDifferenceFunctionIndexChanged(index); });
 }
 
 ChartViewDetailsWidget::~ChartViewDetailsWidget() = default;

@@ -1,6 +1,7 @@
 // The colour-object combo box over a colour-object list model.
 #include "View/ColorObjectComboBox.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectNameColumn.h"
 #include "View/ViewHelpers.h"
@@ -13,7 +14,7 @@ ColorObjectComboBox::ColorObjectComboBox(QWidget* parent)
 {
     m_listModel->setColumns({m_columnDelegate});
     setModel(static_cast<QAbstractTableModel*>(m_listModel.get()));
-    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) { onCurrentIndexChanged(index); });
+    sigfwd::connect(this, &QComboBox::currentIndexChanged, this, [this](int index) { onCurrentIndexChanged(index); });
 }
 
 // The model goes before the QComboBox part, which Qt's model-destroyed

@@ -2,6 +2,7 @@
 // that decides when the button shows.
 #include "View/ColorObjectDescriptionEditor.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"
 
@@ -33,8 +34,8 @@ ColorObjectDescriptionEditor::ColorObjectDescriptionEditor(QWidget* parent)
     layout->addWidget(m_field);
     layout->addWidget(m_button);
 
-    connect(m_field, &QPlainTextEdit::textChanged, this, &ColorObjectDescriptionEditor::onTextChanged);
-    connect(m_button, &QPushButton::clicked, this, &ColorObjectDescriptionEditor::onSaveClicked);
+    sigfwd::connect(m_field, &QPlainTextEdit::textChanged, this, &ColorObjectDescriptionEditor::onTextChanged);
+    sigfwd::connect(m_button, &QPushButton::clicked, this, &ColorObjectDescriptionEditor::onSaveClicked);
     m_field->installEventFilter(this);
 }
 

@@ -2,6 +2,7 @@
 // details panels.
 #include "View/ColorObjectIconListView.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ColorObjectIcons.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectKeys.h"
@@ -95,8 +96,8 @@ ColorObjectIconListWidgetView::ColorObjectIconListWidgetView(QWidget* parent)
 {
     setIconDelegate(m_widgetDelegate);
     setCopySource(true);
-    connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { onDoubleClicked(index); });
+    sigfwd::connect(this, &QAbstractItemView::doubleClicked, this,
+                    [this](const QModelIndex& index) { onDoubleClicked(index); });
     selectionConnection = selectionChangedSignal.connect(
         [this](const QItemSelection&, const QItemSelection&) { onObjectSelectionChanged(); });
 }

@@ -2,6 +2,7 @@
 // dropping, dragging away, clearing, and copy and paste as a store.
 #include "View/ColorObjectSelectorWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ActionLock.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectKeys.h"
@@ -128,10 +129,11 @@ ColorObjectSelectorWidget::ColorObjectSelectorWidget(QWidget* parent)
     layout->addSpacing(4);
     layout->addWidget(m_infoContainer, 0, Qt::AlignBottom);
 
-    connect(m_selectLink, &QLabel::linkActivated, this, [this](const QString&) { onLinkActivated(); });
-    connect(m_infoButton, &QToolButton::clicked, this, [this] { notifyInfoRequested(); });
-    connect(this, &QWidget::customContextMenuRequested, this, &ColorObjectSelectorWidget::onContextMenuRequested);
-    connect(m_clearAction, &QAction::triggered, this, &ColorObjectSelectorWidget::onClear);
+    sigfwd::connect(m_selectLink, &QLabel::linkActivated, this, [this](const QString&) { onLinkActivated(); });
+    sigfwd::connect(m_infoButton, &QToolButton::clicked, this, [this] { notifyInfoRequested(); });
+    sigfwd::connect(this, &QWidget::customContextMenuRequested, this,
+                    &ColorObjectSelectorWidget::onContextMenuRequested);
+    sigfwd::connect(m_clearAction, &QAction::triggered, this, &ColorObjectSelectorWidget::onClear);
 
     refreshDisplay();
 }

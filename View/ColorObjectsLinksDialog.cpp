@@ -3,6 +3,7 @@
 // model that a view will show are made on the GUI thread.
 #include "View/ColorObjectsLinksDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectListColumns.h"
 #include "View/ColorObjectListView.h"
@@ -395,8 +396,8 @@ ColorObjectsLinksDialog::ColorObjectsLinksDialog(QWidget* parent,
     layout->addWidget(m_view);
     layout->addSpacing(6);
     layout->addWidget(m_buttons);
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    sigfwd::connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    sigfwd::connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 ColorObjectsLinksDialog::~ColorObjectsLinksDialog() = default;

@@ -1,6 +1,7 @@
 // The colour-object selector dialog and the selection functions.
 #include "View/ColorObjectsSelectorDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ColorObjectsSelectorView.h"
 #include "View/ProfileLists.h"
 #include "View/SelectorSectionListView.h"
@@ -60,12 +61,12 @@ ColorObjectsSelectorDialog::ColorObjectsSelectorDialog(QWidget* parent, Qt::Wind
     layout->addSpacing(4);
     layout->addWidget(m_buttonBox);
 
-    connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_view->itemList()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { onSelectionChanged(); });
-    connect(static_cast<QAbstractItemView*>(m_view->itemList()), &QAbstractItemView::doubleClicked, this,
-            &QDialog::accept);
+    sigfwd::connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    sigfwd::connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    sigfwd::connect(m_view->itemList()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    [this] { onSelectionChanged(); });
+    sigfwd::connect(static_cast<QAbstractItemView*>(m_view->itemList()), &QAbstractItemView::doubleClicked, this,
+                    &QDialog::accept);
 }
 
 ColorObjectsSelectorDialog::~ColorObjectsSelectorDialog() = default;

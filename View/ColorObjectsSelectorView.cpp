@@ -1,6 +1,7 @@
 // The colour-object selector view: sections over objects over a search field.
 #include "View/ColorObjectsSelectorView.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectListColumns.h"
 #include "View/ColorObjectSearchModel.h"
@@ -86,10 +87,12 @@ ColorObjectsSelectorView::ColorObjectsSelectorView(QWidget* parent) : QWidget(pa
     layout->addWidget(m_splitter);
     layout->addWidget(m_searchWidget, 0, Qt::AlignLeft);
 
-    connect(m_itemList, &QWidget::customContextMenuRequested, this, [this](const QPoint&) { onItemListContextMenu(); });
-    connect(m_itemList->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { onItemListScrolled(); });
-    connect(m_sectionList->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int) { onSectionListScrolled(); });
+    sigfwd::connect(m_itemList, &QWidget::customContextMenuRequested, this,
+                    [this](const QPoint&) { onItemListContextMenu(); });
+    sigfwd::connect(m_itemList->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                    [this](int) { onItemListScrolled(); });
+    sigfwd::connect(m_sectionList->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                    [this](int) { onSectionListScrolled(); });
 }
 
 ColorObjectsSelectorView::~ColorObjectsSelectorView()

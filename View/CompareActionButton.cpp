@@ -5,6 +5,7 @@
 #include "View/ColorObjectKeys.h"
 #include "View/TranslatedTexts.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/ColorObjectModel.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
@@ -28,8 +29,8 @@ CompareActionButton::CompareActionButton(QAction* action, QWidget* parent) : Too
     if (action)
         action->setMenu(m_menu);
     setMenu(m_menu);
-    connect(m_newWindow, &QAction::triggered, this, [this] { newComparisonRequested(); });
-    connect(m_menu, &QMenu::aboutToShow, this, [this] { rebuildMenu(); });
+    sigfwd::connect(m_newWindow, &QAction::triggered, this, [this] { newComparisonRequested(); });
+    sigfwd::connect(m_menu, &QMenu::aboutToShow, this, [this] { rebuildMenu(); });
 }
 
 CompareActionButton::~CompareActionButton() = default;
@@ -61,7 +62,8 @@ void CompareActionButton::rebuildMenu()
         entry->setCheckable(true);
         entry->setChecked(id == current);
         m_menu->addAction(entry);
-        m_entryConnections.push_back(connect(entry, &QAction::triggered, this, [this, id] { comparisonSelected(id); }));
+        m_entryConnections.push_back(
+            sigfwd::connect(entry, &QAction::triggered, this, [this, id] { comparisonSelected(id); }));
     }
 }
 

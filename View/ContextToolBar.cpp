@@ -1,6 +1,7 @@
 // Context tool bar: its look and its spring; the done tool bar's button.
 #include "View/ContextToolBar.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/WidgetFactories.h"
 
 #include "Widgets/LayoutHelpers.h"
@@ -40,7 +41,7 @@ void DoneToolBar::addDoneButton()
     m_doneButton->setAttribute(Qt::WA_LayoutUsesWidgetRect);
     addSpring();
     m_doneAction = addWidget(m_doneButton);
-    connect(m_doneButton, &QPushButton::clicked, this, [this] { done(); });
+    sigfwd::connect(m_doneButton, &QPushButton::clicked, this, [this] { done(); });
 }
 
 DoneToolBar::~DoneToolBar() = default;

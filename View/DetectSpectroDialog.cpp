@@ -4,6 +4,7 @@
 // leaves the user with RETRY and CANCEL instead of a dialog without buttons.
 #include "View/DetectSpectroDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/UiExtrasShared/BusyIndicator.h"
 #include "Preferences/SpectroPreferences.h"
@@ -116,15 +117,15 @@ DetectSpectroDialog::DetectSpectroDialog(QWidget* parent, int mode, bool forced,
     m_autoAcceptTimer = new QTimer(this);
     m_autoAcceptTimer->setSingleShot(true);
 
-    QObject::connect(m_okButton, &QPushButton::clicked, this, [this] { onOkClicked(); });
-    QObject::connect(m_cancelButton, &QPushButton::clicked, this, [this] { reject(); });
-    QObject::connect(m_retryButton, &QPushButton::clicked, this, [this] { onRetryClicked(); });
-    QObject::connect(m_nextButton, &QPushButton::clicked, this, [this] { onNextClicked(); });
+    sigfwd::connect(m_okButton, &QPushButton::clicked, this, [this] { onOkClicked(); });
+    sigfwd::connect(m_cancelButton, &QPushButton::clicked, this, [this] { reject(); });
+    sigfwd::connect(m_retryButton, &QPushButton::clicked, this, [this] { onRetryClicked(); });
+    sigfwd::connect(m_nextButton, &QPushButton::clicked, this, [this] { onNextClicked(); });
     // A click, so that it works while OK is hidden as well.
-    QObject::connect(m_autoAcceptTimer, &QTimer::timeout, m_okButton, &QPushButton::click);
+    sigfwd::connect(m_autoAcceptTimer, &QTimer::timeout, m_okButton, &QPushButton::click);
     SpectroActionsObject* actions = m_spectroActions->actionsObject();
-    QObject::connect(actions->reconnectAction(), &QAction::triggered, this, [this] { connectStep(true); });
-    QObject::connect(actions->stopAction(), &QAction::triggered, actions, [actions] { actions->onStop(); });
+    sigfwd::connect(actions->reconnectAction(), &QAction::triggered, this, [this] { connectStep(true); });
+    sigfwd::connect(actions->stopAction(), &QAction::triggered, actions, [actions] { actions->onStop(); });
 }
 
 DetectSpectroDialog::~DetectSpectroDialog() = default;
@@ -258,16 +259,16 @@ void DetectSpectroDialog::connectStep(bool reconnect)
     Measure::Meter* meter = Measure::Meter::instance();
     const bool wasConnected = meter->connected();
     m_connectFinished = false;
-    const QMetaObject::Connection connection = QObject::connect(meter, &Measure::Meter::connectionFinished, this,
-                                                                [this](bool success, const std::string& message) {
-                                                                    m_connected = success;
-                                                                    // The instrument library's
-                                                                    // messages are catalogue keys.
-                                                                    m_lastMessage = localizeKey(message);
-                                                                    m_connectFinished = true;
-                                                                    if (m_waitLoop)
-                                                                        m_waitLoop->quit();
-                                                                });
+    const QMetaObject::Connection connection = sigfwd::connect(meter, &Measure::Meter::connectionFinished, this,
+                                                               [this](bool success, const std::string& message) {
+                                                                   m_connected = success;
+                                                                   // The instrument library's
+                                                                   // messages are catalogue keys.
+                                                                   m_lastMessage = localizeKey(message);
+                                                                   m_connectFinished = true;
+                                                                   if (m_waitLoop)
+                                                                       m_waitLoop->quit();
+                                                               });
     if (reconnect)
         meter->reconnect(false);
     else
@@ -336,11 +337,11 @@ void DetectSpectroDialog::calibrationStep()
     m_calibrationFinished = false;
     m_waitingForUser = false;
     const QMetaObject::Connection reference =
-        QObject::connect(meter, &Measure::Meter::calibrationReferenceRequested, this,
-                         [this](const std::string& error) { onReferenceRequested(error); });
+        sigfwd::connect(meter, &Measure::Meter::calibrationReferenceRequested, this,
+                        [this](const std::string& error) { onReferenceRequested(error); });
     const QMetaObject::Connection finished =
-        QObject::connect(meter, &Measure::Meter::calibrationFinished, this,
-                         [this](bool success, const std::string& message) { onCalibrationFinished(success, message); });
+        sigfwd::connect(meter, &Measure::Meter::calibrationFinished, this,
+                        [this](bool success, const std::string& message) { onCalibrationFinished(success, message); });
     meter->calibrate();
 
     const bool answered = waitFor(m_calibrationFinished, false);

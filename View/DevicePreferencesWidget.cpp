@@ -1,6 +1,7 @@
 // The print settings dialog of digital presses and its page-range reader.
 #include "View/DevicePreferencesWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/InkSetInks.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/DigitalPressCalibrationModel.h"
@@ -257,14 +258,14 @@ DevicePreferencesWidget::DevicePreferencesWidget(const QString& title, bool jobM
         delete layoutForm;
     }
 
-    m_connections.push_back(makeScopedQtConnection(QObject::connect(
-        m_onePagePerSheet, &QAbstractButton::toggled, [this](bool on) { onOnePagePerSheetToggled(on); })));
+    m_connections.push_back(makeScopedQtConnection(sigfwd::connect(m_onePagePerSheet, &QAbstractButton::toggled,
+                                                                   [this](bool on) { onOnePagePerSheetToggled(on); })));
     m_connections.push_back(makeScopedQtConnection(
-        QObject::connect(m_optimize, &QAbstractButton::toggled, [this](bool on) { onOptimizeToggled(on); })));
+        sigfwd::connect(m_optimize, &QAbstractButton::toggled, [this](bool on) { onOptimizeToggled(on); })));
     m_connections.push_back(makeScopedQtConnection(
-        QObject::connect(m_pageRangeEdit, &QLineEdit::editingFinished, [this] { onPageRangeEdited(); })));
+        sigfwd::connect(m_pageRangeEdit, &QLineEdit::editingFinished, [this] { onPageRangeEdited(); })));
     m_connections.push_back(makeScopedQtConnection(
-        QObject::connect(m_allPages, &QCheckBox::stateChanged, [this](int state) { onAllPagesChanged(state); })));
+        sigfwd::connect(m_allPages, &QCheckBox::stateChanged, [this](int state) { onAllPagesChanged(state); })));
 }
 
 DevicePreferencesWidget::~DevicePreferencesWidget() = default;

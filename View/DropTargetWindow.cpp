@@ -1,6 +1,7 @@
 // The drop target window and its pages.
 #include "View/DropTargetWindow.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ColorObjectIconListView.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectItemListModel.h"
@@ -208,9 +209,9 @@ TreeViewPage::TreeViewPage(QWidget* parent, const boost::shared_ptr<ColorObjectS
     m_arrange = new QAction(QStringLiteral("Arrange by index"), this);
     m_menu = new PopupMenu(this);
     m_menu->addAction(m_arrange);
-    connect(m_view, &QWidget::customContextMenuRequested, this, [this] { m_menu->popup(QCursor::pos()); });
+    sigfwd::connect(m_view, &QWidget::customContextMenuRequested, this, [this] { m_menu->popup(QCursor::pos()); });
     // Hides the sort indicator and returns to the insertion order.
-    connect(m_arrange, &QAction::triggered, this, [this] { m_view->resetSort(); });
+    sigfwd::connect(m_arrange, &QAction::triggered, this, [this] { m_view->resetSort(); });
 }
 
 DropTargetWindow::DropTargetWindow(QWidget* parent)

@@ -3,6 +3,7 @@
 #include "View/TranslatedTexts.h"
 
 #include "AppServices/InkSetNames.h"
+#include "AppServices/SignalForwarding.h"
 #include "Models/StrategyModel.h"
 #include "Widgets/PopupMenu.h"
 
@@ -46,9 +47,9 @@ GamutCheckStrategiesActionButton::GamutCheckStrategiesActionButton(QWidget* pare
     setButtonEnabled(1, true);
 
     m_clickedConnection = clicked.connect([this](int index) { onButtonClicked(index); });
-    QObject::connect(m_addByDestinationProfile, &QAction::triggered, this,
-                     [this] { addByDestinationProfileRequested(); });
-    QObject::connect(m_clear, &QAction::triggered, this, [this] { clearRequested(); });
+    sigfwd::connect(m_addByDestinationProfile, &QAction::triggered, this,
+                    [this] { addByDestinationProfileRequested(); });
+    sigfwd::connect(m_clear, &QAction::triggered, this, [this] { clearRequested(); });
 }
 
 GamutCheckStrategiesActionButton::~GamutCheckStrategiesActionButton() = default;
@@ -105,8 +106,8 @@ GCStrategiesConfirmationDialog::GCStrategiesConfirmationDialog(QWidget* parent,
     layout->addStretch();
     layout->addWidget(buttons);
 
-    QObject::connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
-    QObject::connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
+    sigfwd::connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
 GCStrategiesConfirmationDialog::~GCStrategiesConfirmationDialog() = default;

@@ -8,6 +8,7 @@
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/ColorLibraryContext.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProfileModel.h"
@@ -125,7 +126,7 @@ GamutCheckStrategiesView::GamutCheckStrategiesView(const std::vector<StrategyMod
 
     selectRow(0);
 
-    QObject::connect(m_toleranceEditor, &QLineEdit::editingFinished, this, [this] { onToleranceEdited(); });
+    sigfwd::connect(m_toleranceEditor, &QLineEdit::editingFinished, this, [this] { onToleranceEdited(); });
     m_toleranceEditor->installEventFilter(this);
     m_connections.emplace_back(m_listView->selectionChangedSignal.connect(
         [this](const QItemSelection&, const QItemSelection&) { refreshDisplayed(); }));

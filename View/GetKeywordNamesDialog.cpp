@@ -1,6 +1,7 @@
 // Keyword-names dialog of the explorers' keyword actions.
 #include "View/GetKeywordNamesDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextUtilities.h"
 #include "Models/KeywordsManager.h"
 #include "View/TranslatedTexts.h"
@@ -42,8 +43,8 @@ GetKeywordNamesDialog::GetKeywordNamesDialog(const QString& title, const QString
     m_buttonBox = new QDialogButtonBox(this);
     m_cancelButton = m_buttonBox->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole);
     m_okButton = m_buttonBox->addButton(translateToQString("OK"), QDialogButtonBox::AcceptRole);
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    sigfwd::connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

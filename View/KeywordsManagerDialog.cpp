@@ -3,6 +3,7 @@
 // successful change, never patched in place.
 #include "View/KeywordsManagerDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/KeywordsList.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
@@ -95,10 +96,10 @@ KeywordsManagerDialog::KeywordsManagerDialog(QWidget* parent, Qt::WindowFlags fl
     m_view = new KeywordsListView(this);
     m_view->setObjectName(QStringLiteral("KEYWORDS LIST VIEW"));
     m_view->setModel(m_model);
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                onSelectionChanged(selected, deselected);
-            });
+    sigfwd::connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                        onSelectionChanged(selected, deselected);
+                    });
 
     m_plusMinusButton = newPlusMinusButton(QStringLiteral("KEYWORDS"), this);
     m_plusMinusButton->setMinusEnabled(false);
@@ -107,12 +108,12 @@ KeywordsManagerDialog::KeywordsManagerDialog(QWidget* parent, Qt::WindowFlags fl
 
     m_renameButton = newPushButton(TranslatedText(std::string("RENAME KEYWORD...")), this);
     m_renameButton->setEnabled(false);
-    connect(m_renameButton, &QPushButton::clicked, this, [this] { onRenameKeyword(); });
+    sigfwd::connect(m_renameButton, &QPushButton::clicked, this, [this] { onRenameKeyword(); });
 
     m_doneButton = newPushButton(TranslatedText(std::string("DONE")), this);
     // Return ends the dialog as DONE does, never renames.
     m_doneButton->setDefault(true);
-    connect(m_doneButton, &QPushButton::clicked, this, &QDialog::accept);
+    sigfwd::connect(m_doneButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 8);
@@ -254,8 +255,8 @@ KeywordNameDialog::KeywordNameDialog(const char* titleKey, const QString& prompt
     m_cancelButton = m_buttonBox->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole);
     m_cancelButton->setObjectName(QStringLiteral("CANCEL"));
     // Through the virtual accept, so that the subclasses validate.
-    connect(m_okButton, &QPushButton::clicked, this, [this] { accept(); });
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] { reject(); });
+    sigfwd::connect(m_okButton, &QPushButton::clicked, this, [this] { accept(); });
+    sigfwd::connect(m_cancelButton, &QPushButton::clicked, this, [this] { reject(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

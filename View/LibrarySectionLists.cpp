@@ -2,6 +2,7 @@
 // the registration of a view with the window's library controller.
 #include "View/LibrarySectionLists.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/ScopedConnection.h"
 
@@ -73,7 +74,7 @@ void LibrarySectionSourceListView::setModel(const boost::shared_ptr<LibrarySecti
     m_model = model;
     SourceListView::setModel(model);
     // The item view made a new selection model for the new proxy.
-    m_selectionConnection = makeScopedQtConnection(QObject::connect(
+    m_selectionConnection = makeScopedQtConnection(sigfwd::connect(
         itemView()->selectionModel(), &QItemSelectionModel::selectionChanged, [this] { onSelectionChanged(); }));
 }
 

@@ -6,6 +6,7 @@
 #include "View/LogWindow.h"
 
 #include "AppServices/ErrorLogger.h"
+#include "AppServices/SignalForwarding.h"
 #include "View/TranslatedTexts.h"
 
 #include <QAction>
@@ -78,8 +79,8 @@ LogWindow::LogWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_textView);
-    connect(this, &LogWindow::signalAddInfo, this, &LogWindow::onAddInfo);
-    connect(this, &LogWindow::signalAddError, this, &LogWindow::onAddError);
+    sigfwd::connect(this, &LogWindow::signalAddInfo, this, &LogWindow::onAddInfo);
+    sigfwd::connect(this, &LogWindow::signalAddError, this, &LogWindow::onAddError);
 }
 
 LogWindow::~LogWindow() = default;

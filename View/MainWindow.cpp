@@ -3,6 +3,7 @@
 #include "View/MainWindow.h"
 #include "View/ViewHelpers.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "Models/LibrarySelectionModels.h"
 #include "Preferences/SpectroPreferences.h"
@@ -85,7 +86,7 @@ MainWindow::MainWindow(MainWindowHost* host, int windowIndex)
         makeScopedConnection(m_searchTermModel->changed.connect([search] { search->clearSearch(); }));
     m_searchTextConnection = makeScopedConnection(
         search->searchTextChanged.connect([this](const QString& text) { onSearchTextChanged(text); }));
-    connect(m_dropTimer, &QTimer::timeout, this, &MainWindow::onDropTimer);
+    sigfwd::connect(m_dropTimer, &QTimer::timeout, this, &MainWindow::onDropTimer);
     m_windowListConnection = m_host->connectWindowListChanged([this] { rebuildWindowMenu(); });
 }
 

@@ -8,6 +8,7 @@
 #include "View/TranslatedTexts.h"
 #include "View/WidgetFactories.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
 #include "Imported/HueKernelShared/Measurement.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
@@ -172,7 +173,7 @@ MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags,
     if (SpectroPreferences::instance()->useDummySpectro()) {
         m_simulate = newPushButton(TranslatedText(std::string("SIMULATE MEASUREMENT")), this);
         m_buttons->addButton(m_simulate, QDialogButtonBox::ActionRole);
-        connect(m_simulate, &QPushButton::clicked, this, [this] { simulateMeasurement(); });
+        sigfwd::connect(m_simulate, &QPushButton::clicked, this, [this] { simulateMeasurement(); });
         m_simulate->setDefault(true);
     }
 
@@ -196,8 +197,8 @@ MeasureSampleDialog::MeasureSampleDialog(QWidget* parent, Qt::WindowFlags flags,
 
     adjustSize();
     m_confirmation->hide();
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    sigfwd::connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    sigfwd::connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 MeasureSampleDialog::~MeasureSampleDialog() { dropMeterConnections(); }
@@ -237,7 +238,7 @@ void MeasureSampleDialog::addQuitLaterButton()
     m_quitLater = new QPushButton(translateToQString("QUIT NOW AND CONTINUE LATER"), this);
     m_quitLater->setAutoDefault(false);
     m_buttons->addButton(m_quitLater, QDialogButtonBox::AcceptRole);
-    connect(m_quitLater, &QPushButton::clicked, this, [this] { m_quitLaterRequested = true; });
+    sigfwd::connect(m_quitLater, &QPushButton::clicked, this, [this] { m_quitLaterRequested = true; });
 }
 
 bool MeasureSampleDialog::measure()
@@ -253,12 +254,12 @@ bool MeasureSampleDialog::measure()
     meter->setListenForMeasurement(true);
     dropMeterConnections();
     m_meterConnections.push_back(
-        connect(meter, &Measure::Meter::measurementTaken, this,
-                [this](const Measure::Measurement& m, const std::string& name) { takeReading(m, name); }));
+        sigfwd::connect(meter, &Measure::Meter::measurementTaken, this,
+                        [this](const Measure::Measurement& m, const std::string& name) { takeReading(m, name); }));
     m_meterConnections.push_back(
-        connect(meter, &Measure::Meter::connectionFinished, this, [this] { resumeListening(); }));
+        sigfwd::connect(meter, &Measure::Meter::connectionFinished, this, [this] { resumeListening(); }));
     m_meterConnections.push_back(
-        connect(meter, &Measure::Meter::calibrationFinished, this, [this] { resumeListening(); }));
+        sigfwd::connect(meter, &Measure::Meter::calibrationFinished, this, [this] { resumeListening(); }));
     exec();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "View/ViewHelpers.h"
 #include "View/WidgetFactories.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/LiveInkBookModel.h"
 #include "Preferences/PantoneLivePreferences.h"
 #include "Preferences/ProofServerPreferences.h"
@@ -85,8 +86,8 @@ std::vector<boost::shared_ptr<ScopedConnection>> watchShownRows(LibrarySectionSo
                                                                 const std::function<void()>& update)
 {
     QAbstractItemModel* shown = list->itemView()->model();
-    return {makeScopedQtConnection(QObject::connect(shown, &QAbstractItemModel::rowsInserted, update)),
-            makeScopedQtConnection(QObject::connect(shown, &QAbstractItemModel::rowsRemoved, update))};
+    return {makeScopedQtConnection(sigfwd::connect(shown, &QAbstractItemModel::rowsInserted, update)),
+            makeScopedQtConnection(sigfwd::connect(shown, &QAbstractItemModel::rowsRemoved, update))};
 }
 
 // Process-wide signals may come from worker threads; the views change their

@@ -1,6 +1,7 @@
 // Progress dialog handlers and the worker-thread runner.
 #include "View/ProgressDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/WizardHistory.h"
@@ -49,7 +50,7 @@ ProgressDialog::ProgressDialog(Progress* progress, const QString& labelText, con
         setCancelButton(button);
         // Drop the toolkit's own cancel-and-hide; the work ends the dialog.
         button->disconnect();
-        connect(button, &QPushButton::clicked, this, [this] { onCancel(); });
+        sigfwd::connect(button, &QPushButton::clicked, this, [this] { onCancel(); });
         // The toolkit's Escape shortcut would take the key from reject(),
         // which cancels; it stays the toolkit's, switched off.
         for (QShortcut* shortcut : findChildren<QShortcut*>())
@@ -59,7 +60,7 @@ ProgressDialog::ProgressDialog(Progress* progress, const QString& labelText, con
     // The window's close comes as the toolkit's cancel signal, which init()
     // took from its cancel-and-hide: it cancels as the button does.
     if (m_cancellable)
-        connect(this, &QProgressDialog::canceled, this, [this] { onCancel(); });
+        sigfwd::connect(this, &QProgressDialog::canceled, this, [this] { onCancel(); });
 }
 
 void ProgressDialog::init(bool /*withTexts*/)

@@ -1,6 +1,8 @@
 // Re-emission of progress changes as Qt signals, delivered on the owner's thread.
 #include "View/ProgressQObject.h"
 
+#include "AppServices/SignalForwarding.h"
+
 ProgressQObject::ProgressQObject(QObject* parent) : QObject(parent), Progress() { connectForwarders(); }
 
 ProgressQObject::ProgressQObject(Progress* parentProgress, double from, double to, bool forwardText)
@@ -22,13 +24,14 @@ void ProgressQObject::connectForwarders()
     qRegisterMetaType<Progress::LogMessageType>("Progress::LogMessageType");
     // The context object is this one, so a change made on another thread is
     // queued to this object's thread and delivered in order.
-    connect(this, &ProgressQObject::_signalPercentSet, this, [this](double v) { Progress::emitValueSet(v); });
-    connect(this, &ProgressQObject::_signalMessageSet, this,
-            [this](const std::string& t) { Progress::emitTextSet(t); });
-    connect(this, &ProgressQObject::_signalTitleSet, this, [this](const std::string& t) { Progress::emitTitleSet(t); });
-    connect(this, &ProgressQObject::_signalCancelled, this, [this] { Progress::emitCancelled(); });
-    connect(this, &ProgressQObject::_signalMessageLogged, this,
-            [this](Progress::LogMessageType k, const std::string& t) { Progress::emitMessageLogged(k, t); });
+    sigfwd::connect(this, &ProgressQObject::_signalPercentSet, this, [this](double v) { Progress::emitValueSet(v); });
+    sigfwd::connect(this, &ProgressQObject::_signalMessageSet, this,
+                    [this](const std::string& t) { Progress::emitTextSet(t); });
+    sigfwd::connect(this, &ProgressQObject::_signalTitleSet, this,
+                    [this](const std::string& t) { Progress::emitTitleSet(t); });
+    sigfwd::connect(this, &ProgressQObject::_signalCancelled, this, [this] { Progress::emitCancelled(); });
+    sigfwd::connect(this, &ProgressQObject::_signalMessageLogged, this,
+                    [this](Progress::LogMessageType k, const std::string& t) { Progress::emitMessageLogged(k, t); });
 }
 
 void ProgressQObject::emitTitleSet(const std::string& title) { Q_EMIT _signalTitleSet(title); }

@@ -2,6 +2,8 @@
 // passes triggers and check changes of the proxy on to the target.
 #include "View/ProxyAction.h"
 
+#include "AppServices/SignalForwarding.h"
+
 #include <QFont>
 #include <QIcon>
 
@@ -32,9 +34,9 @@ void ProxyAction::setTarget(QAction* target)
     if (!target)
         return;
     update();
-    m_triggerConnection = connect(this, &QAction::triggered, this, [this](bool) { onTriggered(); });
-    m_toggleConnection = connect(this, &QAction::toggled, this, [this](bool checked) { onToggled(checked); });
-    m_changeConnection = connect(target, &QAction::changed, this, [this] {
+    m_triggerConnection = sigfwd::connect(this, &QAction::triggered, this, [this](bool) { onTriggered(); });
+    m_toggleConnection = sigfwd::connect(this, &QAction::toggled, this, [this](bool checked) { onToggled(checked); });
+    m_changeConnection = sigfwd::connect(target, &QAction::changed, this, [this] {
         if (m_target)
             update();
     });

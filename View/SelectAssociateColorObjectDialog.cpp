@@ -1,5 +1,6 @@
 #include "View/SelectAssociateColorObjectDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ColorObjectComboBox.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectNameColumn.h"
@@ -83,13 +84,14 @@ SelectAssociateColorObjectDialog::SelectAssociateColorObjectDialog(QWidget* pare
     layout->addSpacing(8);
     layout->addWidget(buttons);
 
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_selectButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_filterCheckBox, &QCheckBox::toggled, this, [this](bool checked) { onFilterToggled(checked); });
-    connect(m_comboBox, &QComboBox::currentIndexChanged, this, [this](int index) { onComboIndexChanged(index); });
+    sigfwd::connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(m_selectButton, &QPushButton::clicked, this, &QDialog::accept);
+    sigfwd::connect(m_filterCheckBox, &QCheckBox::toggled, this, [this](bool checked) { onFilterToggled(checked); });
+    sigfwd::connect(m_comboBox, &QComboBox::currentIndexChanged, this,
+                    [this](int index) { onComboIndexChanged(index); });
     m_selectionConnection = m_list->selectionChangedSignal.connect(
         [this](const QItemSelection&, const QItemSelection&) { onSelectionChanged(); });
-    connect(m_list, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
+    sigfwd::connect(m_list, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
 }
 
 SelectAssociateColorObjectDialog::~SelectAssociateColorObjectDialog() = default;

@@ -1,6 +1,7 @@
 // The shared pieces of the print and proof settings dialogs.
 #include "View/SettingsDialogParts_p.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 
@@ -31,9 +32,9 @@ OkCancel addOkCancel(QDialog* dialog, std::function<void()> accept,
     buttons.box->addButton(buttons.ok, QDialogButtonBox::AcceptRole);
     buttons.box->addButton(buttons.cancel, QDialogButtonBox::RejectRole);
     connections.push_back(
-        makeScopedQtConnection(QObject::connect(buttons.ok, &QAbstractButton::clicked, std::move(accept))));
+        makeScopedQtConnection(sigfwd::connect(buttons.ok, &QAbstractButton::clicked, std::move(accept))));
     connections.push_back(makeScopedQtConnection(
-        QObject::connect(buttons.cancel, &QAbstractButton::clicked, [dialog] { dialog->QDialog::reject(); })));
+        sigfwd::connect(buttons.cancel, &QAbstractButton::clicked, [dialog] { dialog->QDialog::reject(); })));
     return buttons;
 }
 

@@ -1,6 +1,7 @@
 // The process-wide "UPDATING GUI..." dialog and its stack of labels.
 #include "View/ShowUpdatingDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/ProgressDialog.h"
 #include "View/TranslatedTexts.h"
 
@@ -21,7 +22,7 @@ public:
         setWindowModality(Qt::ApplicationModal);
         showTimer = new QTimer(this);
         showTimer->setInterval(1000);
-        connect(showTimer, &QTimer::timeout, this, &QWidget::show);
+        sigfwd::connect(showTimer, &QTimer::timeout, this, &QWidget::show);
     }
 
     QStringList labels;

@@ -2,6 +2,7 @@
 // states follow the instrument's notifications only.
 #include "View/SpectroActions.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "View/DetectSpectroDialog.h"
@@ -31,23 +32,23 @@ SpectroActionsObject::SpectroActionsObject(QObject* parent, bool connectActions,
         setStates(false, false, true);
 
     if (connectActions) {
-        QObject::connect(m_reconnectAction, &QAction::triggered, this, [this] { onReconnect(); });
-        QObject::connect(m_calibrateAction, &QAction::triggered, this, [this] { onCalibrate(); });
-        QObject::connect(m_stopAction, &QAction::triggered, this, [this] { onStop(); });
+        sigfwd::connect(m_reconnectAction, &QAction::triggered, this, [this] { onReconnect(); });
+        sigfwd::connect(m_calibrateAction, &QAction::triggered, this, [this] { onCalibrate(); });
+        sigfwd::connect(m_stopAction, &QAction::triggered, this, [this] { onStop(); });
     }
 
     using M = Measure::Meter;
     m_meterConnections = {
-        QObject::connect(meter, &M::connectionStarted, this, [this] { setStates(false, false, false); }),
-        QObject::connect(meter, &M::connectionFinished, this,
-                         [this](bool success, const std::string&) { setStates(success, true, false); }),
-        QObject::connect(meter, &M::calibrationStarted, this, [this] { setStates(false, false, true); }),
-        QObject::connect(meter, &M::calibrationFinished, this,
-                         [this](bool, const std::string&) { setStates(true, true, false); }),
-        QObject::connect(meter, &M::measurementStarted, this, [this] { setStates(false, false, true); }),
-        QObject::connect(meter, &M::measurementFinished, this, [this] { setStates(true, true, false); }),
-        QObject::connect(meter, &M::listeningChanged, this,
-                         [this](bool listening) { setStates(!listening, !listening, listening); }),
+        sigfwd::connect(meter, &M::connectionStarted, this, [this] { setStates(false, false, false); }),
+        sigfwd::connect(meter, &M::connectionFinished, this,
+                        [this](bool success, const std::string&) { setStates(success, true, false); }),
+        sigfwd::connect(meter, &M::calibrationStarted, this, [this] { setStates(false, false, true); }),
+        sigfwd::connect(meter, &M::calibrationFinished, this,
+                        [this](bool, const std::string&) { setStates(true, true, false); }),
+        sigfwd::connect(meter, &M::measurementStarted, this, [this] { setStates(false, false, true); }),
+        sigfwd::connect(meter, &M::measurementFinished, this, [this] { setStates(true, true, false); }),
+        sigfwd::connect(meter, &M::listeningChanged, this,
+                        [this](bool listening) { setStates(!listening, !listening, listening); }),
     };
 }
 

@@ -3,6 +3,7 @@
 #include "View/SplashScreen.h"
 
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/Style.h"
 
@@ -50,7 +51,7 @@ SplashScreen::SplashScreen(int mode, Progress* progress)
     if (mode != StartUp)
         return;
     m_skipButton = new QPushButton(translateToQString("SKIP SYNCHRONIZE"), this);
-    connect(m_skipButton, &QPushButton::clicked, this, [this] { skip(); });
+    sigfwd::connect(m_skipButton, &QPushButton::clicked, this, [this] { skip(); });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 40);
     layout->addWidget(m_skipButton, 0, Qt::AlignBottom | Qt::AlignHCenter);

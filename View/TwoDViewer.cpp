@@ -8,6 +8,7 @@
 #include "View/TwoDSlider.h"
 #include "View/TwoDViewerScene.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/DropDownLink.h"
 #include "Widgets/Labels.h"
 #include "Widgets/NumberEntry.h"
@@ -104,15 +105,16 @@ TwoDViewer::TwoDViewer(QWidget* parent, bool showProfileToggles, bool showOption
 
     m_scene->setProfilesShown(true, true, false);
 
-    connect(m_sourceToggle, &QCheckBox::stateChanged, this, [this] { onProfileToggled(); });
-    connect(m_destinationToggle, &QCheckBox::stateChanged, this, [this] { onProfileToggled(); });
-    connect(m_dimensionLink, &QLabel::linkActivated, this, [this] { onDimensionLinkActivated(); });
+    sigfwd::connect(m_sourceToggle, &QCheckBox::stateChanged, this, [this] { onProfileToggled(); });
+    sigfwd::connect(m_destinationToggle, &QCheckBox::stateChanged, this, [this] { onProfileToggled(); });
+    sigfwd::connect(m_dimensionLink, &QLabel::linkActivated, this, [this] { onDimensionLinkActivated(); });
     m_slider->positionChanged.connect([this] { onSliderMoved(); });
     m_scene->valueSelected.connect([this](int value) { setSliderValue(value); });
-    connect(m_valueField, &QLineEdit::editingFinished, this, [this] { onValueEdited(); });
-    connect(m_labelsAction, &QAction::toggled, this, [this](bool checked) { m_scene->setLabelsShown(checked, true); });
-    connect(m_axisAction, &QAction::toggled, this, [this](bool checked) { m_scene->setAxisShown(checked); });
-    connect(this, &TwoDViewer::signalUpdateToggles, this, [this] { updateToggles(); });
+    sigfwd::connect(m_valueField, &QLineEdit::editingFinished, this, [this] { onValueEdited(); });
+    sigfwd::connect(m_labelsAction, &QAction::toggled, this,
+                    [this](bool checked) { m_scene->setLabelsShown(checked, true); });
+    sigfwd::connect(m_axisAction, &QAction::toggled, this, [this](bool checked) { m_scene->setAxisShown(checked); });
+    sigfwd::connect(this, &TwoDViewer::signalUpdateToggles, this, [this] { updateToggles(); });
 
     refresh();
 }

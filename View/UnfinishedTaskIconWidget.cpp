@@ -1,6 +1,8 @@
 // Painting and animation of the unfinished-task mark.
 #include "View/UnfinishedTaskIconWidget.h"
 
+#include "AppServices/SignalForwarding.h"
+
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTimer>
@@ -10,7 +12,7 @@ UnfinishedTaskIconWidget::UnfinishedTaskIconWidget(QWidget* parent) : QWidget(pa
     setFixedSize(20, 20);
     m_timer = new QTimer(this);
     m_timer->setInterval(100);
-    connect(m_timer, &QTimer::timeout, this, [this] { advanceAnimation(); });
+    sigfwd::connect(m_timer, &QTimer::timeout, this, [this] { advanceAnimation(); });
     m_timer->start();
 }
 

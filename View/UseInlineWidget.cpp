@@ -1,5 +1,6 @@
 // The inline-measurement question and its installation.
 #include "View/UseInlineWidget.h"
+#include "AppServices/SignalForwarding.h"
 #include "View/TranslatedTexts.h"
 
 #include "Preferences/SpectroPreferences.h"
@@ -35,15 +36,15 @@ UseInlineWidget::UseInlineWidget() : QDialog(nullptr)
     cancelButton->setObjectName("CANCEL");
     layout->addWidget(buttons);
 
-    connect(inlineButton, &QPushButton::clicked, this, [this] {
+    sigfwd::connect(inlineButton, &QPushButton::clicked, this, [this] {
         m_answer = true;
         accept();
     });
-    connect(offlineButton, &QPushButton::clicked, this, [this] {
+    sigfwd::connect(offlineButton, &QPushButton::clicked, this, [this] {
         m_answer = false;
         accept();
     });
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 UseInlineWidget::~UseInlineWidget() = default;

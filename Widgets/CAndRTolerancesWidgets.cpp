@@ -1,6 +1,7 @@
 // The tolerances editor, its relinearization box and the tolerances dialog.
 #include "Widgets/CAndRTolerancesWidgets.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/DeltaEFormulaComboBox.h"
 #include "Widgets/LayoutHelpers.h"
 #include "Widgets/MessageDialog.h"
@@ -163,7 +164,7 @@ CAndRTolerancesWidget::CAndRTolerancesWidget(const CheckAndRecalibrateTolerances
     for (const auto& [check, spin] : rows) {
         QDoubleSpinBox* target = spin;
         m_connections.push_back(makeScopedQtConnection(
-            QObject::connect(check, &QAbstractButton::toggled, [target](bool on) { target->setEnabled(on); })));
+            sigfwd::connect(check, &QAbstractButton::toggled, [target](bool on) { target->setEnabled(on); })));
     }
     setTolerances(tolerances);
 }
@@ -244,9 +245,9 @@ CAndRTolerancesDialog::CAndRTolerancesDialog(const QString& title,
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_connections.push_back(
-        makeScopedQtConnection(QObject::connect(m_okButton, &QAbstractButton::clicked, [this] { accept(); })));
+        makeScopedQtConnection(sigfwd::connect(m_okButton, &QAbstractButton::clicked, [this] { accept(); })));
     m_connections.push_back(
-        makeScopedQtConnection(QObject::connect(m_cancelButton, &QAbstractButton::clicked, [this] { reject(); })));
+        makeScopedQtConnection(sigfwd::connect(m_cancelButton, &QAbstractButton::clicked, [this] { reject(); })));
 }
 
 CAndRTolerancesDialog::~CAndRTolerancesDialog() = default;

@@ -1,6 +1,7 @@
 // Column-description handling shared by the views.
 #include "Widgets/ColumnViews.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ExtendedHeaderView.h"
 #include "Widgets/ScopedConnection.h"
 
@@ -66,10 +67,10 @@ boost::shared_ptr<ScopedConnection> installSelectionModel(QAbstractItemView* vie
     if (oldSelection && oldSelection != view->selectionModel())
         oldSelection->deleteLater();
     return makeScopedQtConnection(
-        QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,
-                         [&forwardTo](const QItemSelection& selected, const QItemSelection& deselected) {
-                             forwardTo(selected, deselected);
-                         }));
+        sigfwd::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,
+                        [&forwardTo](const QItemSelection& selected, const QItemSelection& deselected) {
+                            forwardTo(selected, deselected);
+                        }));
 }
 
 void scheduleEditorReopen(QAbstractItemView* view, QWidget* editor, const boost::function<void(QWidget*)>& reopen)
@@ -78,7 +79,7 @@ void scheduleEditorReopen(QAbstractItemView* view, QWidget* editor, const boost:
     auto* timer = new QTimer(view);
     timer->setSingleShot(true);
     QPointer<QWidget> guarded(editor);
-    QObject::connect(timer, &QTimer::timeout, [timer, guarded, reopen] {
+    sigfwd::connect(timer, &QTimer::timeout, [timer, guarded, reopen] {
         timer->deleteLater();
         reopen(guarded.data());
     });

@@ -2,6 +2,7 @@
 // completer for line edits.
 #include "Widgets/CompleterForLineEdit.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ListView.h"
 #include "Widgets/ScopedConnection.h"
 
@@ -57,14 +58,14 @@ void CompleterForLineEdit::setUp(QLineEdit* edit)
     }
 
     textConnection = makeScopedQtConnection(
-        QObject::connect(edit, &QLineEdit::textEdited, [this](const QString& text) { onTextEdited(text); }));
+        sigfwd::connect(edit, &QLineEdit::textEdited, [this](const QString& text) { onTextEdited(text); }));
     edit->installEventFilter(this);
     edit->setCompleter(this);
 
     // The timer is the completer's child, but a timeout already queued must
     // not reach a completer that is gone either.
     QPointer<CompleterForLineEdit> guard(this);
-    timerConnection = makeScopedQtConnection(QObject::connect(delayTimer, &QTimer::timeout, [guard] {
+    timerConnection = makeScopedQtConnection(sigfwd::connect(delayTimer, &QTimer::timeout, [guard] {
         if (guard)
             guard->applySearch();
     }));

@@ -1,6 +1,7 @@
 // The drop-down link.
 #include "Widgets/DropDownLink.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/Labels.h"
 #include "Widgets/Style.h"
 
@@ -21,9 +22,9 @@ DropDownLink::DropDownLink(const QString& text, const QString& linkTarget, QWidg
     layout->addWidget(m_linkLabel);
     layout->addWidget(m_arrowLabel);
     adjustSize();
-    connect(m_linkLabel, &QLabel::linkActivated, this, [this] { showMenu(); });
-    connect(m_arrowLabel, &QLabel::linkActivated, this, [this] { showMenu(); });
-    connect(m_menu.get(), &QMenu::aboutToShow, this, [this] { aboutToShowMenu(); });
+    sigfwd::connect(m_linkLabel, &QLabel::linkActivated, this, [this] { showMenu(); });
+    sigfwd::connect(m_arrowLabel, &QLabel::linkActivated, this, [this] { showMenu(); });
+    sigfwd::connect(m_menu.get(), &QMenu::aboutToShow, this, [this] { aboutToShowMenu(); });
 }
 
 DropDownLink::~DropDownLink() = default;

@@ -2,6 +2,7 @@
 // and delayed tool tips.
 #include "Widgets/ExtendedHeaderView.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/Style.h"
 #include "Widgets/TreeQtModel.h"
@@ -40,7 +41,7 @@ ExtendedHeaderView::ExtendedHeaderView(Qt::Orientation orientation, QWidget* own
     headerFont.setPointSize(defaultFontPointSize());
     setFont(headerFont);
     setSortIndicator(0, Qt::AscendingOrder);
-    QObject::connect(&toolTipTimer, &QTimer::timeout, this, [this] { showToolTip(); });
+    sigfwd::connect(&toolTipTimer, &QTimer::timeout, this, [this] { showToolTip(); });
 }
 
 ExtendedHeaderView::~ExtendedHeaderView() = default;

@@ -3,6 +3,7 @@
 // edit cycle (commit, keep open for a correction, or cancel).
 #include "Widgets/IconListView.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ColumnViews.h"
 #include "Widgets/ItemLabelTextEdit.h"
 #include "Widgets/ItemPainting.h"
@@ -66,7 +67,7 @@ IconListView::IconListView(QWidget* parent) : QListView(parent), proxy_(new Sort
     setPalette(p);
 
     // The scroll bar is the view's own child, so the connection ends with the view.
-    QObject::connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { onScrolled(); });
+    sigfwd::connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { onScrolled(); });
 }
 
 IconListView::~IconListView() { releaseModelDelegate(); }

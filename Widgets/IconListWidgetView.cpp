@@ -3,6 +3,7 @@
 // next scroll.
 #include "Widgets/IconListWidgetView.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ScopedConnection.h"
 
 #include <QItemSelectionModel>
@@ -15,8 +16,8 @@
 
 IconListWidgetView::IconListWidgetView(QWidget* parent) : IconListView(parent)
 {
-    QObject::connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { onScrolled(); });
-    QObject::connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { onScrolled(); });
+    sigfwd::connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { onScrolled(); });
+    sigfwd::connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { onScrolled(); });
 }
 
 IconListWidgetView::~IconListWidgetView()
@@ -36,10 +37,10 @@ void IconListWidgetView::setModel(const boost::shared_ptr<IconListQtModel>& mode
     IconListView::setModel(model);
     QAbstractItemModel* shown = QListView::model();
     modelConnections.push_back(makeScopedQtConnection(
-        QObject::connect(shown, &QAbstractItemModel::rowsInserted, [this] { onRowsInserted(); })));
+        sigfwd::connect(shown, &QAbstractItemModel::rowsInserted, [this] { onRowsInserted(); })));
     modelConnections.push_back(
-        makeScopedQtConnection(QObject::connect(shown, &QAbstractItemModel::rowsRemoved, [this] { onRowsRemoved(); })));
-    modelConnections.push_back(makeScopedQtConnection(QObject::connect(
+        makeScopedQtConnection(sigfwd::connect(shown, &QAbstractItemModel::rowsRemoved, [this] { onRowsRemoved(); })));
+    modelConnections.push_back(makeScopedQtConnection(sigfwd::connect(
         shown, &QAbstractItemModel::dataChanged,
         [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) { onDataChanged(topLeft, bottomRight); })));
     modelConnections.push_back(makeScopedConnection(

@@ -1,6 +1,7 @@
 // Painting and editing of list and tree cells.
 #include "Widgets/ItemDelegates.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/BorderLines.h"
 #include "Widgets/ColumnDelegate.h"
 #include "Widgets/ItemQtModelBase.h"
@@ -44,8 +45,8 @@ QEvent::Type probeEventType()
 StyledItemDelegate::StyledItemDelegate(QAbstractItemView* owner) : QStyledItemDelegate(owner), owner_(owner)
 {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QObject::connect(app, &QApplication::focusChanged, this,
-                         [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
+        sigfwd::connect(app, &QApplication::focusChanged, this,
+                        [this](QWidget* old, QWidget* now) { focusMoved(old, now); });
 }
 
 StyledItemDelegate::~StyledItemDelegate() = default;
@@ -56,7 +57,7 @@ void StyledItemDelegate::setRepaintTimer(bool on, int intervalMs)
     if (!on)
         return;
     repaintTimer = std::make_unique<QTimer>();
-    QObject::connect(repaintTimer.get(), &QTimer::timeout, this, [this] { repaintTick(); });
+    sigfwd::connect(repaintTimer.get(), &QTimer::timeout, this, [this] { repaintTick(); });
     repaintTimer->start(intervalMs);
 }
 
@@ -454,7 +455,7 @@ QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOp
     // A value the editor did not read stays the model's until the user
     // gives one: the spin box's own value (its minimum) is no edit.
     editor->setProperty(kValueUnread, true);
-    QObject::connect(editor, &QDoubleSpinBox::valueChanged, editor, [editor] {
+    sigfwd::connect(editor, &QDoubleSpinBox::valueChanged, editor, [editor] {
         if (!editor->property(kSettingEditorData).toBool())
             editor->setProperty(kValueUnread, false);
     });
@@ -462,7 +463,7 @@ QWidget* DoubleSpinBoxItemDelegate::createEditor(QWidget* parent, const QStyleOp
         // Every step (arrow keys, wheel, the buttons) reaches the model at
         // once; typed text when the editor closes.
         auto* self = const_cast<DoubleSpinBoxItemDelegate*>(this);
-        QObject::connect(editor, &QDoubleSpinBox::valueChanged, self, [self, editor] {
+        sigfwd::connect(editor, &QDoubleSpinBox::valueChanged, self, [self, editor] {
             if (editor->property(kValueUnread).toBool() || editor->property(kSettingEditorData).toBool())
                 return;
             if (editor->typing())

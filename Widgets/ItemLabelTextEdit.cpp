@@ -1,6 +1,7 @@
 // The growing label editor of icon views.
 #include "Widgets/ItemLabelTextEdit.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ScopedConnection.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ ItemLabelTextEdit::ItemLabelTextEdit(QWidget* parent, int maxWidth, int maxHeigh
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor);
     setFocusProxy(editor);
-    QObject::connect(editor, &QTextEdit::textChanged, this, [this] { adjustGeometry(); });
+    sigfwd::connect(editor, &QTextEdit::textChanged, this, [this] { adjustGeometry(); });
     editor->committed.connect([this](const QString& text) { committed(text); });
 }
 

@@ -1,5 +1,6 @@
 #include "Widgets/ListView.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ColumnViews.h"
 #include "Widgets/ExtendedHeaderView.h"
 #include "Widgets/ItemDelegates.h"
@@ -66,9 +67,9 @@ ListView::ListView(QWidget* parent)
 
     // Clicking a title sorts through QTableView; the indicator then shows
     // which column sorts.
-    QObject::connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { onClicked(index); });
-    QObject::connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
-                     [this](int) { horizontalHeader()->setSortIndicatorShown(true); });
+    sigfwd::connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { onClicked(index); });
+    sigfwd::connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+                    [this](int) { horizontalHeader()->setSortIndicatorShown(true); });
 }
 
 ListView::~ListView()

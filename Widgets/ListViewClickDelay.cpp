@@ -1,5 +1,7 @@
 #include "Widgets/ListViewClickDelay.h"
 
+#include "AppServices/SignalForwarding.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
@@ -31,7 +33,7 @@ void ListViewClickDelay::holdRelease(QMouseEvent* event)
     pendingRelease = std::make_shared<DelayedMouseEvent>(*event);
     auto* timer = new QTimer(pendingRelease.get());
     timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, view, [this] { onDelayTimeout(); });
+    sigfwd::connect(timer, &QTimer::timeout, view, [this] { onDelayTimeout(); });
     timer->start(QApplication::doubleClickInterval());
 }
 

@@ -1,5 +1,6 @@
 #include "Widgets/MultipleErrorsDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/ListView.h"
 #include "Widgets/Style.h"
@@ -105,7 +106,7 @@ MultipleErrorsDialog::~MultipleErrorsDialog()
 QPushButton* MultipleErrorsDialog::addButton(QDialogButtonBox::ButtonRole role, const QString& text)
 {
     QPushButton* button = buttons_->addButton(text, role);
-    connect(button, &QPushButton::clicked, this, [this, button, role] { onButton(button, role); });
+    sigfwd::connect(button, &QPushButton::clicked, this, [this, button, role] { onButton(button, role); });
     return button;
 }
 

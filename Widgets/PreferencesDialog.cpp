@@ -1,5 +1,6 @@
 // The preferences dialog, its pane base and its two presentations.
 #include "Widgets/PreferencesDialog.h"
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/NumberEntry.h"
 #include "Widgets/ItemPainting.h"
 #include "Widgets/LayoutHelpers.h"
@@ -112,7 +113,7 @@ void IconPreferencesWidget::addPane(PreferencesPane* pane)
     // and Space must reach.
     if (QWidget* button = m_toolBar->widgetForAction(action))
         button->setFocusPolicy(Qt::TabFocus);
-    connect(action, &QAction::toggled, this, [this, action](bool on) { actionToggled(action, on); });
+    sigfwd::connect(action, &QAction::toggled, this, [this, action](bool on) { actionToggled(action, on); });
 }
 
 void IconPreferencesWidget::actionToggled(QAction* action, bool on)
@@ -148,7 +149,7 @@ TabPreferencesWidget::TabPreferencesWidget(QWidget* dialog)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(m_buttons, 0, Qt::AlignBottom);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { paneRequested(index); });
+    sigfwd::connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { paneRequested(index); });
 }
 
 TabPreferencesWidget::~TabPreferencesWidget() = default;
@@ -174,9 +175,9 @@ PreferencesDialog::PreferencesDialog(QWidget* parent, int style)
     layout->addWidget(m_presentation);
 
     m_presentation->paneRequested.connect([this](int index) { setCurrentPane(index); });
-    connect(m_presentation->okButton(), &QPushButton::clicked, this, [this] { accept(); });
-    connect(m_presentation->cancelButton(), &QPushButton::clicked, this, [this] { reject(); });
-    connect(m_presentation->applyButton(), &QPushButton::clicked, this, [this] { applyCurrentPane(); });
+    sigfwd::connect(m_presentation->okButton(), &QPushButton::clicked, this, [this] { accept(); });
+    sigfwd::connect(m_presentation->cancelButton(), &QPushButton::clicked, this, [this] { reject(); });
+    sigfwd::connect(m_presentation->applyButton(), &QPushButton::clicked, this, [this] { applyCurrentPane(); });
 }
 
 PreferencesDialog::~PreferencesDialog() = default;
@@ -246,7 +247,7 @@ void PreferencesDialog::animateTo(PreferencesPane* next, PreferencesPane* previo
     animation.setStartValue(geometry());
     animation.setEndValue(target);
     QEventLoop wait;
-    connect(&animation, &QPropertyAnimation::finished, &wait, &QEventLoop::quit);
+    sigfwd::connect(&animation, &QPropertyAnimation::finished, &wait, &QEventLoop::quit);
     animation.start();
     if (animation.state() != QAbstractAnimation::Stopped)
         wait.exec();

@@ -1,6 +1,7 @@
 // Button set, its captioned wrapper and the plus/minus pair.
 #include "Widgets/PseudoSegmentedButton.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/Labels.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
@@ -29,7 +30,7 @@ void ButtonSet::addButton(const QPixmap& pixmap)
     button->setCheckable(m_exclusive);
     const int index = count();
     m_connections.push_back(
-        makeScopedQtConnection(QObject::connect(button, &QAbstractButton::clicked, [this, index] { clicked(index); })));
+        makeScopedQtConnection(sigfwd::connect(button, &QAbstractButton::clicked, [this, index] { clicked(index); })));
     m_buttons.push_back(button);
     if (m_exclusive && count() == 2)
         m_buttons[0]->setChecked(true);

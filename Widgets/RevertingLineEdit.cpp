@@ -1,6 +1,7 @@
 // Reverting, trimming line edit and the whole-number-friendly spin box.
 #include "Widgets/RevertingLineEdit.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ScopedConnection.h"
 
 #include <QKeyEvent>
@@ -10,7 +11,7 @@
 RevertingLineEdit::RevertingLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     installEventFilter(this);
-    QObject::connect(this, &QLineEdit::editingFinished, this, [this] { onEditingFinished(); });
+    sigfwd::connect(this, &QLineEdit::editingFinished, this, [this] { onEditingFinished(); });
 }
 
 RevertingLineEdit::~RevertingLineEdit() = default;

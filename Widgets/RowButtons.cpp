@@ -2,6 +2,7 @@
 // button in step with its row's item.
 #include "Widgets/RowButtons.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ListView.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
@@ -121,7 +122,7 @@ ButtonItemWidget::ButtonItemWidget(QWidget* view, ButtonManager* manager, const 
     layout->setContentsMargins(0, 0, rightMargin, 0);
     layout->addStretch();
     layout->addWidget(button_);
-    clickConnection = makeScopedQtConnection(QObject::connect(
+    clickConnection = makeScopedQtConnection(sigfwd::connect(
         button_, &QAbstractButton::clicked, [this] { this->manager->buttonPressed(QModelIndex(this->index)); }));
     if (const ItemModelPtr item = this->index.data(ItemModelRole).value<ItemModelPtr>())
         item->watchChanges([this](const ItemModel*) { update(); }, &itemConnection);

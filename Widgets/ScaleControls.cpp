@@ -1,6 +1,7 @@
 // Scale slider wiring and the line splitter's handles.
 #include "Widgets/ScaleControls.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 
@@ -43,7 +44,7 @@ ScaleSlider::ScaleSlider(QWidget* parent, const boost::shared_ptr<RangeValueMode
 
     // While the user drags, the model's answer must not move the slider back.
     sliderConnection =
-        makeScopedQtConnection(QObject::connect(slider_, &QAbstractSlider::valueChanged, [this](int value) {
+        makeScopedQtConnection(sigfwd::connect(slider_, &QAbstractSlider::valueChanged, [this](int value) {
             updating = true;
             this->model->setValue(value / 100.0);
             updating = false;

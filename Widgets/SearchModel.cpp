@@ -2,6 +2,7 @@
 // drop-down menu it builds for the search field.
 #include "Widgets/SearchModel.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 #include "Widgets/ToggleControls.h"
@@ -39,7 +40,7 @@ void SearchModel::addMatchAgainstItem(const boost::shared_ptr<MatchAgainstTextIt
     matchAgainst->items.push_back(item);
     if (QAction* action = item->action())
         matchConnections.push_back(makeScopedQtConnection(
-            QObject::connect(action, &QAction::toggled, [this, item](bool) { onMatchAgainstToggled(item); })));
+            sigfwd::connect(action, &QAction::toggled, [this, item](bool) { onMatchAgainstToggled(item); })));
 }
 
 void SearchModel::addFilterSection(const boost::shared_ptr<FilterByItemSection>& section)
@@ -48,7 +49,7 @@ void SearchModel::addFilterSection(const boost::shared_ptr<FilterByItemSection>&
     for (const auto& item : section->items()) {
         if (QAction* action = item->action())
             itemConnections.push_back(makeScopedQtConnection(
-                QObject::connect(action, &QAction::triggered, [this, item] { onItemTriggered(item); })));
+                sigfwd::connect(action, &QAction::triggered, [this, item] { onItemTriggered(item); })));
     }
 }
 
@@ -130,7 +131,7 @@ void SearchModel::forgetMenu()
 
 void SearchModel::buildMenu(QMenu* menu)
 {
-    menuHideConnection = makeScopedQtConnection(QObject::connect(menu, &QMenu::aboutToHide, [this] { forgetMenu(); }));
+    menuHideConnection = makeScopedQtConnection(sigfwd::connect(menu, &QMenu::aboutToHide, [this] { forgetMenu(); }));
     doNotFilterAction = menu->addAction(translate("DO NOT FILTER"));
     doNotFilterAction->setCheckable(true);
 
@@ -157,7 +158,7 @@ void SearchModel::buildMenu(QMenu* menu)
     doNotFilterAction->setChecked(!anyChecked);
     doNotFilterAction->setEnabled(anyChecked);
     doNotFilterConnection = makeScopedQtConnection(
-        QObject::connect(doNotFilterAction.data(), &QAction::triggered, [this] { clearItemFilter(); }));
+        sigfwd::connect(doNotFilterAction.data(), &QAction::triggered, [this] { clearItemFilter(); }));
 
     QMenu* matchMenu = nullptr;
     for (const auto& item : matchAgainst->items) {

@@ -1,5 +1,6 @@
 #include "Widgets/SearchWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/UiExtrasShared/SearchField.h"
 #include "Widgets/PixmapButton.h"
 #include "Widgets/PopupMenu.h"
@@ -63,11 +64,11 @@ SearchWidget::SearchWidget(QWidget* parent, const QString& fieldObjectName)
     searchField_->SetPlaceholderText(placeholderText_);
     searchTimer->setSingleShot(true);
     updateMinimumHeight();
-    connect(searchField_, &UiExtras::SearchField::SearchFieldChanged, this, [this] { onSearchFieldChanged(); });
-    connect(searchField_, &UiExtras::SearchField::ShowMenu, this,
-            [this](const QPoint& position) { onShowMenu(position); });
-    connect(searchTimer, &QTimer::timeout, this, [this] { onSearchTimeout(); });
-    connect(filter->removeButton(), &QToolButton::clicked, this, [this] { onRemoveFilterClicked(); });
+    sigfwd::connect(searchField_, &UiExtras::SearchField::SearchFieldChanged, this, [this] { onSearchFieldChanged(); });
+    sigfwd::connect(searchField_, &UiExtras::SearchField::ShowMenu, this,
+                    [this](const QPoint& position) { onShowMenu(position); });
+    sigfwd::connect(searchTimer, &QTimer::timeout, this, [this] { onSearchTimeout(); });
+    sigfwd::connect(filter->removeButton(), &QToolButton::clicked, this, [this] { onRemoveFilterClicked(); });
 }
 
 SearchWidget::~SearchWidget() = default;

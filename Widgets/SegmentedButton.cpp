@@ -1,6 +1,7 @@
 // The segmented control over the imported widget library's control.
 #include "Widgets/SegmentedButton.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/Labels.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
@@ -19,8 +20,8 @@ public:
         : m_owner(owner), m_button(new UiExtras::SegmentedButton(UiExtras::SegmentedButton::Behavior(1), owner))
     {
         m_button->SetModel(boost::shared_ptr<UiExtras::SegmentedButtonModel>(new UiExtras::SegmentedButtonModel));
-        m_connection = makeScopedQtConnection(QObject::connect(
-            m_button, &UiExtras::SegmentedButton::SignalButtonClicked, [this](int index) { onButtonClicked(index); }));
+        m_connection = makeScopedQtConnection(sigfwd::connect(m_button, &UiExtras::SegmentedButton::SignalButtonClicked,
+                                                              [this](int index) { onButtonClicked(index); }));
     }
 
     QWidget* widget() override { return m_button; }

@@ -3,6 +3,7 @@
 // with title and disclosure triangle.
 #include "Widgets/SourceListView.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ItemPainting.h"
 #include "Widgets/ItemQtModelBase.h"
 #include "Widgets/Labels.h"
@@ -322,7 +323,7 @@ SourceListItemView::SourceListItemView(QWidget* parent) : QTableView(parent)
     setTabKeyNavigation(false);
 
     focusConnection =
-        makeScopedQtConnection(QObject::connect(qApp, &QApplication::focusChanged, [this] { onFocusChanged(); }));
+        makeScopedQtConnection(sigfwd::connect(qApp, &QApplication::focusChanged, [this] { onFocusChanged(); }));
 }
 
 SourceListItemView::~SourceListItemView() = default;
@@ -491,14 +492,14 @@ void SourceListView::setModel(const boost::shared_ptr<SourceListModel>& model)
     delete previous;
 
     rowsInsertedConnection = makeScopedQtConnection(
-        QObject::connect(proxy_, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
+        sigfwd::connect(proxy_, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
             // The first rows of an empty list: the columns are new to the view.
             if (last - first + 1 == proxy_->rowCount())
                 setUpColumns();
             fitHeightToRows();
         }));
     rowsRemovedConnection = makeScopedQtConnection(
-        QObject::connect(proxy_, &QAbstractItemModel::rowsRemoved, [this] { fitHeightToRows(); }));
+        sigfwd::connect(proxy_, &QAbstractItemModel::rowsRemoved, [this] { fitHeightToRows(); }));
     setUpColumns();
     fitHeightToRows();
     model_->setBackgroundColor(backgroundColour);

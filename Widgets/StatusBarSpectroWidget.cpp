@@ -3,6 +3,7 @@
 // notifications.
 #include "Widgets/StatusBarSpectroWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/UiExtrasShared/BusyIndicator.h"
 #include "Preferences/SpectroPreferences.h"
@@ -53,7 +54,7 @@ void MeasurementConditionMenu::rebuild()
             addAction(entry);
             const int chosen = condition;
             m_connections.push_back(makeScopedQtConnection(
-                QObject::connect(entry, &QAction::triggered, [this, chosen] { onConditionChosen(chosen); })));
+                sigfwd::connect(entry, &QAction::triggered, [this, chosen] { onConditionChosen(chosen); })));
         }
     }
     setEnabled(!actions().isEmpty());
@@ -108,11 +109,11 @@ void StatusBarSpectroWidget::initialize(ActionSource* actions)
     Measure::Meter* meter = Measure::Meter::instance();
     // A report from another thread reaches the widget queued, on its own thread.
     m_startedConnection = std::make_unique<ScopedConnection>(
-        QObject::connect(meter, &Measure::Meter::connectionStarted, this, [this] { showConnecting(); }));
+        sigfwd::connect(meter, &Measure::Meter::connectionStarted, this, [this] { showConnecting(); }));
     m_finishedConnection = std::make_unique<ScopedConnection>(
-        QObject::connect(meter, &Measure::Meter::connectionFinished, this, [this] { onConnectionFinished(); }));
+        sigfwd::connect(meter, &Measure::Meter::connectionFinished, this, [this] { onConnectionFinished(); }));
     m_stateConnection = std::make_unique<ScopedConnection>(
-        QObject::connect(meter, &Measure::Meter::stateChanged, this, [this] { updateState(); }));
+        sigfwd::connect(meter, &Measure::Meter::stateChanged, this, [this] { updateState(); }));
 
     m_menu = new PopupMenu(this);
     m_conditionMenu = new MeasurementConditionMenu(translate("MEASUREMENT CONDITION"), m_menu);

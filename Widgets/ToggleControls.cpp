@@ -2,6 +2,7 @@
 // disclosure triangle's painting and toggling.
 #include "Widgets/ToggleControls.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ScopedConnection.h"
 
 #include <QAction>
@@ -15,9 +16,9 @@ MenuCheckBox::MenuCheckBox(QWidget* parent, QAction* action) : QCheckBox(action-
     setChecked(action->isChecked());
     // Each side stops the echo: setChecked with an unchanged state emits nothing.
     toAction = makeScopedQtConnection(
-        QObject::connect(this, &QAbstractButton::toggled, [action](bool on) { action->setChecked(on); }));
+        sigfwd::connect(this, &QAbstractButton::toggled, [action](bool on) { action->setChecked(on); }));
     fromAction =
-        makeScopedQtConnection(QObject::connect(action, &QAction::toggled, [this](bool on) { setChecked(on); }));
+        makeScopedQtConnection(sigfwd::connect(action, &QAction::toggled, [this](bool on) { setChecked(on); }));
 }
 
 MenuCheckBox::~MenuCheckBox() = default;

@@ -1,6 +1,7 @@
 // Tool-bar action buttons and widget actions.
 #include "Widgets/ToolBarWidgetAction.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ScopedConnection.h"
 
 #include <QMenu>
@@ -13,8 +14,8 @@ ToolBarActionButton::ToolBarActionButton(QAction* action, QWidget* parent, bool 
         setPopupMode(QToolButton::MenuButtonPopup);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     if (m_action) {
-        m_changed = makeScopedQtConnection(QObject::connect(m_action, &QAction::changed, [this] { syncFromAction(); }));
-        m_clicked = makeScopedQtConnection(QObject::connect(this, &QAbstractButton::clicked, [this] { onClicked(); }));
+        m_changed = makeScopedQtConnection(sigfwd::connect(m_action, &QAction::changed, [this] { syncFromAction(); }));
+        m_clicked = makeScopedQtConnection(sigfwd::connect(this, &QAbstractButton::clicked, [this] { onClicked(); }));
     }
     syncFromAction();
 }

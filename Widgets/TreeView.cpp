@@ -2,6 +2,7 @@
 // back to the model's order, and edits gated by the column descriptions.
 #include "Widgets/TreeView.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ColumnViews.h"
 #include "Widgets/ExtendedHeaderView.h"
 #include "Widgets/ItemDelegates.h"
@@ -33,7 +34,7 @@ TreeView::TreeView(QWidget* parent) : QTreeView(parent)
     header()->setSortIndicatorShown(false);
 
     proxy_ = new SortFilterProxyQtModel(this);
-    QObject::connect(header(), &QHeaderView::sectionClicked, this, [this](int) { onSectionClicked(); });
+    sigfwd::connect(header(), &QHeaderView::sectionClicked, this, [this](int) { onSectionClicked(); });
 }
 
 TreeView::~TreeView()

@@ -6,6 +6,7 @@
 
 #include "AppServices/LogStreams.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/LineFrame.h"
 #include "Widgets/MessageDialog.h"
 #include "Widgets/ScopedConnection.h"
@@ -84,9 +85,9 @@ WizardWithHistory::WizardWithHistory(QWidget* parent) : QWizard(parent)
     m_settleTimer->setInterval(0);
     setWindowOpacity(0.0);
     m_connections.push_back(makeScopedQtConnection(
-        QObject::connect(button(QWizard::CustomButton1), &QAbstractButton::clicked, [this] { toggleSteps(); })));
+        sigfwd::connect(button(QWizard::CustomButton1), &QAbstractButton::clicked, [this] { toggleSteps(); })));
     m_connections.push_back(makeScopedQtConnection(
-        QObject::connect(this, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })));
+        sigfwd::connect(this, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })));
 }
 
 WizardWithHistory::~WizardWithHistory()
@@ -267,7 +268,7 @@ void WizardWithHistory::onCurrentIdChanged(int id)
     if (m_resuming && m_resumeDialog)
         m_resumeDialog->advance();
     m_settleConnection =
-        makeScopedQtConnection(QObject::connect(m_settleTimer, &QTimer::timeout, [this, id] { onPageSettled(id); }));
+        makeScopedQtConnection(sigfwd::connect(m_settleTimer, &QTimer::timeout, [this, id] { onPageSettled(id); }));
     m_settleTimer->start();
 }
 

@@ -1,6 +1,7 @@
 // Step data, the steps panel and the resume dialog of the wizard base.
 #include "Widgets/WizardSteps.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
 #include "Widgets/WizardHistory.h"
@@ -87,7 +88,7 @@ WizardHistoryWidget::WizardHistoryWidget(WizardWithHistory* wizard, WizardStepGr
     // The steps are there to read: no Tab stop, where no focus would show.
     setFocusPolicy(Qt::NoFocus);
     m_pageChanges =
-        makeScopedQtConnection(QObject::connect(wizard, &QWizard::currentIdChanged, [this](int) { rebuild(); }));
+        makeScopedQtConnection(sigfwd::connect(wizard, &QWizard::currentIdChanged, [this](int) { rebuild(); }));
     rebuild();
 }
 

@@ -1,6 +1,7 @@
 // Chart preview: the measurement view, the size line and the page selector.
 #include "WizardParts/ChartPreviewWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "View/ViewHelpers.h"
@@ -39,7 +40,7 @@ ChartPreviewWidget::ChartPreviewWidget(QWidget* parent)
     layout->addLayout(row);
     layout->addWidget(m_view);
 
-    connect(m_spinBox, &QSpinBox::valueChanged, this, [this](int value) { m_view->setPage(value - 1); });
+    sigfwd::connect(m_spinBox, &QSpinBox::valueChanged, this, [this](int value) { m_view->setPage(value - 1); });
 }
 
 ChartPreviewWidget::~ChartPreviewWidget() = default;

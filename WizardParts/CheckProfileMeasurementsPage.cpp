@@ -7,6 +7,7 @@
 
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueKernelShared/Measurement.h"
@@ -218,20 +219,20 @@ CheckProfileMeasurementsPage::CheckProfileMeasurementsPage(const std::vector<Ink
         m_viewCombo->hide();
     }
 
-    connect(m_viewCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) { onViewChanged(index); });
-    connect(m_pageSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
-            [this](int value) { onPageSelectionChanged(value); });
+    sigfwd::connect(m_viewCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                    [this](int index) { onViewChanged(index); });
+    sigfwd::connect(m_pageSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+                    [this](int value) { onPageSelectionChanged(value); });
     m_sampleConnection =
         makeScopedConnection(m_view->sampleHovered.connect([this](unsigned int sample) { showSampleValues(sample); }));
-    connect(m_measureAgainButton, &QPushButton::clicked, this, [this] { remeasureSelectedPatch(); });
-    connect(m_repairButton, &QPushButton::clicked, this, [this] { repairSelectedPatch(); });
-    connect(m_measureAgainAction, &QAction::triggered, this, [this] { remeasureSelectedPatch(); });
-    connect(m_repairAction, &QAction::triggered, m_repairButton, [this] { m_repairButton->animateClick(); });
-    connect(zoomInButton, &QToolButton::clicked, this, [this] { zoomIn(); });
-    connect(zoomOutButton, &QToolButton::clicked, this, [this] { zoomOut(); });
-    connect(zoomResetButton, &QToolButton::clicked, this, [this] { zoomToFit(); });
-    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint&) { showContextMenu(); });
+    sigfwd::connect(m_measureAgainButton, &QPushButton::clicked, this, [this] { remeasureSelectedPatch(); });
+    sigfwd::connect(m_repairButton, &QPushButton::clicked, this, [this] { repairSelectedPatch(); });
+    sigfwd::connect(m_measureAgainAction, &QAction::triggered, this, [this] { remeasureSelectedPatch(); });
+    sigfwd::connect(m_repairAction, &QAction::triggered, m_repairButton, [this] { m_repairButton->animateClick(); });
+    sigfwd::connect(zoomInButton, &QToolButton::clicked, this, [this] { zoomIn(); });
+    sigfwd::connect(zoomOutButton, &QToolButton::clicked, this, [this] { zoomOut(); });
+    sigfwd::connect(zoomResetButton, &QToolButton::clicked, this, [this] { zoomToFit(); });
+    sigfwd::connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint&) { showContextMenu(); });
 }
 
 CheckProfileMeasurementsPage::~CheckProfileMeasurementsPage()

@@ -3,6 +3,7 @@
 #include "WizardParts/PrintButtonClicks.h"
 
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
@@ -62,7 +63,7 @@ PrintFeedBackWidget::PrintFeedBackWidget(QWidget* parent)
     layout->addWidget(m_bar);
     layout->addLayout(centredRow(m_status));
     layout->addLayout(centredRow(m_button));
-    connect(m_button, &QPushButton::clicked, this, [this] { onButtonClicked(); });
+    sigfwd::connect(m_button, &QPushButton::clicked, this, [this] { onButtonClicked(); });
     // The button turns into the print's cancel at the first click.
     takeOnlySingleClicks(m_button);
 }
@@ -147,7 +148,7 @@ FeedBackPrintWidget::FeedBackPrintWidget(QWidget* parent, int feedbackMode, cons
     if (m_warning)
         layout->addWidget(m_warning, 0, Qt::AlignHCenter);
     makeLinksKeyboardAccessible(m_link);
-    connect(m_link, &QLabel::linkActivated, this, [this](const QString&) { settingsRequested(); });
+    sigfwd::connect(m_link, &QLabel::linkActivated, this, [this](const QString&) { settingsRequested(); });
     m_feedBack->printClicked.connect([this] { printRequested(); });
 }
 

@@ -3,6 +3,7 @@
 
 #include "WizardParts/InksListWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/InkModel.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/PseudoSegmentedButton.h"
@@ -85,8 +86,8 @@ InkConfirmationDialog::InkConfirmationDialog(QWidget* parent, const InkList& fou
     }
 
     m_removeConnection = minus->clicked.connect([this](int) { removeSelectedInks(); });
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    sigfwd::connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 InkConfirmationDialog::~InkConfirmationDialog() = default;

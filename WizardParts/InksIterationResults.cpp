@@ -6,6 +6,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/PathHelpers.h"
+#include "AppServices/SignalForwarding.h"
 #include "WizardParts/ChartGeometry.h"
 #include "Imported/HueKernelShared/LabSpace.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -771,16 +772,17 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
 
     m_connections.push_back(makeScopedConnection(
         m_measureView->sampleHovered.connect([this](unsigned int sample) { showSampleDetails(int(sample)); })));
-    connect(m_list->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { showSelectedInkDetails(); });
-    connect(m_list->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint&) { showContextMenu(); });
-    connect(m_pause, &QAction::triggered, this, [this] { pauseSelectedInks(); });
-    connect(m_continue, &QAction::triggered, this, [this] { continueSelectedInks(); });
-    connect(m_viewSelector, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) { switchView(index); });
-    connect(m_pageSpin, qOverload<int>(&QSpinBox::valueChanged), this,
-            [this](int value) { m_measureView->setPage(value - 1); });
-    connect(m_showAll, &QCheckBox::toggled, this, [this](bool on) { showAllColumns(on); });
+    sigfwd::connect(m_list->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    [this] { showSelectedInkDetails(); });
+    sigfwd::connect(m_list->view(), &QWidget::customContextMenuRequested, this,
+                    [this](const QPoint&) { showContextMenu(); });
+    sigfwd::connect(m_pause, &QAction::triggered, this, [this] { pauseSelectedInks(); });
+    sigfwd::connect(m_continue, &QAction::triggered, this, [this] { continueSelectedInks(); });
+    sigfwd::connect(m_viewSelector, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                    [this](int index) { switchView(index); });
+    sigfwd::connect(m_pageSpin, qOverload<int>(&QSpinBox::valueChanged), this,
+                    [this](int value) { m_measureView->setPage(value - 1); });
+    sigfwd::connect(m_showAll, &QCheckBox::toggled, this, [this](bool on) { showAllColumns(on); });
 }
 
 InksIterationResultPage::~InksIterationResultPage()
@@ -987,7 +989,7 @@ void InksIterationResultPage::updateInstructions()
         setCustomButton(true, finishCycle);
         if (QAbstractButton* button = customButton())
             m_iterationButton = boost::make_shared<ScopedConnection>(
-                QObject::connect(button, &QAbstractButton::clicked, [this] { requestFinish(); }));
+                sigfwd::connect(button, &QAbstractButton::clicked, [this] { requestFinish(); }));
         m_continueText->setText(replaced("TO CONTINUE WITH ANOTHER TEST CHART ITERATION CLICK %1.", next.toStdString())
                                 + QLatin1Char('\n') + m_afterContinuingNote);
         m_finaliseText->setText(

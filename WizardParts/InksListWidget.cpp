@@ -2,6 +2,7 @@
 // the profile screens and the print-ink-book dialog show.
 #include "WizardParts/InksListWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/ColorObjectGroupModel.h"
 #include "View/ColorObjectItem.h"
 #include "View/ColorObjectNameColumn.h"
@@ -27,8 +28,8 @@ InksListWidget::InksListWidget(QWidget* parent, bool withBookColumn)
     m_model->setColumns(columns);
     setListModel(m_model);
     if (selectionModel())
-        m_selectionConnection =
-            connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { inkSelectionChanged(); });
+        m_selectionConnection = sigfwd::connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                                                [this] { inkSelectionChanged(); });
 }
 
 InksListWidget::~InksListWidget() { disconnect(m_selectionConnection); }

@@ -1,6 +1,7 @@
 // The file information dialog of a chart layout.
 #include "WizardParts/LayoutFileInfoDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/UiExtrasShared/PlatformOpen.h"
 #include "Models/LayoutModel.h"
 #include "View/TranslatedTexts.h"
@@ -53,8 +54,8 @@ LayoutFileInfoDialog::LayoutFileInfoDialog(QWidget* parent, const boost::shared_
     layoutBox->addWidget(new LineWidget(this, Qt::Horizontal));
     layoutBox->addWidget(m_buttonBox);
 
-    connect(m_openFolderButton, &QPushButton::clicked, this, [this] { onOpenFolder(); });
-    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    sigfwd::connect(m_openFolderButton, &QPushButton::clicked, this, [this] { onOpenFolder(); });
+    sigfwd::connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 LayoutFileInfoDialog::~LayoutFileInfoDialog() = default;

@@ -9,6 +9,7 @@
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -179,7 +180,7 @@ MCWPImp::MCWPImp(QWizard* wizard, boost::shared_ptr<MeasureChartWizardPagesParam
 {
     if (m_wizard)
         m_idConnection = makeScopedQtConnection(
-            QObject::connect(m_wizard, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); }));
+            sigfwd::connect(m_wizard, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); }));
 }
 
 MCWPImp::~MCWPImp()

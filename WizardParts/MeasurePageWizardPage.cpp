@@ -6,6 +6,7 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -99,9 +100,10 @@ MeasurePageWizardPage::MeasurePageWizardPage(int pageNumber, MCWPImp* impl)
         m_simulateButton = newPushButton(TranslatedText(std::string("SIMULATE MEASUREMENT")), this);
         m_simulateButton->setObjectName("SIMULATE MEASUREMENT");
         m_simulateButton->setEnabled(false);
-        connect(m_simulateButton, &QPushButton::clicked, this, [this] { onSimulateClicked(); });
-        connect(Measure::Meter::instance(), &Measure::Meter::listeningChanged, m_simulateButton,
-                [this](bool listening) { m_simulateButton->setEnabled(listening && m_impl->currentPage() == this); });
+        sigfwd::connect(m_simulateButton, &QPushButton::clicked, this, [this] { onSimulateClicked(); });
+        sigfwd::connect(
+            Measure::Meter::instance(), &Measure::Meter::listeningChanged, m_simulateButton,
+            [this](bool listening) { m_simulateButton->setEnabled(listening && m_impl->currentPage() == this); });
     }
 
     m_buttonRow = new QHBoxLayout;
@@ -117,11 +119,11 @@ MeasurePageWizardPage::MeasurePageWizardPage(int pageNumber, MCWPImp* impl)
     layout->addWidget(m_label);
     layout->addLayout(m_buttonRow);
 
-    connect(m_pauseButton, &QToolButton::clicked, this, [this] { onPauseClicked(); });
-    connect(m_playButton, &QToolButton::clicked, this, [this] { onPlayClicked(); });
-    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { onContextMenu(p); });
-    connect(m_loadAction, &QAction::triggered, this, [this] { onLoadMeasurements(); });
-    connect(m_saveAction, &QAction::triggered, this, [this] { onSaveMeasurements(); });
+    sigfwd::connect(m_pauseButton, &QToolButton::clicked, this, [this] { onPauseClicked(); });
+    sigfwd::connect(m_playButton, &QToolButton::clicked, this, [this] { onPlayClicked(); });
+    sigfwd::connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { onContextMenu(p); });
+    sigfwd::connect(m_loadAction, &QAction::triggered, this, [this] { onLoadMeasurements(); });
+    sigfwd::connect(m_saveAction, &QAction::triggered, this, [this] { onSaveMeasurements(); });
 }
 
 MeasurePageWizardPage::~MeasurePageWizardPage() = default;

@@ -6,6 +6,7 @@
 #include "WizardParts/InkConfirmationDialog.h"
 #include "WizardParts/InkListModel.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Models/InkLookups.h"
 #include "Models/InkModel.h"
@@ -118,11 +119,11 @@ SelectInksPage::SelectInksPage(QWidget* parent)
     layout->addStretch(5);
     layout->addWidget(m_instructionLabel);
 
-    m_selectionConnection = boost::make_shared<ScopedConnection>(QObject::connect(
+    m_selectionConnection = boost::make_shared<ScopedConnection>(sigfwd::connect(
         m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, [this] { updateButtons(); }));
     m_plusConnection = m_plusMinusButton->plusClicked.connect([this] { addInks(); });
     m_minusConnection = m_plusMinusButton->minusClicked.connect([this] { removeSelectedInks(); });
-    connect(m_addFromFileButton, &QPushButton::clicked, this, [this] { addInksFromFiles(); });
+    sigfwd::connect(m_addFromFileButton, &QPushButton::clicked, this, [this] { addInksFromFiles(); });
 }
 
 SelectInksPage::~SelectInksPage() = default;

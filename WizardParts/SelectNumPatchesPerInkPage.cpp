@@ -1,6 +1,7 @@
 // The patches-per-ink page of the refining wizards.
 #include "WizardParts/SelectNumPatchesPerInkPage.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/PrintDeviceInfo.h"
 #include "Preferences/GeneralPreferences.h"
@@ -117,9 +118,9 @@ SelectNumPatchesPerInkPage::SelectNumPatchesPerInkPage(QWidget* parent) : Wizard
     layout->addStretch();
     layout->addWidget(m_instructionLabel);
 
-    connect(m_slider, &QSlider::valueChanged, this, [this](int p) { sliderMoved(p); });
-    connect(m_spinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int c) { countChanged(c); });
-    connect(m_fillPageBox, &QCheckBox::toggled, this, [this](bool on) { fillPageToggled(on); });
+    sigfwd::connect(m_slider, &QSlider::valueChanged, this, [this](int p) { sliderMoved(p); });
+    sigfwd::connect(m_spinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int c) { countChanged(c); });
+    sigfwd::connect(m_fillPageBox, &QCheckBox::toggled, this, [this](bool on) { fillPageToggled(on); });
 }
 
 SelectNumPatchesPerInkPage::~SelectNumPatchesPerInkPage() = default;

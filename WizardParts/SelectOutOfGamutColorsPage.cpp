@@ -4,6 +4,7 @@
 #include "WizardParts/InkRefinementModel.h"
 
 #include "AppServices/InkSetNames.h"
+#include "AppServices/SignalForwarding.h"
 #include "Models/InkModel.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectNameColumn.h"
@@ -185,8 +186,8 @@ void SelectOutOfGamutColorsPage::setItems(const std::vector<boost::shared_ptr<It
     m_listView->setSortIndicator(1, Qt::AscendingOrder);
     updateHeaderCheck(true);
     m_dataConnection = boost::make_shared<ScopedConnection>(
-        QObject::connect(m_listModel.get(), &QAbstractItemModel::dataChanged,
-                         [this](const QModelIndex& topLeft, const QModelIndex&) { onDataChanged(topLeft); }));
+        sigfwd::connect(m_listModel.get(), &QAbstractItemModel::dataChanged,
+                        [this](const QModelIndex& topLeft, const QModelIndex&) { onDataChanged(topLeft); }));
 }
 
 void SelectOutOfGamutColorsPage::onDataChanged(const QModelIndex& topLeft)

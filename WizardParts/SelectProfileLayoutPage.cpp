@@ -9,6 +9,7 @@
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/PathHelpers.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "Imported/HueMeasureShared/Layouts.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -159,10 +160,10 @@ SelectProfileLayoutPage::SelectProfileLayoutPage(int mode, int chartSizes, int a
         form->addRow(new QLabel(this), m_dimensionWarning);
         setActionsState(m_actions, false);
         makeLinksKeyboardAccessible(m_viewChartLink);
-        connect(m_viewChartLink, &QLabel::linkActivated, this, [this](const QString&) { onViewChart(); });
+        sigfwd::connect(m_viewChartLink, &QLabel::linkActivated, this, [this](const QString&) { onViewChart(); });
         makeLinksKeyboardAccessible(m_showFileInfoLink);
-        connect(m_showFileInfoLink, &QLabel::linkActivated, this, [this](const QString&) { onShowFileInfo(); });
-        connect(m_saveAsPdfButton, &QPushButton::clicked, this, [this] { onSaveChartAsPdf(); });
+        sigfwd::connect(m_showFileInfoLink, &QLabel::linkActivated, this, [this](const QString&) { onShowFileInfo(); });
+        sigfwd::connect(m_saveAsPdfButton, &QPushButton::clicked, this, [this] { onSaveChartAsPdf(); });
     }
 
     m_noChartsWarning = new WarningWidget(this);
@@ -177,15 +178,16 @@ SelectProfileLayoutPage::SelectProfileLayoutPage(int mode, int chartSizes, int a
     layout->addStretch();
     layout->addWidget(m_hintLabel);
 
-    connect(m_sizeSelector, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) { onChartSizeChanged(index); });
-    connect(m_chartSelector, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+    sigfwd::connect(m_sizeSelector, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                    [this](int index) { onChartSizeChanged(index); });
+    sigfwd::connect(m_chartSelector, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         Q_EMIT completeChanged();
         onChartChanged(index);
     });
-    connect(m_exportAction, &QAction::triggered, this, [this] { onExportChart(); });
-    connect(m_preview, &QWidget::customContextMenuRequested, this, [this](const QPoint&) { onPreviewContextMenu(); });
-    connect(m_sectionSelector, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+    sigfwd::connect(m_exportAction, &QAction::triggered, this, [this] { onExportChart(); });
+    sigfwd::connect(m_preview, &QWidget::customContextMenuRequested, this,
+                    [this](const QPoint&) { onPreviewContextMenu(); });
+    sigfwd::connect(m_sectionSelector, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (m_updating <= 0)
             onSectionChanged(index, m_sectionSelector->itemText(index).toStdString());
     });

@@ -4,6 +4,7 @@
 #include "WizardParts/MeasurementModeQuestion.h"
 #include "WizardParts/ProoferColumns.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProfileModel.h"
@@ -102,11 +103,11 @@ public:
     {
         view->viewport()->installEventFilter(this);
         QAbstractItemModel* qtModel = view->model();
-        connect(qtModel, &QAbstractItemModel::modelReset, this, [this] { schedule(); });
-        connect(qtModel, &QAbstractItemModel::layoutChanged, this, [this] { schedule(); });
-        connect(qtModel, &QAbstractItemModel::rowsInserted, this, [this] { schedule(); });
-        connect(qtModel, &QAbstractItemModel::rowsRemoved, this, [this] { schedule(); });
-        connect(qtModel, &QAbstractItemModel::dataChanged, this, [this] { schedule(); });
+        sigfwd::connect(qtModel, &QAbstractItemModel::modelReset, this, [this] { schedule(); });
+        sigfwd::connect(qtModel, &QAbstractItemModel::layoutChanged, this, [this] { schedule(); });
+        sigfwd::connect(qtModel, &QAbstractItemModel::rowsInserted, this, [this] { schedule(); });
+        sigfwd::connect(qtModel, &QAbstractItemModel::rowsRemoved, this, [this] { schedule(); });
+        sigfwd::connect(qtModel, &QAbstractItemModel::dataChanged, this, [this] { schedule(); });
         schedule();
     }
 
@@ -186,8 +187,8 @@ SelectProoferPage::SelectProoferPage(QWidget* parent) : WizardWithHistoryPage(pa
 
     applyProoferFilter(m_matchingCheckBox->isChecked());
     m_toggleConnection = boost::make_shared<ScopedConnection>(
-        QObject::connect(m_matchingCheckBox, &QAbstractButton::toggled, [this](bool on) { applyProoferFilter(on); }));
-    m_selectionConnection = boost::make_shared<ScopedConnection>(QObject::connect(
+        sigfwd::connect(m_matchingCheckBox, &QAbstractButton::toggled, [this](bool on) { applyProoferFilter(on); }));
+    m_selectionConnection = boost::make_shared<ScopedConnection>(sigfwd::connect(
         m_proofersView->selectionModel(), &QItemSelectionModel::selectionChanged, [this] { updateSelectionState(); }));
 }
 

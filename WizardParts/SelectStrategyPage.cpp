@@ -4,6 +4,7 @@
 #include "WizardParts/StrategyWidgets.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/SignalForwarding.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkModel.h"
 #include "Models/SectionLists.h"
@@ -123,11 +124,11 @@ SelectStrategyPage::SelectStrategyPage(QWidget* parent)
 
     setLinkFlags(m_linkFlags);
     makeLinksKeyboardAccessible(m_createLink);
-    connect(m_createLink, &QLabel::linkActivated, this, [this] { createStrategy(); });
+    sigfwd::connect(m_createLink, &QLabel::linkActivated, this, [this] { createStrategy(); });
     makeLinksKeyboardAccessible(m_infoLink);
-    connect(m_infoLink, &QLabel::linkActivated, this, [this] { showStrategyInfo(); });
+    sigfwd::connect(m_infoLink, &QLabel::linkActivated, this, [this] { showStrategyInfo(); });
     makeLinksKeyboardAccessible(m_findLink);
-    connect(m_findLink, &QLabel::linkActivated, this, [this] { findStrategy(); });
+    sigfwd::connect(m_findLink, &QLabel::linkActivated, this, [this] { findStrategy(); });
 }
 
 SelectStrategyPage::~SelectStrategyPage() = default;
@@ -214,7 +215,7 @@ void SelectStrategyPage::refreshStrategies(const boost::shared_ptr<ColorObjectMo
     fillStrategies(strategy);
     strategyChanged();
     m_comboConnection = boost::make_shared<ScopedConnection>(
-        QObject::connect(m_comboBox, &QComboBox::currentIndexChanged, [this] { strategyChanged(); }));
+        sigfwd::connect(m_comboBox, &QComboBox::currentIndexChanged, [this] { strategyChanged(); }));
 }
 
 void SelectStrategyPage::fillStrategies(const boost::shared_ptr<ColorObjectModel>& given)

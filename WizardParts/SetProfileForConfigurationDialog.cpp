@@ -2,6 +2,7 @@
 // matching filter, and the decision on CONTINUE.
 #include "WizardParts/SetProfileForConfigurationDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/ColorObjectGroupModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
@@ -104,7 +105,7 @@ void SetProfileForConfigurationDialog::setUp()
     m_listView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listView->setObjectName("SET PROFILE DIALOG LIST VIEW");
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(m_listView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { accept(); });
+    sigfwd::connect(m_listView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { accept(); });
     m_listModel = boost::make_shared<ColorObjectListQtModel>(0);
     m_listModel->setColumns(columns);
     m_listView->setListModel(m_listModel);
@@ -149,13 +150,13 @@ void SetProfileForConfigurationDialog::setUp()
     layout->addLayout(buttonRow);
 
     if (resume)
-        connect(resume, &QRadioButton::toggled, this, [this](bool checked) { onResumeToggled(checked); });
-    connect(m_matchingFilterCheckBox, &QCheckBox::stateChanged, this,
-            [this](int state) { onMatchingFilterChanged(state); });
-    connect(createNew, &QRadioButton::toggled, this, [this](bool checked) { onCreateNewToggled(checked); });
-    connect(useExisting, &QRadioButton::toggled, this, [this](bool checked) { onUseExistingToggled(checked); });
-    connect(continueButton, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+        sigfwd::connect(resume, &QRadioButton::toggled, this, [this](bool checked) { onResumeToggled(checked); });
+    sigfwd::connect(m_matchingFilterCheckBox, &QCheckBox::stateChanged, this,
+                    [this](int state) { onMatchingFilterChanged(state); });
+    sigfwd::connect(createNew, &QRadioButton::toggled, this, [this](bool checked) { onCreateNewToggled(checked); });
+    sigfwd::connect(useExisting, &QRadioButton::toggled, this, [this](bool checked) { onUseExistingToggled(checked); });
+    sigfwd::connect(continueButton, &QPushButton::clicked, this, [this] { accept(); });
+    sigfwd::connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     if (resume) {
         resume->setChecked(true);

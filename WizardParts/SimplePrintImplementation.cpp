@@ -5,6 +5,7 @@
 #include "WizardParts/PrintButtonClicks.h"
 
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "Imported/UiExtrasShared/BusyIndicator.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
@@ -73,9 +74,9 @@ SimplePrintWidget::SimplePrintWidget(QWidget* parent, const QString& printText, 
     m_stack->setCurrentWidget(m_idlePage);
 
     makeLinksKeyboardAccessible(m_link);
-    connect(m_link, &QLabel::linkActivated, this, [this](const QString&) { settingsRequested(); });
-    connect(m_printButton, &QPushButton::clicked, this, [this] { printRequested(); });
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] { onCancel(); });
+    sigfwd::connect(m_link, &QLabel::linkActivated, this, [this](const QString&) { settingsRequested(); });
+    sigfwd::connect(m_printButton, &QPushButton::clicked, this, [this] { printRequested(); });
+    sigfwd::connect(m_cancelButton, &QPushButton::clicked, this, [this] { onCancel(); });
     // The cancel button shows at the print button's first click.
     takeOnlySingleClicks(m_printButton);
     takeOnlySingleClicks(m_cancelButton);

@@ -1,6 +1,7 @@
 // The strategy combo box and the strategy information dialog.
 #include "WizardParts/StrategyWidgets.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyModel.h"
@@ -95,7 +96,7 @@ StrategyInfoDialog::StrategyInfoDialog(const boost::shared_ptr<StrategyModel>& s
     layout->addWidget(m_okButton, 0, Qt::AlignRight);
 
     setStrategy(strategy);
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    sigfwd::connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 StrategyInfoDialog::~StrategyInfoDialog() = default;

@@ -1,6 +1,7 @@
 #include "Octavane/Views/FullPreviewDialog.h"
 
 #include "AppServices/PathHelpers.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "IncompleteWork/OctavaneProfileSectionRecord.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
@@ -95,10 +96,10 @@ FullPreviewDialog::FullPreviewDialog(QWidget* parent, const boost::shared_ptr<Ov
     showSection(dataSet);
 
     m_connections = {
-        makeScopedQtConnection(QObject::connect(m_selector, &QComboBox::currentIndexChanged,
-                                                [this](int index) { onSectionSelectorChanged(index); })),
-        makeScopedQtConnection(QObject::connect(m_icon, &OctavaneSectionsIcon::sectionClicked,
-                                                [this](int region) { onSectionIconClicked(region); })),
+        makeScopedQtConnection(sigfwd::connect(m_selector, &QComboBox::currentIndexChanged,
+                                               [this](int index) { onSectionSelectorChanged(index); })),
+        makeScopedQtConnection(sigfwd::connect(m_icon, &OctavaneSectionsIcon::sectionClicked,
+                                               [this](int region) { onSectionIconClicked(region); })),
         makeScopedConnection(
             m_view->shownDataSetChanged.connect([this](int id, const std::string& name) { onDataSetShown(id, name); })),
         makeScopedConnection(m_view->exportRequested.connect([this] { exportMeasurements(); })),

@@ -2,6 +2,7 @@
 
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
+#include "AppServices/SignalForwarding.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Octavane/OvInks.h"
@@ -215,21 +216,21 @@ NewOctavaneProfileDialog::NewOctavaneProfileDialog(QWidget* parent, OvWizardData
         m_inkList->setSelectionMode(QAbstractItemView::NoSelection);
     }
 
-    connect(m_inkSetChooser, &QComboBox::currentIndexChanged, this, [this] { onInkSetChanged(); });
-    connect(m_inkList, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { showContextMenu(position); });
+    sigfwd::connect(m_inkSetChooser, &QComboBox::currentIndexChanged, this, [this] { onInkSetChanged(); });
+    sigfwd::connect(m_inkList, &QWidget::customContextMenuRequested, this,
+                    [this](const QPoint& position) { showContextMenu(position); });
     m_selectionConnection = m_inkList->selectionChangedSignal.connect(
         [this](const QItemSelection&, const QItemSelection&) { onSelectionChanged(); });
-    connect(m_replaceInk, &QAction::triggered, this, [this] { onReplaceInk(); });
-    connect(m_ok, &QPushButton::clicked, this, [this] { onOk(); });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    sigfwd::connect(m_replaceInk, &QAction::triggered, this, [this] { onReplaceInk(); });
+    sigfwd::connect(m_ok, &QPushButton::clicked, this, [this] { onOk(); });
+    sigfwd::connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     if (m_addKeywords) {
-        connect(m_addKeywords, &QCheckBox::toggled, this, [this](bool on) { onAddKeywordsToggled(on); });
-        connect(m_keywordsEdit, &QLineEdit::editingFinished, this, [this] { onKeywordsEdited(); });
+        sigfwd::connect(m_addKeywords, &QCheckBox::toggled, this, [this](bool on) { onAddKeywordsToggled(on); });
+        sigfwd::connect(m_keywordsEdit, &QLineEdit::editingFinished, this, [this] { onKeywordsEdited(); });
     }
-    connect(m_curves, &OvSelectCurvesWidget::changed, this, [this] { onDesiredCurvesChanged(); });
+    sigfwd::connect(m_curves, &OvSelectCurvesWidget::changed, this, [this] { onDesiredCurvesChanged(); });
     if (m_fixedProfileName.empty()) {
-        connect(m_nameEdit, &QLineEdit::editingFinished, this, [this] { onNameEdited(); });
+        sigfwd::connect(m_nameEdit, &QLineEdit::editingFinished, this, [this] { onNameEdited(); });
         m_nameEdit->setText(QString::fromUtf8(defaultProfileName(m_inkSetChooser->currentInkSet())));
     } else {
         m_nameEdit->setText(QString::fromUtf8(m_fixedProfileName));

@@ -3,6 +3,7 @@
 #include "Octavane/Views/OctavaneInspectWizard.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "IncompleteWork/OctavaneProfileSectionRecord.h"
 #include "IncompleteWork/OctavaneWorkDataRecords.h"
@@ -55,8 +56,8 @@ OctavaneInspectWizard::OctavaneInspectWizard(QWidget* parent, const boost::share
 
     m_connections = {
         makeScopedQtConnection(
-            QObject::connect(this, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })),
-        makeScopedQtConnection(QObject::connect(this, &QDialog::accepted, [this] { onAccepted(); })),
+            sigfwd::connect(this, &QWizard::currentIdChanged, [this](int id) { onCurrentIdChanged(id); })),
+        makeScopedQtConnection(sigfwd::connect(this, &QDialog::accepted, [this] { onAccepted(); })),
     };
 }
 
@@ -75,7 +76,7 @@ void OctavaneInspectWizard::setQuitLaterButtonVisible(bool visible)
     setCustomButtonText(0, translateToQString("QUIT NOW AND CONTINUE LATER"));
     if (QAbstractButton* quit = button(QWizard::CustomButton1))
         m_quitLaterConnection =
-            makeScopedQtConnection(QObject::connect(quit, &QAbstractButton::clicked, [this] { saveAndQuit(); }));
+            makeScopedQtConnection(sigfwd::connect(quit, &QAbstractButton::clicked, [this] { saveAndQuit(); }));
 }
 
 void OctavaneInspectWizard::onCurrentIdChanged(int) { setQuitLaterButtonVisible(false); }

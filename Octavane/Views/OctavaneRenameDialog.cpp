@@ -1,5 +1,6 @@
 #include "Octavane/Views/OctavaneRenameDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProfilesModel.h"
@@ -48,8 +49,8 @@ OctavaneRenameDialog::OctavaneRenameDialog(QWidget* parent, const std::string& c
     buttonRow->addWidget(buttons);
     layout->addLayout(buttonRow);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &OctavaneRenameDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    sigfwd::connect(buttons, &QDialogButtonBox::accepted, this, &OctavaneRenameDialog::accept);
+    sigfwd::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 OctavaneRenameDialog::~OctavaneRenameDialog() = default;

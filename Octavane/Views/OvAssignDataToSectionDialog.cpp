@@ -1,6 +1,7 @@
 // Assigning imported measurement parts to sections.
 #include "Octavane/Views/OvAssignDataToSectionDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Octavane/Views/OctavaneChartInks.h"
 #include "View/ColorObjectIcons.h"
 #include "View/TranslatedTexts.h"
@@ -161,8 +162,8 @@ OvAssignDataToSectionDialog::OvAssignDataToSectionDialog(QWidget* parent, const 
     buttons->addButton(translateToQString("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("OK"));
     buttons->addButton(translateToQString("CANCEL"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("CANCEL"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    sigfwd::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    sigfwd::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     m_menu = new PopupMenu(this);
 
     auto* box = new QVBoxLayout(this);
@@ -204,7 +205,7 @@ void OvAssignDataToSectionDialog::onCellClicked(const QModelIndex& index, QMouse
             action->setChecked(true);
         }
         const QPersistentModelIndex target(index);
-        connect(action, &QAction::triggered, this, [this, target, section] { assignSection(target, section); });
+        sigfwd::connect(action, &QAction::triggered, this, [this, target, section] { assignSection(target, section); });
     }
     QAction* none = m_menu->addAction(translateToQString("<DO NOT IMPORT>"));
     none->setObjectName(QStringLiteral("<DO NOT IMPORT>"));
@@ -213,7 +214,7 @@ void OvAssignDataToSectionDialog::onCellClicked(const QModelIndex& index, QMouse
         none->setChecked(true);
     }
     const QPersistentModelIndex target(index);
-    connect(none, &QAction::triggered, this, [this, target] { assignSection(target, OvnSectionPtr()); });
+    sigfwd::connect(none, &QAction::triggered, this, [this, target] { assignSection(target, OvnSectionPtr()); });
     m_menu->exec(position);
 }
 

@@ -7,6 +7,7 @@
 #include "Octavane/Views/OvMeasuredCurves.h"
 
 #include "AppServices/InkSetNames.h"
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
@@ -163,13 +164,13 @@ OvMeasurementView::OvMeasurementView(const boost::shared_ptr<OvWizardData>& data
 
     using boost::placeholders::_1;
     m_connections = {
-        makeScopedQtConnection(QObject::connect(m_zoomIn, &QAbstractButton::clicked, [this] { zoomIn(); })),
-        makeScopedQtConnection(QObject::connect(m_zoomOut, &QAbstractButton::clicked, [this] { zoomOut(); })),
-        makeScopedQtConnection(QObject::connect(m_zoomReset, &QAbstractButton::clicked, [this] { zoomToFit(); })),
-        makeScopedQtConnection(QObject::connect(m_viewSelector, &QComboBox::currentIndexChanged,
-                                                boost::bind(&OvMeasurementView::onViewTypeChanged, this, _1))),
-        makeScopedQtConnection(QObject::connect(m_pageBox, &QSpinBox::valueChanged,
-                                                boost::bind(&OvMeasurementView::onPageChanged, this, _1))),
+        makeScopedQtConnection(sigfwd::connect(m_zoomIn, &QAbstractButton::clicked, [this] { zoomIn(); })),
+        makeScopedQtConnection(sigfwd::connect(m_zoomOut, &QAbstractButton::clicked, [this] { zoomOut(); })),
+        makeScopedQtConnection(sigfwd::connect(m_zoomReset, &QAbstractButton::clicked, [this] { zoomToFit(); })),
+        makeScopedQtConnection(sigfwd::connect(m_viewSelector, &QComboBox::currentIndexChanged,
+                                               boost::bind(&OvMeasurementView::onViewTypeChanged, this, _1))),
+        makeScopedQtConnection(sigfwd::connect(m_pageBox, &QSpinBox::valueChanged,
+                                               boost::bind(&OvMeasurementView::onPageChanged, this, _1))),
         makeScopedConnection(m_details->differenceFunctionChanged.connect(
             [this](TLabSpace::DifferenceFunction formula) { onDifferenceFunctionChanged(int(formula)); })),
         makeScopedConnection(m_details->highlightChanged.connect(
@@ -177,20 +178,20 @@ OvMeasurementView::OvMeasurementView(const boost::shared_ptr<OvWizardData>& data
         makeScopedConnection(
             m_view->sampleSelected.connect([this](unsigned int sample) { showSampleDetails(sample); })),
         makeScopedQtConnection(
-            QObject::connect(m_view, &QWidget::customContextMenuRequested, [this] { onContextMenuRequested(); })),
+            sigfwd::connect(m_view, &QWidget::customContextMenuRequested, [this] { onContextMenuRequested(); })),
         makeScopedQtConnection(
-            QObject::connect(m_repairAction, &QAction::triggered, [this] { m_repairButton->animateClick(); })),
+            sigfwd::connect(m_repairAction, &QAction::triggered, [this] { m_repairButton->animateClick(); })),
         makeScopedQtConnection(
-            QObject::connect(m_repairButton, &QAbstractButton::clicked, [this] { onRepairClicked(); })),
-        makeScopedQtConnection(QObject::connect(m_exportAction, &QAction::triggered, [this] { exportRequested(); })),
-        makeScopedQtConnection(QObject::connect(m_compareCheck, &QCheckBox::stateChanged,
-                                                boost::bind(&OvMeasurementView::onCompareToggled, this, _1))),
-        makeScopedQtConnection(QObject::connect(m_highlightSelector, &QComboBox::currentIndexChanged,
-                                                boost::bind(&OvMeasurementView::onHighlightChanged, this, _1))),
-        makeScopedQtConnection(QObject::connect(m_view->horizontalScrollBar(), &QAbstractSlider::sliderReleased,
-                                                [this] { m_horizontalReleased = true; })),
-        makeScopedQtConnection(QObject::connect(m_view->verticalScrollBar(), &QAbstractSlider::sliderReleased,
-                                                [this] { m_verticalReleased = true; })),
+            sigfwd::connect(m_repairButton, &QAbstractButton::clicked, [this] { onRepairClicked(); })),
+        makeScopedQtConnection(sigfwd::connect(m_exportAction, &QAction::triggered, [this] { exportRequested(); })),
+        makeScopedQtConnection(sigfwd::connect(m_compareCheck, &QCheckBox::stateChanged,
+                                               boost::bind(&OvMeasurementView::onCompareToggled, this, _1))),
+        makeScopedQtConnection(sigfwd::connect(m_highlightSelector, &QComboBox::currentIndexChanged,
+                                               boost::bind(&OvMeasurementView::onHighlightChanged, this, _1))),
+        makeScopedQtConnection(sigfwd::connect(m_view->horizontalScrollBar(), &QAbstractSlider::sliderReleased,
+                                               [this] { m_horizontalReleased = true; })),
+        makeScopedQtConnection(sigfwd::connect(m_view->verticalScrollBar(), &QAbstractSlider::sliderReleased,
+                                               [this] { m_verticalReleased = true; })),
     };
     connectScrollBar(true);
     connectScrollBar(false);
@@ -319,12 +320,12 @@ bool OvMeasurementView::loadDataSet(const boost::shared_ptr<ProfileModel>& profi
 
     using boost::placeholders::_1;
     m_compareConnection =
-        makeScopedQtConnection(QObject::connect(m_compareSelector, &QComboBox::currentIndexChanged,
-                                                boost::bind(&OvMeasurementView::onCompareChanged, this, _1)));
-    m_showConnection = makeScopedQtConnection(QObject::connect(
+        makeScopedQtConnection(sigfwd::connect(m_compareSelector, &QComboBox::currentIndexChanged,
+                                               boost::bind(&OvMeasurementView::onCompareChanged, this, _1)));
+    m_showConnection = makeScopedQtConnection(sigfwd::connect(
         m_showSelector, &QComboBox::currentIndexChanged, boost::bind(&OvMeasurementView::onShowChanged, this, _1)));
     m_inkConnection = makeScopedQtConnection(
-        QObject::connect(m_inkSelector, &QComboBox::currentIndexChanged, [this] { updateCurves(); }));
+        sigfwd::connect(m_inkSelector, &QComboBox::currentIndexChanged, [this] { updateCurves(); }));
 
     onViewTypeChanged(m_viewSelector->currentIndex());
     return true;

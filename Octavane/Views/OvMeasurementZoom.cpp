@@ -4,6 +4,7 @@
 // position when 0 or more.
 #include "Octavane/Views/OvMeasurementView.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Octavane/OvWizardData.h"
 #include "Widgets/ScopedConnection.h"
@@ -103,7 +104,7 @@ void OvMeasurementView::connectScrollBar(bool horizontal)
 {
     QScrollBar* bar = horizontal ? m_view->horizontalScrollBar() : m_view->verticalScrollBar();
     auto connection = makeScopedQtConnection(
-        QObject::connect(bar, &QAbstractSlider::valueChanged, [this, horizontal] { onScrolled(horizontal); }));
+        sigfwd::connect(bar, &QAbstractSlider::valueChanged, [this, horizontal] { onScrolled(horizontal); }));
     (horizontal ? m_horizontalConnection : m_verticalConnection) = connection;
 }
 

@@ -2,6 +2,7 @@
 // the name checks and the hand-over to the press-curve set.
 #include "Octavane/Views/OvSaveCurvesDialog.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextUtilities.h"
 #include "Models/CurveModel.h"
 #include "Models/InkModel.h"
@@ -145,9 +146,9 @@ OvSaveCurvesDialog::OvSaveCurvesDialog(QWidget* parent, const boost::shared_ptr<
     if (m_workData)
         m_nameEdit->setText(QString::fromUtf8(m_workData->profileName()));
 
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &OvSaveCurvesDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_advancedBox, &QCheckBox::stateChanged, this, [this](int state) { onAdvancedToggled(state); });
+    sigfwd::connect(m_buttons, &QDialogButtonBox::accepted, this, &OvSaveCurvesDialog::accept);
+    sigfwd::connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    sigfwd::connect(m_advancedBox, &QCheckBox::stateChanged, this, [this](int state) { onAdvancedToggled(state); });
 }
 
 OvSaveCurvesDialog::~OvSaveCurvesDialog() = default;

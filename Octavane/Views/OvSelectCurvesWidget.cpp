@@ -1,5 +1,6 @@
 #include "Octavane/Views/OvSelectCurvesWidget.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "Octavane/TandemaWrapper.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/TranslatedTexts.h"
@@ -90,8 +91,8 @@ OvSelectCurvesWidget::OvSelectCurvesWidget(QWidget* parent, int inkSet,
     }
 
     for (QRadioButton* button : {m_noSync, m_g7, m_curveSet})
-        connect(button, &QRadioButton::toggled, this, [this] { evaluate(); });
-    connect(m_curveSets, &QComboBox::currentIndexChanged, this, [this] { evaluate(); });
+        sigfwd::connect(button, &QRadioButton::toggled, this, [this] { evaluate(); });
+    sigfwd::connect(m_curveSets, &QComboBox::currentIndexChanged, this, [this] { evaluate(); });
     evaluate();
 }
 
@@ -180,9 +181,9 @@ OvSelectCurvesDialog::OvSelectCurvesDialog(QWidget* parent, int inkSet,
     layout->addWidget(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &OvSelectCurvesDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_widget, &OvSelectCurvesWidget::changed, this, [this] { onChanged(); });
+    sigfwd::connect(m_buttons, &QDialogButtonBox::accepted, this, &OvSelectCurvesDialog::accept);
+    sigfwd::connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    sigfwd::connect(m_widget, &OvSelectCurvesWidget::changed, this, [this] { onChanged(); });
     onChanged();
 }
 

@@ -5,6 +5,7 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/Progress.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
 #include "Imported/HueCoreShared/Library.h"
@@ -166,12 +167,12 @@ OvSmoothPage::OvSmoothPage(OvSectionRun* run, const boost::shared_ptr<OvWizardDa
 
     m_connections = {
         makeScopedQtConnection(
-            QObject::connect(m_factorSlider, &QAbstractSlider::valueChanged,
-                             boost::bind(&OvSmoothPage::onSliderValueChanged, this, boost::placeholders::_1))),
+            sigfwd::connect(m_factorSlider, &QAbstractSlider::valueChanged,
+                            boost::bind(&OvSmoothPage::onSliderValueChanged, this, boost::placeholders::_1))),
         makeScopedQtConnection(
-            QObject::connect(m_factorEdit, &QLineEdit::editingFinished, [this] { onFactorEditingFinished(); })),
+            sigfwd::connect(m_factorEdit, &QLineEdit::editingFinished, [this] { onFactorEditingFinished(); })),
         makeScopedQtConnection(
-            QObject::connect(m_smoothButton, &QAbstractButton::clicked, [this] { onSmoothButtonClicked(); })),
+            sigfwd::connect(m_smoothButton, &QAbstractButton::clicked, [this] { onSmoothButtonClicked(); })),
         makeScopedConnection(
             m_measurementView->repairRequested.connect([this](int shown, std::vector<double> device, int compared) {
                 onRepairRequested(shown, std::move(device), compared);

@@ -4,6 +4,7 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/ProcessHandles.h"
+#include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
@@ -141,10 +142,9 @@ OvSynchronizePage::OvSynchronizePage(OvSectionRun* run, const boost::shared_ptr<
         m_selector->hide();
     }
     m_connections = {
-        makeScopedQtConnection(
-            QObject::connect(m_applyButton, &QAbstractButton::clicked, [this] { onApplyClicked(); })),
-        makeScopedQtConnection(QObject::connect(m_selector, &QComboBox::currentIndexChanged,
-                                                [this](int) { onToneAndGraySettingChanged(); })),
+        makeScopedQtConnection(sigfwd::connect(m_applyButton, &QAbstractButton::clicked, [this] { onApplyClicked(); })),
+        makeScopedQtConnection(sigfwd::connect(m_selector, &QComboBox::currentIndexChanged,
+                                               [this](int) { onToneAndGraySettingChanged(); })),
     };
 }
 

@@ -1,6 +1,7 @@
 // The sections page's context menus and their actions.
 #include "Octavane/Views/SectionsContextMenus.h"
 
+#include "AppServices/SignalForwarding.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ListView.h"
 
@@ -14,22 +15,22 @@ SectionsContextMenus::SectionsContextMenus(QWidget* page, ListView* sections, Li
     m_resume = new QAction(translateToQString("RESUME UNFINISHED WORK"), page);
     m_discard = new QAction(translateToQString("DISCARD UNFINISHED WORK"), page);
     m_export = new QAction(translateToQString("EXPORT MEASUREMENTS..."), page);
-    QObject::connect(sections, &QWidget::customContextMenuRequested, page, [this, page, handlers](const QPoint&) {
+    sigfwd::connect(sections, &QWidget::customContextMenuRequested, page, [this, page, handlers](const QPoint&) {
         handlers.update();
         QMenu menu(page);
         menu.addAction(m_resume);
         menu.addAction(m_discard);
         menu.exec(QCursor::pos());
     });
-    QObject::connect(dataSets, &QWidget::customContextMenuRequested, page, [this, page, handlers](const QPoint&) {
+    sigfwd::connect(dataSets, &QWidget::customContextMenuRequested, page, [this, page, handlers](const QPoint&) {
         handlers.update();
         QMenu menu(page);
         menu.addAction(m_export);
         menu.exec(QCursor::pos());
     });
-    QObject::connect(m_resume, &QAction::triggered, page, [handlers] { handlers.resume(); });
-    QObject::connect(m_discard, &QAction::triggered, page, [handlers] { handlers.discard(); });
-    QObject::connect(m_export, &QAction::triggered, page, [handlers] { handlers.exportMeasurements(); });
+    sigfwd::connect(m_resume, &QAction::triggered, page, [handlers] { handlers.resume(); });
+    sigfwd::connect(m_discard, &QAction::triggered, page, [handlers] { handlers.discard(); });
+    sigfwd::connect(m_export, &QAction::triggered, page, [handlers] { handlers.exportMeasurements(); });
 }
 
 void SectionsContextMenus::update(const OvnSectionPtr& section, bool dataSetsSelected)

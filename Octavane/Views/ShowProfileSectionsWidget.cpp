@@ -6,6 +6,7 @@
 #include "Octavane/Views/ShowProfileSectionsWidget.h"
 
 #include "AppServices/InkSetNames.h"
+#include "AppServices/SignalForwarding.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
 #include "Octavane/Views/OctavaneListColumns.h"
@@ -163,16 +164,17 @@ ShowProfileSectionsWidget::ShowProfileSectionsWidget(QWidget* parent) : QWidget(
         [this](const QItemSelection&, const QItemSelection&) { onSectionSelectionChanged(); });
     dataSetView->selectionChangedSignal.connect(
         [this](const QItemSelection&, const QItemSelection&) { onDataSetSelectionChanged(); });
-    connect(m_sectionsIcon, &OctavaneSectionsIcon::sectionClicked, this,
-            [this](int region) { onSectionsIconClicked(region); });
-    connect(m_remove, &QPushButton::clicked, this, [this] { onRemoveClicked(); });
-    connect(m_import, &QPushButton::clicked, this, [this] { onImportMeasurementsClicked(); });
-    connect(m_measure, &QPushButton::clicked, this, [this] { onMeasureChartClicked(); });
-    connect(m_process, &QPushButton::clicked, this, [this] { onProcessSectionClicked(); });
-    connect(m_details->previewTimer(), &QTimer::timeout, this, [this] { onPreviewTimeout(); });
-    connect(m_details->previewLink(), &QLabel::linkActivated, this,
-            [this](const QString&) { onFullPreviewLinkActivated(); });
-    connect(m_inkSet->link(), &QLabel::linkActivated, this, [this](const QString&) { onInkSetLinkActivated(); });
+    sigfwd::connect(m_sectionsIcon, &OctavaneSectionsIcon::sectionClicked, this,
+                    [this](int region) { onSectionsIconClicked(region); });
+    sigfwd::connect(m_remove, &QPushButton::clicked, this, [this] { onRemoveClicked(); });
+    sigfwd::connect(m_import, &QPushButton::clicked, this, [this] { onImportMeasurementsClicked(); });
+    sigfwd::connect(m_measure, &QPushButton::clicked, this, [this] { onMeasureChartClicked(); });
+    sigfwd::connect(m_process, &QPushButton::clicked, this, [this] { onProcessSectionClicked(); });
+    sigfwd::connect(m_details->previewTimer(), &QTimer::timeout, this, [this] { onPreviewTimeout(); });
+    sigfwd::connect(m_details->previewLink(), &QLabel::linkActivated, this,
+                    [this](const QString&) { onFullPreviewLinkActivated(); });
+    sigfwd::connect(m_inkSet->link(), &QLabel::linkActivated, this,
+                    [this](const QString&) { onInkSetLinkActivated(); });
 
     onDataSetSelectionChanged();
     m_details->previewLink()->setEnabled(false);
