@@ -1,5 +1,5 @@
 void wire(Button* button, Receiver* receiver)
 {
-    QObject::connect(button, &Button::pressed, receiver, &Receiver::onPressed);
+    sigfwd::connect(button, &Button::pressed, receiver, &Receiver::onPressed);
     QObject::connect(button, SIGNAL(clicked()), receiver, SLOT(onClicked()));
 }
