@@ -330,6 +330,22 @@ void CreateOverprintChartDialog::accept()
     // (the missing patch sets were told when it opened).
     if (!layout)
         return;
+    // A connected instrument the list does not offer (a hand-held one) leaves
+    // no instrument chosen, and a page smaller than one patch no grid: such a
+    // chart could be neither printed nor measured, so it is not stored. The
+    // entries stay for the user to mend.
+    if (selectedMeterName().empty()) {
+        QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
+                             translateToQString("PLEASE CHOOSE A SPECTROPHOTOMETER FOR THE NEW OVERPRINT CHART."),
+                             QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    if (layout->GetNrOfRows() < 1 || layout->GetNrOfCols() < 1) {
+        QMessageBox::warning(this, translateToQString("CHROMAPLAN"),
+                             translateToQString("THE CHART SIZE HOLDS NO PATCHES. PLEASE ENTER A LARGER CHART SIZE."),
+                             QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
     if (TCMS_LayoutAddFromCgats(name, *layout, selectedMeterName(), std::set<int>(), true) != 0) {
         // Closing as saved would lose the chart without a word.
         QMessageBox::warning(
@@ -474,8 +490,10 @@ void CreateOverprintChartDialog::updateSizeLimits(bool resetValues)
                                                 maxColumns);
     disconnectSizeFields();
     if (rows) {
-        m_rows->setMaximum(maxRows);
-        m_columns->setMaximum(maxColumns);
+        // A maximum below the least grid (no instrument chosen) lowers the
+        // minimum with it; the next instrument's grid brings it back.
+        m_rows->setRange(std::min(1, maxRows), maxRows);
+        m_columns->setRange(std::min(2, maxColumns), maxColumns);
         m_rowsMax->setText(translateToQString("MAX: %1").arg(maxRows));
         m_columnsMax->setText(translateToQString("MAX: %1").arg(maxColumns));
         if (resetValues) {

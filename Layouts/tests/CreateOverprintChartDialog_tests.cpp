@@ -34,6 +34,7 @@
 #include "Models/ProfilesModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
 #include "Preferences/GeneralPreferences.h"
+#include "WizardParts/ChartInstance.h"
 #include "WizardParts/MeasurementChart.h"
 #include "View/TranslatedTexts.h"
 
@@ -746,6 +747,143 @@ TEST_F(CreateOverprintChartDialogTest, AChartTheStoreRefusesIsReportedAndTheDial
     EXPECT_TRUE(answerer.texts().isEmpty());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(TCMS_LayoutExists("Refused chart"));
+}
+
+// The simulated instrument stands for the given type while this lives.
+class ConnectedInstrument
+{
+public:
+    explicit ConnectedInstrument(int type)
+    {
+        Measure::Meter::instance()->setDummy(type);
+        Measure::Meter::instance()->reconnect(true);
+    }
+    ~ConnectedInstrument()
+    {
+        Measure::Meter::instance()->setDummy(0);
+        Measure::Meter::instance()->reconnect(true);
+    }
+};
+
+// The chart of a stored layout as the layouts' print and save-as-PDF make it.
+bool layoutMakesAChart(const char* name)
+{
+    std::vector<int> inks;
+    for (const TCMS::InkSetInk& ink : TIDB_GetInkSetInksInInkSet(TCMS_LayoutGetInkSet(name)))
+        inks.push_back(ink.ink);
+    return bool(ChartDescription::fromLayout(name, inks, nullptr));
+}
+
+// The list offers the strip and the table instrument only: a hand-held one
+// that is connected finds no entry, so none is chosen and the chart library
+// gives no patch size and no grid. Save asks for an instrument instead of
+// storing a chart that can be neither printed nor measured, and keeps what
+// was typed.
+TEST_F(CreateOverprintChartDialogTest, WithAHandHeldInstrumentConnectedSaveAsksForAnInstrumentAndKeepsTheEntries)
+{
+    const ConnectedInstrument handheld(Measure::Meter::Handheld);
+    ASSERT_EQ(Measure::Meter::instance()->meterName(), "HANDHELD SPECTROPHOTOMETER");
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    auto* instruments = child<QComboBox>(&dialog, "SPECTROPHOTOMETER COMBO");
+    ASSERT_EQ(instruments->count(), 2);
+    EXPECT_EQ(instruments->itemText(0).toStdString(), localizeKey("STRIP SPECTROPHOTOMETER"));
+    EXPECT_EQ(instruments->itemText(1).toStdString(), localizeKey("TABLE SPECTROPHOTOMETER"));
+    EXPECT_EQ(instruments->currentIndex(), -1);
+    EXPECT_EQ(dialog.selectedMeterName(), "");
+    auto* patchWidth = child<UnitSpinBox>(&dialog, "PATCH WIDTH EDIT");
+    auto* rows = child<QSpinBox>(&dialog, "ROWS EDIT");
+    auto* columns = child<QSpinBox>(&dialog, "COLUMNS EDIT");
+    EXPECT_DOUBLE_EQ(patchWidth->valueMm(), 0.0);
+    EXPECT_EQ(rows->maximum(), 0);
+    EXPECT_EQ(columns->maximum(), 0);
+    EXPECT_EQ(dialog.rowsMaximumLabel()->text(), translateToQString("MAX: %1").arg(0));
+    EXPECT_TRUE(dialog.statusLabel()->text().isEmpty()) << "no chart to preview";
+    EXPECT_TRUE(dialog.chartView()->patches().empty());
+
+    child<QLineEdit>(&dialog, "CHART NAME EDIT")->setText("Hand chart");
+    dialog.randomizeBox()->setChecked(true);
+    {
+        MessageBoxAnswerer answerer;
+        dialog.accept();
+        ASSERT_EQ(answerer.texts().size(), 1);
+        EXPECT_EQ(answerer.texts()[0],
+                  translateToQString("PLEASE CHOOSE A SPECTROPHOTOMETER FOR THE NEW OVERPRINT CHART."));
+    }
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(TCMS_LayoutExists("Hand chart"));
+    EXPECT_EQ(dialog.chartName(), "Hand chart");
+    EXPECT_TRUE(dialog.randomizeBox()->isChecked());
+    EXPECT_FALSE(GeneralPreferences::instance()->randomize()) << "written only when the chart is saved";
+
+    // Choosing an instrument gives the grid back with its least values, and
+    // the chart is stored for it.
+    instruments->setCurrentIndex(0);
+    EXPECT_EQ(rows->minimum(), 1);
+    EXPECT_EQ(columns->minimum(), 2);
+    EXPECT_GT(rows->value() * columns->value(), 16);
+    EXPECT_FALSE(dialog.statusLabel()->text().isEmpty());
+    {
+        MessageBoxAnswerer answerer;
+        dialog.accept();
+        EXPECT_TRUE(answerer.texts().isEmpty()) << answerer.texts().join('\n').toStdString();
+    }
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(TCMS_LayoutExists("Hand chart"));
+    EXPECT_STREQ(TCMS_LayoutGetSpectrophotometer("Hand chart"), "STRIP SPECTROPHOTOMETER");
+    EXPECT_EQ(TCMS_LayoutGetNrSamples("Hand chart"), 16);
+    EXPECT_EQ(TCMS_LayoutGetNrPages("Hand chart"), 1);
+    EXPECT_TRUE(layoutMakesAChart("Hand chart"));
+}
+
+// In page-size mode the grid is what the page holds: a page too small for
+// one patch (the strip instrument's smallest patch of 6 x 8 mm within its
+// margins of 8 mm) gives no grid and is not stored; the page that holds
+// exactly one patch is.
+TEST_F(CreateOverprintChartDialogTest, APageThatHoldsNoPatchIsRefusedAndAPageThatHoldsOneIsSaved)
+{
+    CreateOverprintChartDialog dialog(nullptr, 0, {});
+    ASSERT_EQ(dialog.selectedMeterName(), "STRIP SPECTROPHOTOMETER");
+    ASSERT_DOUBLE_EQ(child<UnitSpinBox>(&dialog, "PATCH WIDTH EDIT")->valueMm(), 6.0);
+    ASSERT_DOUBLE_EQ(child<UnitSpinBox>(&dialog, "PATCH HEIGHT EDIT")->valueMm(), 8.0);
+    dialog.pageModeRadio()->setChecked(true);
+    auto* pageWidth = child<UnitSpinBox>(&dialog, "PAGE WIDTH EDIT");
+    auto* pageHeight = child<UnitSpinBox>(&dialog, "PAGE HEIGHT EDIT");
+    auto* name = child<QLineEdit>(&dialog, "CHART NAME EDIT");
+    const QString noPatches = translateToQString("THE CHART SIZE HOLDS NO PATCHES. PLEASE ENTER A LARGER CHART SIZE.");
+    // Page sides in centimetres, the coarse unit of the metric preference.
+    // clang-format off
+    const struct { double width; double height; const char* name; bool saved; int pages; } table[] = {
+        {2.1, 2.4, "Too narrow",   false, 0},
+        {2.2, 2.3, "Too low",      false, 0},
+        {0.0, 0.0, "No page",      false, 0},
+        {2.2, 2.4, "One patch",    true,  16},
+        {2.8, 3.6, "Two by two",   true,  4},
+    };
+    // clang-format on
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        pageWidth->setValue(row.width);
+        pageHeight->setValue(row.height);
+        name->setText(row.name);
+        MessageBoxAnswerer answerer;
+        dialog.accept();
+        if (row.saved) {
+            EXPECT_TRUE(answerer.texts().isEmpty()) << answerer.texts().join('\n').toStdString();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(TCMS_LayoutGetNrSamples(row.name), 16);
+            EXPECT_EQ(TCMS_LayoutGetNrPages(row.name), row.pages);
+            EXPECT_TRUE(layoutMakesAChart(row.name));
+        } else {
+            ASSERT_EQ(answerer.texts().size(), 1);
+            EXPECT_EQ(answerer.texts()[0], noPatches);
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+            EXPECT_FALSE(TCMS_LayoutExists(row.name));
+            EXPECT_EQ(dialog.chartName(), row.name);
+            EXPECT_DOUBLE_EQ(pageWidth->value(), row.width) << "the page typed stays";
+            EXPECT_DOUBLE_EQ(pageHeight->value(), row.height);
+        }
+        dialog.setResult(QDialog::Rejected);
+    }
 }
 
 TEST_F(CreateOverprintChartDialogTest, CancellingAsksFirstAndKeepsTheEntriesOnNo)
