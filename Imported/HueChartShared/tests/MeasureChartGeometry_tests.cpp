@@ -277,6 +277,44 @@ TEST(MeasureChartGeometry, BadRequestsFailClearlyAndZeroTheirOutputs)
     EXPECT_STREQ(TCMS_MeasureChartGetLastErrorText(), "");
 }
 
+// No instrument named: the library decides no patch size, grid or page, and
+// each call says so (status and text) instead of answering a plain zero.
+TEST(MeasureChartGeometry, AnEmptyInstrumentNameGetsNoSizesAndEachCallTellsWhy)
+{
+    const std::string told = "unknown measuring instrument \"\"";
+    const auto failedWith = [&told](const char* function) {
+        EXPECT_EQ(TCMS_MeasureChartGetLastError(), TCMS_CHART_ERR_UNKNOWN_METER) << function;
+        EXPECT_EQ(std::string(TCMS_MeasureChartGetLastErrorText()), std::string(function) + ": " + told);
+    };
+    double sizes[4] = {1, 1, 1, 1};
+    EXPECT_EQ(TCMS_MeasureChartGetDefaultPatchDimensions("", sizes[0], sizes[1], sizes[2], sizes[3]),
+              TCMS_CHART_ERR_UNKNOWN_METER);
+    for (double v : sizes)
+        EXPECT_EQ(v, 0.0);
+    failedWith("TCMS_MeasureChartGetDefaultPatchDimensions");
+
+    // The instrument's whole area, with the patch size the failed call gave
+    // and with a usable one.
+    for (const double patch : {0.0, 8.0}) {
+        int rows = 99, columns = 99;
+        EXPECT_EQ(TCMS_MeasureChartGetMaximumNrRowsAndColumns("", -1.0, -1.0, patch, patch, 1, 0, -1.0, rows, columns),
+                  TCMS_CHART_ERR_UNKNOWN_METER);
+        EXPECT_EQ(rows, 0);
+        EXPECT_EQ(columns, 0);
+        failedWith("TCMS_MeasureChartGetMaximumNrRowsAndColumns");
+    }
+    double pageHeight = 1, pageWidth = 1;
+    EXPECT_EQ(TCMS_MeasureChartGetDimensionsFromGrid("", 2, 3, 8, 8, 1, 0, -1.0, pageHeight, pageWidth),
+              TCMS_CHART_ERR_UNKNOWN_METER);
+    EXPECT_EQ(pageHeight, 0.0);
+    EXPECT_EQ(pageWidth, 0.0);
+    failedWith("TCMS_MeasureChartGetDimensionsFromGrid");
+    EXPECT_EQ(TCMS_MeasureChartNewWithPatches("", 2, 3, 8, 8, 1, 0, -1.0, {{0, 0, 0, 0}}, "T"), nullptr);
+    failedWith("TCMS_MeasureChartNewWithPatches");
+    EXPECT_EQ(TCMS_MeasureChartNew("", 2, 3, 1, 0, -1.0), nullptr);
+    failedWith("TCMS_MeasureChartNew");
+}
+
 TEST(MeasureChartGeometry, FailuresAreKeptPerThreadAndWrittenToTheChartLog)
 {
     char pattern[] = "/tmp/chartgeometry-XXXXXX";
