@@ -28,6 +28,7 @@
 #include <boost/make_shared.hpp>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
