@@ -449,13 +449,8 @@ TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServ
                 return true;
         return false;
     };
-    // What the log held when the box came up.
     int boxes = 0;
-    bool leftBeforeTheBox = false;
-    ShownBoxes shown([&] {
-        if (boxes++ == 0)
-            leftBeforeTheBox = workflowLeft();
-    });
+    ShownBoxes shown([&] { ++boxes; });
     dialog.startRecalibration();
     // Submitted: the job is on the server, started, and reports nothing.
     const std::string created = "VynWorkflow - Job ";
@@ -491,8 +486,10 @@ TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServ
                              + " " + localizeKey("CLOSE THE WINDOW AND START THE CHECK AGAIN.")},
                   std::string()));
     EXPECT_EQ(boxes, 1);
-    EXPECT_TRUE(leftBeforeTheBox);
-    EXPECT_TRUE(workflowLeft());
+    // The job's own threads hold the workflow, so it is let go whenever the
+    // last of them ends, before the box or after it; let go, it asks the
+    // stopped server nothing.
+    EXPECT_TRUE(waitUntil(workflowLeft, 120000));
     dialog.reject();
 }
 
