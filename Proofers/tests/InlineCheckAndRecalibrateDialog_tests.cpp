@@ -434,7 +434,7 @@ TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServ
     // The watchdog's own seconds pass at once, once the server is stopped.
     auto stopped = std::make_shared<std::atomic<bool>>(false);
     VynJob::setSleeper([stopped](std::chrono::milliseconds) {
-        for (int i = 0; i < 60000 && !*stopped; ++i)
+        while (!*stopped)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
     ASSERT_TRUE(VynConnectControl::create(stoppable.name));

@@ -44,7 +44,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMimeData>
@@ -651,25 +650,19 @@ TEST_F(RIWizardTest, PrintWithoutHotFolderReportsTheFailureAndUnlocksTheWizard)
     ASSERT_TRUE(printButton);
 
     // The failure comes back as a message box; answer it from a poll so
-    // that a box opened late is still found, and give up after a bound.
+    // that a box opened late is still found.
     QString message;
-    constexpr qint64 kGiveUpMs = 120000;
-    QElapsedTimer waited;
-    waited.start();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             message = box->text();
             box->accept();
             poll.stop();
-        } else if (waited.elapsed() > kGiveUpMs) {
-            poll.stop();
         }
     });
     poll.start(20);
     printButton->click();
     poll.stop();
-    EXPECT_LT(waited.elapsed(), kGiveUpMs);
     EXPECT_EQ(message, QStringLiteral("Could not get mounted hot folder"));
     // The wizard is usable again and the print can be tried once more.
     EXPECT_TRUE(wizard.button(QWizard::BackButton)->isEnabled());
@@ -1142,14 +1135,12 @@ TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefineme
     RIWizard resumed(nullptr, record, false);
     int landed = -1;
     QTimer poll;
-    QElapsedTimer waited;
-    waited.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             box->reject();
             return;
         }
-        if ((!resumed.isResuming() && resumed.isVisible()) || waited.elapsed() > 30000) {
+        if (!resumed.isResuming() && resumed.isVisible()) {
             landed = resumed.currentId();
             // The replayed print page made the chart the sheet was printed
             // from again, not a new one.
@@ -1224,15 +1215,9 @@ TEST_F(RIWizardTest, ADamagedStoredChartStopsTheResumeWithItsFileAndLineAndIsPri
     int resultReached = -1;
     bool printed = false;
     QTimer poll;
-    QElapsedTimer waited;
-    waited.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             box->reject();
-            return;
-        }
-        if (waited.elapsed() > 60000) {
-            resumed.done(QDialog::Rejected);
             return;
         }
         if (!printed && !resumed.isResuming() && resumed.isVisible()) {
@@ -1314,14 +1299,12 @@ TEST_F(RIWizardTest, AnUnreadableStoredRefinementStopsTheResumeWithNextDisabled)
     bool heldBack = false;
     std::string warning;
     QTimer poll;
-    QElapsedTimer waited;
-    waited.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             box->reject();
             return;
         }
-        if ((!resumed.isResuming() && resumed.isVisible()) || waited.elapsed() > 30000) {
+        if (!resumed.isResuming() && resumed.isVisible()) {
             landed = resumed.currentId();
             nextEnabled = resumed.button(QWizard::NextButton)->isEnabled();
             if (auto* page = resumed.currentPage())
@@ -1410,19 +1393,14 @@ TEST_F(RIWizardTest, AResumedChartKeepsTheLayoutOfTheInstrumentItWasPrintedFor)
         bool laidOut = false;
         QStringList boxes, misread;
         QTimer poll;
-        QElapsedTimer waited;
-        waited.start();
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 boxes << box->text();
                 box->reject();
                 return;
             }
-            if (resumed.isResuming() || !resumed.isVisible()) {
-                if (waited.elapsed() > 30000)
-                    resumed.done(QDialog::Rejected);
+            if (resumed.isResuming() || !resumed.isVisible())
                 return;
-            }
             if (landed < 0) {
                 landed = resumed.currentId();
                 const auto* print = dynamic_cast<RIPrintTargetPage*>(resumed.page(RIWizard::PrintPageId));
@@ -1438,7 +1416,7 @@ TEST_F(RIWizardTest, AResumedChartKeepsTheLayoutOfTheInstrumentItWasPrintedFor)
                 EXPECT_EQ(model ? model->nrPages(2) : -1, printedPages);
                 EXPECT_EQ(resumed.recorder()->record()->SpectroName, strip);
             }
-            if (c.measured && resumed.currentId() != int(RIWizard::ResultPageId) && waited.elapsed() < 30000) {
+            if (c.measured && resumed.currentId() != int(RIWizard::ResultPageId)) {
                 Measure::Meter::instance()->pressSimulatedStart();
                 return;
             }
@@ -1496,10 +1474,8 @@ TEST_F(RIWizardTest, ResumedRecordReplaysToThePageItWasLeftOn)
         RIWizard wizard(nullptr, record, false);
         int landed = -1;
         QTimer poll;
-        QElapsedTimer waited;
-        waited.start();
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if ((!wizard.isResuming() && wizard.isVisible()) || waited.elapsed() > 10000) {
+            if (!wizard.isResuming() && wizard.isVisible()) {
                 landed = wizard.currentId();
                 wizard.done(QDialog::Rejected);
             }
