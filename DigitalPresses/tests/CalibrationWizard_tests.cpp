@@ -55,7 +55,6 @@
 #include <QSettings>
 #include <QComboBox>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -682,15 +681,13 @@ TEST_F(CalibrationWizardTest, AResumedQuitAsksNothingOfTheEarlierTaskAndCancelsI
     QStringList boxes;
     bool quit = false;
     QTimer poll;
-    QElapsedTimer waited;
-    waited.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             boxes << box->text();
             (box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes) : box->buttons().value(0))->click();
             return;
         }
-        if (quit || (wizard->isResuming() && waited.elapsed() < 30000) || !wizard->isVisible())
+        if (quit || wizard->isResuming() || !wizard->isVisible())
             return;
         quit = true;
         if (!wizard->wasResumed() || wizard->currentId() != DigitalPressCalibrateWizard::SelectChartPage)
@@ -1058,8 +1055,6 @@ TEST_F(CalibrationChartTest, AResumedCalibrationMeasuresTheChartOfTheInstrumentI
     std::string chart;
     QStringList boxes;
     QTimer poll;
-    QElapsedTimer waited;
-    waited.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             boxes << box->text();
@@ -1069,7 +1064,7 @@ TEST_F(CalibrationChartTest, AResumedCalibrationMeasuresTheChartOfTheInstrumentI
                 box->reject();
             return;
         }
-        if (landed >= 0 || (wizard->isResuming() && waited.elapsed() < 30000) || !wizard->isVisible())
+        if (landed >= 0 || wizard->isResuming() || !wizard->isVisible())
             return;
         landed = wizard->currentId();
         chart = wizard->data()->chartPath();
