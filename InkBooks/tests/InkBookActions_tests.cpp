@@ -14,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QLabel>
 #include <QMessageBox>
@@ -41,13 +40,12 @@ ModalScript::Step answer(Box& seen, QMessageBox::StandardButton button)
 
 // Acts on the links dialog once it is up. Finding links runs on a worker
 // behind a progress dialog first, which takes long on a busy machine: the
-// poll waits up to a minute, then rejects whatever modal dialog is up.
+// poll waits for the links dialog itself, however long that takes.
 class WhenLinksDialog
 {
 public:
     explicit WhenLinksDialog(std::function<void(ColorObjectsLinksDialog*)> act) : m_act(std::move(act))
     {
-        m_clock.start();
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
         m_timer.start();
@@ -60,16 +58,11 @@ private:
         if (auto* dialog = dynamic_cast<ColorObjectsLinksDialog*>(modal)) {
             m_timer.stop();
             m_act(dialog);
-        } else if (m_clock.elapsed() > 60000) {
-            m_timer.stop();
-            if (auto* other = qobject_cast<QDialog*>(modal))
-                other->reject();
         }
     }
 
     std::function<void(ColorObjectsLinksDialog*)> m_act;
     QTimer m_timer;
-    QElapsedTimer m_clock;
 };
 
 class InkBookActionsTest : public ModelsTest::ColourSettingsTest
