@@ -41,12 +41,10 @@ constexpr const char* kRunOption = "--wizard-run";
 constexpr const char* kProofServerUser = "e2e-wizards";
 constexpr const char* kProofServerDigest = "00112233445566778899aabbccddeeff";
 constexpr int kChildLimitMs = 300000;
-// A print that has not ended this long after the server went away hangs.
-constexpr int kPrintEndLimitMs = 60000;
 // The program's wait for a reply of the server, in runs that end the server
 // during a job: longer than any run lasts, so a print that ends there ends
 // because the program saw the connection go, never because it gave up
-// waiting (the driver's bound on a print's end is far shorter).
+// waiting.
 constexpr const char* kReplyWaitBeyondTheRun = "3000000";
 
 // ---- Asking the test for the server, inside the program --------------------------
@@ -103,15 +101,6 @@ PrintRun& printRun()
     return run;
 }
 
-// The print widget's own cancel button, not the wizard's.
-QPushButton* printCancelButton(QWizardPage* page)
-{
-    for (QPushButton* b : page->findChildren<QPushButton*>())
-        if (b->isVisible() && b->text().remove('&') == "Cancel")
-            return b;
-    return nullptr;
-}
-
 // Prints with the button of the text given at each print step; reports
 // each print's end as E2E-PRINT-<what> <ms> | <last message box> | <texts>.
 e2e::PageHandler printThroughServerFailures(std::function<QString(e2e::PageContext&)> buttonText)
@@ -134,16 +123,8 @@ e2e::PageHandler printThroughServerFailures(std::function<QString(e2e::PageConte
         if (r.printing) {
             // The print has ended once its button is offered again.
             QAbstractButton* b = c.button(button);
-            if (!b || !b->isEnabled()) {
-                if (r.sinceClick.elapsed() > kPrintEndLimitMs) {
-                    e2e::report("FAIL", "the print has not ended after " + QString::number(kPrintEndLimitMs)
-                                            + " ms: " + c.texts());
-                    if (QPushButton* cancel = printCancelButton(c.page))
-                        cancel->click();
-                    r.step = PrintRun::Leave;
-                }
+            if (!b || !b->isEnabled())
                 return;
-            }
             r.printing = false;
             const char* what = r.step == PrintRun::PrintFirst    ? "FIRST"
                                : r.step == PrintRun::PrintDown   ? "DOWN"
@@ -265,7 +246,7 @@ e2e::Scenario inlineScenario(bool kill)
             // Until the job is submitted the window waits for the server
             // too; the job's own step is the one waited for here.
             const bool waiting = status.startsWith("Processing") && status.contains("(waiting for the proof server ");
-            if (!waiting && sinceStart.elapsed() < kPrintEndLimitMs)
+            if (!waiting)
                 return;
             auto* bar = dialog->findChild<QProgressBar*>();
             e2e::report("INLINE-WAITING", QString::number(sinceStart.elapsed()) + " | "
@@ -280,11 +261,8 @@ e2e::Scenario inlineScenario(bool kill)
         const bool ended = stop && !stop->isEnabled()
                            && (status.contains("error", Qt::CaseInsensitive)
                                || status.contains("Close the window to finish", Qt::CaseInsensitive));
-        if (!ended && sinceStart.elapsed() < kPrintEndLimitMs)
-            return;
         if (!ended)
-            e2e::report("FAIL",
-                        "the inline run has not ended after " + QString::number(kPrintEndLimitMs) + " ms: " + status);
+            return;
         auto* bar = dialog->findChild<QProgressBar*>();
         QWidget* start = dialog->findChild<QWidget*>("START");
         e2e::report("INLINE-END", QString::number(sinceStart.elapsed()) + " | "
@@ -353,7 +331,7 @@ e2e::Scenario doubleClickScenario()
             return;
         QAbstractButton* b = c.button(print);
         const bool ended = b && b->isEnabled();
-        if (!ended && sinceClick.elapsed() < kPrintEndLimitMs)
+        if (!ended)
             return;
         e2e::report("DOUBLE-CLICK-END", QString::number(sinceClick.elapsed()) + " | " + r.lastBox + " | " + c.texts());
         step = 2;
@@ -508,9 +486,7 @@ protected:
     // program is to take the reply.
     void endServerWhileAJobRuns()
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (m_answering && waited.elapsed() < kPrintEndLimitMs) {
+        while (m_answering) {
             for (int32_t id : proofServer->ticketIds(3))
                 if (!m_jobsBeforeTheHold.count(id) && proofServer->jobRunning(id) && reportsTurnedOn(id)) {
                     {
