@@ -662,12 +662,19 @@ TEST_F(ServerJobTest, AJobOnAServerThatWentAwayIsToldAtTheFirstLook)
     auto seconds = std::make_shared<std::atomic<int>>(0);
     auto ended = std::make_shared<std::atomic<bool>>(false);
     VynJob::setSleeper([seconds, ended](std::chrono::milliseconds d) {
-        for (int i = 0; i < 60000 && !*ended; ++i)
+        while (!*ended)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (d == std::chrono::milliseconds(1000))
             ++*seconds;
         std::this_thread::yield();
     });
+    // Released on every way out of the test too, so a failed step does not
+    // leave the job's threads sleeping.
+    const struct Release
+    {
+        std::shared_ptr<std::atomic<bool>> flag;
+        ~Release() { *flag = true; }
+    } release{ended};
     Progress progress;
     start(progress);
     ASSERT_TRUE(notificationsOn());
@@ -690,18 +697,25 @@ TEST_F(ServerJobTest, AJobWhoseEndWasNeverReportedTakesTheServersStatus)
     // the server has run the job, as beside a server that prints within its
     // two minutes however slowly this machine runs the test; the connection
     // answers.
-    std::atomic<bool> ran{false};
-    VynJob::setSleeper([&ran](std::chrono::milliseconds) {
-        for (int i = 0; i < 60000 && !ran; ++i)
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    VynJob::setSleeper([ran](std::chrono::milliseconds) {
+        while (!*ran)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
+    // Released on every way out of the test too, so a failed step does not
+    // leave the job's threads sleeping.
+    const struct Release
+    {
+        std::shared_ptr<std::atomic<bool>> flag;
+        ~Release() { *flag = true; }
+    } release{ran};
     Progress progress;
     start(progress);
     ASSERT_TRUE(notificationsOn());
     VynConnect_resetCallBacks(job->jobId(), server->name().c_str());
     ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
-    ran = true;
+    *ran = true;
     waitForEnd();
     EXPECT_EQ(finishedCount, 1);
     EXPECT_EQ(job->state(), 4);
@@ -886,11 +900,18 @@ TEST_F(VynJobTest, TheLooksAtAStoppedServerCountTheSecondsTheyWait)
     auto seconds = std::make_shared<std::atomic<int>>(0);
     auto stopped = std::make_shared<std::atomic<bool>>(false);
     VynJob::setSleeper([seconds, stopped](std::chrono::milliseconds d) {
-        for (int i = 0; i < 60000 && !*stopped; ++i)
+        while (!*stopped)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (d == std::chrono::milliseconds(1000))
             ++*seconds;
     });
+    // Released on every way out of the test too, so a failed step does not
+    // leave the job's threads sleeping.
+    const struct Release
+    {
+        std::shared_ptr<std::atomic<bool>> flag;
+        ~Release() { *flag = true; }
+    } release{stopped};
     VynJob::startThreads(job);
     // Submitted: the job is on the server, started, and reports nothing.
     bool submitted = false;

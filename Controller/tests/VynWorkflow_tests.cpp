@@ -392,9 +392,16 @@ TEST_F(VynWorkflowTest, AWorkflowWhoseJobTimedOutOnAStoppedServerIsNotDeletedThe
     // The watchdog's own seconds pass at once, once the server is stopped.
     auto stopped = std::make_shared<std::atomic<bool>>(false);
     VynJob::setSleeper([stopped](std::chrono::milliseconds) {
-        for (int i = 0; i < 60000 && !*stopped; ++i)
+        while (!*stopped)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
+    // Released on every way out of the test too, so a failed step does not
+    // leave the job's threads sleeping.
+    const struct Release
+    {
+        std::shared_ptr<std::atomic<bool>> flag;
+        ~Release() { *flag = true; }
+    } release{stopped};
     struct Continue
     {
         pid_t pid;

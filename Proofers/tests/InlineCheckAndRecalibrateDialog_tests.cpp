@@ -437,6 +437,13 @@ TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServ
         while (!*stopped)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
+    // Released on every way out of the test too, so a failed step does not
+    // leave the job's threads sleeping.
+    const struct Release
+    {
+        std::shared_ptr<std::atomic<bool>> flag;
+        ~Release() { *flag = true; }
+    } release{stopped};
     ASSERT_TRUE(VynConnectControl::create(stoppable.name));
     auto serverConnection = boost::make_shared<SilentServerConnection>();
     serverConnection->server = stoppable.name;
