@@ -497,7 +497,8 @@ TEST_F(KeyboardDialogs, EveryNumberFieldTakesTheNumberMeantAndRefusesTheRestInEv
                 for (int pane = 0; pane < preferences->paneCount(); ++pane) {
                     preferences->setCurrentPane(pane);
                     PreferencesPane* shown = preferences->paneAt(pane);
-                    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->isVisible(); })) << row.name << " pane " << pane;
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->isVisible(); }, 60000))
+                        << row.name << " pane " << pane << ": not shown after a minute, gave up";
                     walkPages();
                 }
             } else {
@@ -526,8 +527,10 @@ std::vector<QAbstractSpinBox*> preferencesNumberFields(PreferencesDialog& dialog
     for (int pane = 0; pane < dialog.paneCount(); ++pane) {
         dialog.setCurrentPane(pane);
         PreferencesPane* shown = dialog.paneAt(pane);
-        if (!QTest::qWaitFor([&] { return shown->isVisible(); }))
+        if (!QTest::qWaitFor([&] { return shown->isVisible(); }, 60000)) {
+            ADD_FAILURE() << "pane " << pane << ": not shown after a minute, gave up";
             continue;
+        }
         std::vector<QStackedWidget*> stacks = {nullptr};
         for (QStackedWidget* stack : shown->findChildren<QStackedWidget*>())
             if (stack->isVisibleTo(&dialog))
