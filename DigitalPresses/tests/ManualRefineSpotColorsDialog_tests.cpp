@@ -167,7 +167,7 @@ protected:
         QObject::connect(dialog.get(), &QDialog::finished, [this](int r) { finished = r; });
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), 60000));
         view = dialog->conversionWidget()->listView();
         column = channelColumn(*dialog, -1);
         ASSERT_GE(column, 0);

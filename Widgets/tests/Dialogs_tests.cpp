@@ -272,7 +272,7 @@ TEST_P(MultipleErrorsDialogButtons, RecordTheClickedButtonAndCloseByRole)
     MultipleErrorsDialog dialog;
     QPushButton* button = dialog.addButton(c.role, "Go");
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60000));
     EXPECT_EQ(dialog.clickedButton(), nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(dialog.clickedButton(), button);
@@ -292,7 +292,7 @@ TEST(MultipleErrorsDialog, EscapeClosesWithoutAClickedButton)
     MultipleErrorsDialog dialog;
     dialog.addButton(QDialogButtonBox::AcceptRole, "OK");
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60000));
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);

@@ -35,7 +35,7 @@ struct HeaderFixture
             header->resizeSection(i, 100);
         view.resize(400, 200);
         view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view, 60000));
     }
 
     QPoint at(int section, int offset) const

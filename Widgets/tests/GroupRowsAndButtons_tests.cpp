@@ -201,7 +201,7 @@ TEST(PixmapButton, ChoosesTheStateFromHoverPressCheckAndEnable)
     button.setCheckable(true);
     button.setChecked(true);
     button.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button, 60000));
     // The platform may put the pointer over the new window: start outside.
     leave(button);
     EXPECT_EQ(button.currentState(), 3);

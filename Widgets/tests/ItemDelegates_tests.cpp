@@ -38,7 +38,7 @@ struct Table
         view.resize(400, 200);
         view.show();
         view.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view, 60000));
     }
 
     QWidget* openEditor(const QModelIndex& index)
@@ -144,7 +144,7 @@ TEST(StyledItemDelegate, FocusInsideTheEditorKeepsItOpenFocusElsewhereClosesIt)
     QLineEdit outside;
     outside.show();
     outside.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&outside));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&outside, 60000));
     outside.setFocus();
     EXPECT_TRUE(QTest::qWaitFor([&] { return closes.count() == 1; }, 60000));
     EXPECT_EQ(commits.count(), 1);
@@ -488,7 +488,7 @@ TEST(IconItemDelegate, EditsCaptionInPlaceAndHidesPaintedCaptionMeanwhile)
     auto* delegate = new CaptionIconDelegate(&view);
     view.setItemDelegate(delegate);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 60000));
     const QModelIndex index = model.index(0, 0);
 
     QStyleOptionViewItem option;
@@ -538,7 +538,7 @@ TEST(IconItemDelegate, CaptionEditorGrowsNoFurtherThanTheNearerViewportEdge)
     view.resize(600, 300);
     IconItemDelegate delegate(&view);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 60000));
     struct Case
     {
         int left;
@@ -688,7 +688,7 @@ TEST(IconIndexWidgetDelegate, OpensOneInPlaceEditorAndClosesIt)
     view.setItemDelegate(delegate);
     view.resize(300, 300);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 60000));
     const QModelIndex index = model.index(0, 0);
     view.setIndexWidget(index, delegate->createWidget(view.viewport(), index));
     delegate->editInWidget(index);

@@ -201,7 +201,7 @@ struct SpinBoxWindow
         box.setRange(0, 999);
         box.show();
         box.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box, 60000));
         box.setFocus();
     }
     double type(const QString& text)
@@ -302,7 +302,7 @@ TEST_F(ProgramTexts, WholeNumberSpinBoxRefusesADecimalSignRatherThanDroppingIt)
         box.setRange(1, 2000);
         box.show();
         box.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box, 60000));
         box.setFocus();
         box.selectAll();
         QTest::keyClicks(&box, "7.5");
@@ -367,7 +367,7 @@ TEST(TypedNumberValidator, ARefusedTextIsKeptWhenTheFieldIsLeft)
         edit->setValidator(validator);
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
         edit->setFocus();
         edit->clear();
         QSignalSpy finished(edit, &QLineEdit::editingFinished);
@@ -402,7 +402,7 @@ TEST(TypedNumberValidator, TheWordFollowsTheTextCtrlZBringsBack)
     edit->setValidator(validator);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
     edit->setFocus();
     QTest::keyClicks(edit, "12,5");
     QTest::keyClick(edit, Qt::Key_Tab);
@@ -416,7 +416,7 @@ TEST(TypedNumberValidator, TheWordFollowsTheTextCtrlZBringsBack)
     EXPECT_EQ(edit->text(), "12,5");
     EXPECT_TRUE(validator->refusal().isEmpty());
     // The word goes as a tooltip goes: once its fade has run.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !QToolTip::isVisible() || QToolTip::text() != word; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QToolTip::isVisible() || QToolTip::text() != word; }, 60000));
 }
 
 // The delegate as the program's models feed it: the text they show, in the

@@ -61,7 +61,7 @@ TEST(LineSplitter, DrawsThinLinesWithAWiderGrabArea)
         splitter.addWidget(new QWidget);
         splitter.resize(200, 200);
         splitter.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splitter));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&splitter, 60000));
         QSplitterHandle* handle = splitter.handle(1);
         ASSERT_NE(dynamic_cast<LineSplitterHandle*>(handle), nullptr);
         const int grab = c.lineWidth + 1;

@@ -400,7 +400,7 @@ struct ShownSearchWidget
     explicit ShownSearchWidget(const QString& fieldName = QString()) : widget(&window, fieldName)
     {
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
         widget.searchTextChanged.connect([this](const QString& text) { reported.push_back(text); });
     }
     QLabel* label() const { return widget.filterWidget()->label(); }

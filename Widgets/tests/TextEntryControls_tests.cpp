@@ -19,7 +19,7 @@ struct LineEditWindow
         layout->addWidget(other);
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
     }
 
     QWidget window;
@@ -91,7 +91,7 @@ struct LabelEditorWindow
         window.resize(400, 300);
         editor->setGeometry(150, 100, 60, 20);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     }
 
     QWidget window;

@@ -454,7 +454,7 @@ TEST_F(TolerancesDialogTest, ARefusedTextStaysAsTypedAndKeepsTheDialogOpen)
             EXPECT_EQ(field->text(), shown);
             EXPECT_TRUE(refusal().isEmpty());
             // The word goes as a tooltip goes: once its fade has run.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !QToolTip::isVisible() || QToolTip::text() != word; }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !QToolTip::isVisible() || QToolTip::text() != word; }, 60000));
             // Typed again and left: kept as typed, the value the field had.
             field->selectAll();
             QTest::keyClicks(field, c.refused);

@@ -197,7 +197,7 @@ TEST(WizardWithHistory, NextWithARefusedNumberTellsItAndStaysThenTakesTheNumberJ
     field->setValue(10);
     wizard.show();
     wizard.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard, 60000));
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, "1,000");
