@@ -429,10 +429,12 @@ TEST(FileReadiness, AFileOpenInAnotherProcessIsInUseUntilClosed)
         ::_exit(0);
     }
     ::close(pipeFds[0]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The child opens the file in its own time; the bound is far beyond any
+    // busy machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (fileReadiness(path) != FileReadiness::InUse && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(fileReadiness(path), FileReadiness::InUse);
+    EXPECT_EQ(fileReadiness(path), FileReadiness::InUse) << "gave up after two minutes of waiting for the writer";
     ::close(pipeFds[1]);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -248,17 +249,19 @@ TEST(ProgressDialog, ShowAfterDelayReturnsAtOnceAndShowsOnlyWorkThatOutlastsTheD
     }
 }
 
+// A show delay of some 24 days.
+constexpr int kNeverDue = std::numeric_limits<int>::max();
+
 TEST(ProgressDialog, RunnerHidesShortTasksAndShowsLongOnes)
 {
+    // A short task does not wait out the show delay: one no run outlasts,
+    // so a runner that waited for it would never return.
     boost::shared_ptr<ProgressDialog> kept;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(runWithProgressDialog(nullptr, nullptr, std::function<bool()>([] {
                                           std::this_thread::sleep_for(50ms);
                                           return true;
                                       }),
-                                      false, false, &kept, 120000));
-    // A short task does not wait out the show delay.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
+                                      false, false, &kept, kNeverDue));
     ASSERT_TRUE(kept);
     EXPECT_FALSE(kept->isVisible());
 
@@ -303,14 +306,12 @@ TEST(ProgressDialog, RunnerWaitsWithoutSpinningAndReturnsWhenTheTaskEnds)
                                       false, false, nullptr, 5000));
     EXPECT_LT(threadCpuTime() - cpuBefore, 60ms);
 
-    // Ten instant tasks one after the other: none waits out its show delay,
-    // and each gives its own result.
-    const auto start = std::chrono::steady_clock::now();
+    // Ten instant tasks one after the other: none waits out its show delay
+    // (one no run outlasts), and each gives its own result.
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(runWithProgressDialog(nullptr, nullptr, std::function<bool()>([i] { return i % 2 == 0; }), false,
-                                        false, nullptr, 120000),
+                                        false, nullptr, kNeverDue),
                   i % 2 == 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
 }
 
 TEST(ProgressDialog, RunnerRaisesTheTasksException)

@@ -1240,7 +1240,14 @@ TEST(ListViewEditing, ValidatorResultDecidesCommitKeepOrDrop)
         QLineEdit* line = f.startEdit("new");
         ASSERT_NE(line, nullptr);
         QTest::keyClick(line, Qt::Key_Return);
-        QTest::qWait(20);
+        // The editor may close from the event loop.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !f.asked.empty() && f.written == c.written && f.editing() == c.stillOpen
+                       && f.cancelled == c.cancelled;
+            },
+            60000))
+            << c.result << ": gave up after a minute";
         EXPECT_EQ(f.asked, std::vector<std::string>{"new"}) << c.result;
         EXPECT_EQ(f.written, c.written) << c.result;
         EXPECT_EQ(f.editing(), c.stillOpen) << c.result;

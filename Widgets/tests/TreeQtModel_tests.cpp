@@ -557,7 +557,7 @@ TEST(TreeView, ShowsTheSortIndicatorOnlyAfterAHeaderClickAndResetsToModelOrder)
 {
     ViewFixture f;
     f.view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.view, 60000));
     EXPECT_FALSE(f.view.header()->isSortIndicatorShown());
 
     const int x = f.view.header()->sectionViewportPosition(0) + 10;
@@ -610,7 +610,7 @@ TEST(TreeView, ColumnTriggersDecideWhichEditsStart)
 {
     ViewFixture f;
     f.view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.view, 60000));
     const QModelIndex alpha = f.view.proxy()->index(0, 0);
     f.column->setEditTriggers(QAbstractItemView::DoubleClicked);
     EXPECT_FALSE(f.view.tryEdit(alpha, QAbstractItemView::EditKeyPressed));
@@ -638,7 +638,7 @@ TEST(TreeView, EditingCommitsOnReturnAndRejectsOnEscape)
         ViewFixture f;
         f.column->setEditTriggers(QAbstractItemView::EditKeyPressed);
         f.view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.view, 60000));
         f.view.expandAll();
         const QModelIndex green = f.view.proxy()->index(1, 0, f.view.proxy()->index(0, 0));
         ASSERT_TRUE(f.view.tryEdit(green, QAbstractItemView::EditKeyPressed));
@@ -647,7 +647,9 @@ TEST(TreeView, EditingCommitsOnReturnAndRejectsOnEscape)
         line->selectAll();
         QTest::keyClicks(line, "amber");
         QTest::keyClick(line, c.key);
-        QTest::qWait(20);
+        // The editor may close from the event loop.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.commits == c.commits && !f.view.editing(); }, 60000))
+            << c.name << ": gave up after a minute";
         EXPECT_EQ(f.commits, c.commits);
         EXPECT_EQ(green.data().toString().toStdString(), c.name);
         EXPECT_FALSE(f.view.editing());

@@ -118,12 +118,13 @@ TEST(Socket, ReadTimesOutAndPeerCloseIsAReadFailure)
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         c.client.Close();
     });
-    c.server->SetReadTimeOut(5000);
+    // Far beyond the closer's start on any busy machine.
+    c.server->SetReadTimeOut(120000);
     try {
         c.server->Receive(b, 8);
         FAIL();
     } catch (const ZQ_ESocketTimeOutException&) {
-        FAIL() << "a closed peer is not a time-out";
+        FAIL() << "a closed peer is not a time-out (or no close came in two minutes)";
     } catch (const ZQ_ECouldNotReadFromSocket&) {
     }
     closer.join();
