@@ -36,6 +36,17 @@ void LeaveWhileAnswerIsOutstanding(ZQM_TServer& server, uint16_t port, const cha
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     raw.Close();
 }
+
+// Waits for a state the server's threads reach in their own time; the bound
+// is far beyond any busy machine, only there for a state never reached.
+template <typename Condition>
+bool Eventually(Condition condition)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!condition() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return condition();
+}
 } // namespace
 
 TEST(ServerWire, GreetingAndRepliesAreByteExact)
@@ -302,7 +313,8 @@ TEST(ServerDispatch, SecondAsyncReplyAndDroppedClientFailCleanly)
     }
     // A client that leaves before its answer.
     LeaveWhileAnswerIsOutstanding(*server, server.Port(), "Later");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Eventually([&] { return server->GetNumberConnections() == 0; }))
+        << "the clients' leaving not seen in two minutes: gave up";
     EXPECT_THROW(server->ReplyAsync(kept, ZQ_TAny(int32_t(1))), ZQM_EConnectionDropped);
     EXPECT_EQ(server->CountBusyConnections(), 0u);
     EXPECT_THROW(server->ReplyAsync(kept, ZQ_TAny(int32_t(1))), ZQM_EConnectionDropped);
@@ -566,15 +578,25 @@ TEST(ServerDispatch, DispatchThreadAnswersLaterOrReportsTheLeftClient)
         EXPECT_STREQ(e.GetMessage().ToUTF8(), "later");
     }
 
+    const uint32_t connected = server->GetNumberConnections();
     testing::internal::CaptureStdout();
     LeaveWhileAnswerIsOutstanding(*server, server.Port(), "Wait");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The answer is made once the server has seen its client go.
+    const bool seen = Eventually([&] { return server->GetNumberConnections() == connected; });
     context.release = true;
-    for (int i = 0; i < 12000 && server->CountBusyConnections() != 0; ++i)
+    // The dispatch thread logs as it finds the connection gone.
+    const std::string said = "Could not return result; Client no longer connected";
+    std::string out;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (;;) {
+        out += testing::internal::GetCapturedStdout();
+        if (out.find(said) != std::string::npos || std::chrono::steady_clock::now() > giveUp)
+            break;
+        testing::internal::CaptureStdout();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Could not return result; Client no longer connected"), std::string::npos) << out;
+    }
+    ASSERT_TRUE(seen) << "the client's leaving not seen in two minutes: gave up";
+    EXPECT_NE(out.find(said), std::string::npos) << out << "(gave up after two minutes)";
     EXPECT_EQ(server->CountBusyConnections(), 0u);
 }
 
