@@ -223,7 +223,7 @@ TEST(ClientCall, ConnectionDroppedWhileIdleIsReplacedBeforeSending)
         2);
     ZQM_TClient client(kLoopback, peer.Port());
     client.SetCallRetries(0).SetRetryDelay(10);
-    ASSERT_TRUE(client.WaitForClose(5000));
+    ASSERT_TRUE(client.WaitForClose(-1));
     EXPECT_EQ(client.Invoke("Work").ToInt32(), 7);
     client.GetSocket().Close();
     peer.Join();

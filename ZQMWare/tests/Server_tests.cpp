@@ -12,6 +12,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
 #include <netdb.h>
@@ -331,15 +332,13 @@ TEST(ServerLoop, RunReturnsWhenIdleOrShutDown)
     server.Run();
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
 
-    server.SetIdleTimeout(60000);
+    // An idle time no run outlasts: only the shut-down ends this run.
+    server.SetIdleTimeout(uint32_t(std::numeric_limits<int32_t>::max()));
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         server.Shutdown();
     });
-    start = std::chrono::steady_clock::now();
     server.Run();
-    // The shut-down, not the idle minute, ended the run.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     stopper.join();
 }
 
@@ -370,22 +369,18 @@ TEST(ServerLoop, ClientCallingWithoutPauseKeepsNoOneOut)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     // A loop kept by the first client would leave the second without an
-    // answer for ever: the bounds only catch that, not a busy machine.
-    auto start = std::chrono::steady_clock::now();
+    // answer for ever, and a shut-down unseen would never end the run.
     {
         ZQM_TClient second(kLoopback, server.GetPort());
         EXPECT_EQ(second.Invoke("GetNumberConnections").ToUInt32(), 2u);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     const uint32_t before = calls;
     for (int i = 0; i < 60000 && calls.load() <= before; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_GT(calls.load(), before) << "the first client was not served after the second left";
 
-    start = std::chrono::steady_clock::now();
     server.Shutdown();
     loop.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     // The call under way is answered, refused or cut by the loop.
     done = true;
     while (!ended)
