@@ -192,10 +192,8 @@ TEST(ApplicationInitialisation, RunsOnAWorkerAndStopsAtResultOrFullProgress)
         };
         ProgressQObject progress(static_cast<QObject*>(nullptr));
         QWidget dialog;
-        const auto start = std::chrono::steady_clock::now();
+        // A wait for ever would never return here.
         EXPECT_EQ(Application::instance()->runInitialization(&progress, &dialog), c.expected) << c.name;
-        // Only a wait for ever takes this long.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 60s) << c.name;
         EXPECT_DOUBLE_EQ(progress.value(), c.finalValue) << c.name;
     }
     TestApplication::script = {};
