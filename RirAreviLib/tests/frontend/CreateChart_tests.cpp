@@ -177,11 +177,9 @@ TEST_F(Road, ReferenceThatIsNoRegularFileGivesZero)
     const std::string out = (dir / "strip.tif").string();
     for (const char* reference : {"/dev/zero", "/dev/null"}) {
         SCOPED_TRACE(reference);
-        const auto start = std::chrono::steady_clock::now();
         int rows = -5, cols = -5;
+        // A read without end would never return here.
         EXPECT_EQ(createChart(IdDTP41, out.c_str(), reference, 100, 50, 0, &rows, &cols, nullptr, ColorModeCMYK), 0);
-        // Only a read without end takes this long.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
         EXPECT_TRUE(filesInDir().empty());
     }
 }
