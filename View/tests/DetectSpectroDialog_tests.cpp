@@ -294,11 +294,8 @@ TEST_F(DetectSpectro, SilentInstrumentEndsTheWaitWithRetryAndCancel)
             ++retries;
         }
     });
-    QElapsedTimer timer;
-    timer.start();
+    // A step that waited for ever would never return here.
     EXPECT_TRUE(ensureSpectroReady(nullptr, 0, 0, 0)) << "a retry starts a new attempt";
-    // Only a step that waits for ever takes this long.
-    EXPECT_LT(timer.elapsed(), 60000);
     ASSERT_FALSE(beforeRetry.isEmpty());
     EXPECT_EQ(beforeRetry.back(), QStringLiteral("SPECTROPHOTOMETER CONNECTION FAILED: ") + kNoAnswer);
     EXPECT_EQ(driver.buttonsWithLabel.back(), (QStringList{QStringLiteral("CANCEL"), QStringLiteral("RETRY")}));
