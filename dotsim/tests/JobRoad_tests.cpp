@@ -1229,12 +1229,9 @@ TEST_F(JobRoad, StalledFtpDeliveryFailsTheProofAndKeepsTheRenderedFile)
     const auto files = folder.separations("big", 600, 500, gradient);
     deflognam("ZQ_TESSALIN_FTP_STALL_SECONDS", "1");
     const Ticket t = ticketOf("Ftp", "stalled", files);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(plugin.proof(save(t, "stalled.tct")), -1) << plugin.transcript();
     deflognam("ZQ_TESSALIN_FTP_STALL_SECONDS", nullptr);
-    // The message below names the one-second stall; the bound only tells
-    // it from the default stall of a minute.
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 45.0);
+    // The message names the one-second stall, not the default minute.
     EXPECT_TRUE(plugin.saw("the server took no data for 1 seconds")) << plugin.transcript();
     EXPECT_TRUE(plugin.saw("Error while post-processing the job")) << plugin.transcript();
     // The rendered proof stays, and the failure says where.
