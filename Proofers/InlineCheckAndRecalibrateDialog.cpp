@@ -659,6 +659,12 @@ boost::shared_ptr<TCgats> InlineCheckAndRecalibrateDialog::printAndMeasure(const
         return nullptr;
     }
     m_printServer = workflow->serverName();
+    // Without the proofer's proof folder the working folder would be made
+    // wherever the program was started, out of the proof server's reach.
+    if (m_proofer->proofFolder().empty()) {
+        errorMessage = "Could not get mounted hot folder";
+        return nullptr;
+    }
     const std::string folder = workingFolder(*m_proofer);
     std::error_code ignored;
     fs::create_directory(fs::u8path(folder), ignored);

@@ -447,6 +447,8 @@ TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServ
     ASSERT_TRUE(VynConnectControl::create(stoppable.name));
     auto serverConnection = boost::make_shared<SilentServerConnection>();
     serverConnection->server = stoppable.name;
+    serverConnection->folder = (m_dir / "proof").string();
+    fs::create_directories(serverConnection->folder);
     InlineCheckAndRecalibrateDialog dialog(
         nullptr, boost::shared_ptr<ProoferModel>(new ProoferModel(serverConnection, "Sim Proofer 24")), false);
     const std::string left = "is left for the clean-up.\n";
@@ -498,6 +500,47 @@ TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServ
     // stopped server nothing.
     EXPECT_TRUE(waitUntil(workflowLeft, 120000));
     dialog.reject();
+}
+
+// A proofer whose proof folder is unknown (no share of its server): the
+// run stops with the reason and writes nothing where the program was started.
+TEST_F(InlineDialogTest, AProoferWithoutAProofFolderIsToldAndNothingIsWrittenWhereTheProgramRuns)
+{
+    const std::string user = "inline-test", digest = "00112233445566778899aabbccddeeff";
+    EnvironmentValue loginUser("KRN_LOGIN_USER", user), loginDigest("KRN_LOGIN_DIGEST", digest),
+        platform("ZQ_PLATFORM_ROOT", (m_dir / "platform").string()), shares("ZQ_PROOF_SHARES", "");
+    ProofingTest::StoppableServer server(user.c_str(), digest.c_str());
+    ASSERT_FALSE(server.name.empty());
+    struct Ends
+    {
+        ~Ends() { VynConnectControl::destroy(); }
+    } ends;
+    ASSERT_TRUE(VynConnectControl::create(server.name));
+    const fs::path started = m_dir / "started-here";
+    fs::create_directories(started);
+    const fs::path before = fs::current_path();
+    fs::current_path(started);
+    auto connection = boost::make_shared<SilentServerConnection>();
+    connection->server = server.name;
+    ASSERT_EQ(connection->proofFolder(), "");
+    {
+        InlineCheckAndRecalibrateDialog dialog(
+            nullptr, boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Sim Proofer 24")), false);
+        m_messages.clear();
+        dialog.startRecalibration();
+        waitUntil([&] { return !m_messages.empty(); }, 120000);
+        waitIdle(dialog);
+        EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::Error));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0],
+                  translateReplacingToQString("RECALIBRATION ERROR: %1",
+                                              {"%1", InlineCheckAndRecalibrateDialog::failureText(
+                                                         "Could not get mounted hot folder", server.name)},
+                                              std::string()));
+        dialog.reject();
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(started));
 }
 
 TEST_F(InlineDialogTest, CyclesAreJudgedByTheUsedThresholds)
