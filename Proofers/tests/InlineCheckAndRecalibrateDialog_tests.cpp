@@ -327,6 +327,19 @@ private:
     std::optional<std::string> m_old;
 };
 
+// The login a stand-in proof server of these tests takes, and the platform
+// folder its client reads, for the test's life.
+struct ServerLogin
+{
+    static constexpr const char* user = "inline-test";
+    static constexpr const char* digest = "00112233445566778899aabbccddeeff";
+    explicit ServerLogin(const fs::path& platformRoot)
+        : loginUser("KRN_LOGIN_USER", user), loginDigest("KRN_LOGIN_DIGEST", digest),
+          platform("ZQ_PLATFORM_ROOT", platformRoot.string())
+    {}
+    EnvironmentValue loginUser, loginDigest, platform;
+};
+
 } // namespace
 
 // While the chart waits for a proof server that does not answer, the window
@@ -334,9 +347,7 @@ private:
 // time-out has given it up, the box tells that the server cannot be reached.
 TEST_F(InlineDialogTest, AProofServerThatDoesNotAnswerIsShownAsWaitedForUntilTheRunGivesItUp)
 {
-    const std::string user = "inline-test", digest = "00112233445566778899aabbccddeeff";
-    EnvironmentValue loginUser("KRN_LOGIN_USER", user), loginDigest("KRN_LOGIN_DIGEST", digest),
-        platform("ZQ_PLATFORM_ROOT", (m_dir / "platform").string());
+    const ServerLogin login(m_dir / "platform");
     // The client's reply time-out: what the run waits for each request the
     // silent server never answers.
     EnvironmentValue replyTimeout("COMPANEL_TIMEOUT_MS", "2000");
@@ -345,8 +356,8 @@ TEST_F(InlineDialogTest, AProofServerThatDoesNotAnswerIsShownAsWaitedForUntilThe
     config.root = m_dir / "proof-server";
     config.persist = false;
     config.manualJobs = true;
-    config.loginUser = user;
-    config.loginDigest = digest;
+    config.loginUser = ServerLogin::user;
+    config.loginDigest = ServerLogin::digest;
     proofsim::ProofServer answering(config);
     answering.start();
     struct ControlEnd
@@ -409,10 +420,9 @@ private:
 // let go, asking that server nothing more.
 TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServerAgain)
 {
-    const std::string user = "inline-test", digest = "00112233445566778899aabbccddeeff";
-    EnvironmentValue loginUser("KRN_LOGIN_USER", user), loginDigest("KRN_LOGIN_DIGEST", digest),
-        platform("ZQ_PLATFORM_ROOT", (m_dir / "platform").string()), replyTimeout("COMPANEL_TIMEOUT_MS", "1000");
-    ProofingTest::StoppableServer stoppable(user.c_str(), digest.c_str());
+    const ServerLogin login(m_dir / "platform");
+    EnvironmentValue replyTimeout("COMPANEL_TIMEOUT_MS", "1000");
+    ProofingTest::StoppableServer stoppable(ServerLogin::user, ServerLogin::digest);
     ASSERT_FALSE(stoppable.name.empty());
     struct Continue
     {
@@ -506,10 +516,9 @@ TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServ
 // run stops with the reason and writes nothing where the program was started.
 TEST_F(InlineDialogTest, AProoferWithoutAProofFolderIsToldAndNothingIsWrittenWhereTheProgramRuns)
 {
-    const std::string user = "inline-test", digest = "00112233445566778899aabbccddeeff";
-    EnvironmentValue loginUser("KRN_LOGIN_USER", user), loginDigest("KRN_LOGIN_DIGEST", digest),
-        platform("ZQ_PLATFORM_ROOT", (m_dir / "platform").string()), shares("ZQ_PROOF_SHARES", "");
-    ProofingTest::StoppableServer server(user.c_str(), digest.c_str());
+    const ServerLogin login(m_dir / "platform");
+    EnvironmentValue shares("ZQ_PROOF_SHARES", "");
+    ProofingTest::StoppableServer server(ServerLogin::user, ServerLogin::digest);
     ASSERT_FALSE(server.name.empty());
     struct Ends
     {
