@@ -905,3 +905,81 @@ TEST(ServerSlowClients, TheBoundCountsWhatWaitsBesideTheLargestReply)
         }
     }
 }
+
+namespace {
+// A server whose passes the test makes itself, one at a time, so that what
+// one pass sees is set up before it: requests on every connection and a
+// newcomer at once. Logs nothing.
+class HandDrivenServer : public ZQM_TServer
+{
+public:
+    HandDrivenServer()
+    {
+        SetListenAddress(ZQ_TSocket::kLoopback);
+        Echo(*this);
+        Launch(ZQ_TString(), 0, FreePort(), true);
+    }
+    void Log(const char*) override {}
+    // Passes until `done` holds, a bounded number of them.
+    bool PassUntil(const std::function<bool()>& done)
+    {
+        for (int pass = 0; pass < 2000 && !done(); ++pass)
+            ProcessEvents(5);
+        return done();
+    }
+};
+} // namespace
+
+// Every connection at the limit has a request waiting as a newcomer comes:
+// the pass answers them, then one of the connections it answered gives way
+// to the newcomer. Refused, the newcomer's client would try again and meet
+// the same burst each time (a client that gave way between its calls failed
+// so, its five attempts all refused). One place short of the limit nobody
+// gives way.
+TEST(ServerSlowClients, ANewcomerAtTheLimitIsNotRefusedForRequestsTheSamePassAnswers)
+{
+    FileLimit files(kFilesForTheLimit);
+    if (!files.Ok())
+        GTEST_SKIP() << "needs " << kFilesForTheLimit << " file descriptors";
+    for (const uint32_t open : {ZQM_TServer::kMaxConnections - 1, ZQM_TServer::kMaxConnections}) {
+        SCOPED_TRACE(open);
+        HandDrivenServer server;
+        std::vector<ZQ_TSocket> sockets;
+        sockets.reserve(open);
+        for (uint32_t i = 0; i < open; ++i) {
+            sockets.push_back(RawConnect(server.GetPort()));
+            ASSERT_TRUE(server.PassUntil([&] { return server.GetNumberConnections() == i + 1; }));
+            bool greeted = false;
+            ReceiveFrame(sockets.back(), &greeted);
+            ASSERT_TRUE(greeted);
+        }
+        for (uint32_t i = 0; i < open; ++i)
+            SendAll(sockets[i], EchoFrame(int32_t(i)));
+        ZQ_TSocket newcomer = RawConnect(server.GetPort());
+        // One pass sees it all: the loopback has delivered every request and
+        // the newcomer's connection before the pass looks.
+        server.ProcessEvents(0);
+        bool greeted = false;
+        newcomer.SetReadTimeOut(5000);
+        ReceiveFrame(newcomer, &greeted);
+        EXPECT_TRUE(greeted) << "the newcomer was refused";
+        uint32_t answered = 0;
+        uint32_t gaveWay = 0;
+        for (uint32_t i = 0; i < open; ++i) {
+            bool ok = false;
+            if (ReceiveFrame(sockets[i], &ok) == PackReply(true, ZQ_TAny(int32_t(i))) && ok)
+                ++answered;
+            if (ClosedNow(sockets[i])) {
+                ++gaveWay;
+                EXPECT_EQ(ReceiveFrame(sockets[i]), PackReply(false, CallAgain()));
+            }
+        }
+        EXPECT_EQ(answered, open) << "a request was lost";
+        EXPECT_EQ(gaveWay, open == ZQM_TServer::kMaxConnections ? 1u : 0u);
+        EXPECT_EQ(server.GetNumberConnections(), open == ZQM_TServer::kMaxConnections ? open : open + 1);
+        for (ZQ_TSocket& s : sockets)
+            s.Close();
+        newcomer.Close();
+        server.PassUntil([&] { return server.GetNumberConnections() == 0; });
+    }
+}

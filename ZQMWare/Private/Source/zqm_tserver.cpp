@@ -714,10 +714,17 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
         ApplyPendingStops();
         DropStaleConnections();
     }
+    // At the limit a newcomer takes the place of a quiet connection, and one
+    // with a request waiting is not quiet: this pass's requests are answered
+    // first, or a burst on every connection would have it refused, and again
+    // on each try while the bursts last.
+    bool acceptAfterServing = false;
     if (m_listenSocket.GetDescriptor() >= 0 && !m_stopAccepting) {
-        if (m_socketSet.IsReadable(m_listenSocket))
-            Accept();
-        else if (m_socketSet.HasError(m_listenSocket)) {
+        if (m_socketSet.IsReadable(m_listenSocket)) {
+            acceptAfterServing = GetNumberConnections() + 1 > kMaxConnections;
+            if (!acceptAfterServing)
+                Accept();
+        } else if (m_socketSet.HasError(m_listenSocket)) {
             LogIf(1, "Problem with the server socket, resetting");
             uint16_t port = GetPort();
             m_socketSet -= m_listenSocket;
@@ -739,6 +746,8 @@ void ZQM_TServer::StaleCheckNow() { m_staleCheckDue.store(0, std::memory_order_r
         } else if (m_socketSet.HasError(*connection->socket))
             Drop(connection, true);
     }
+    if (acceptAfterServing && m_listenSocket.GetDescriptor() >= 0 && !m_stopAccepting)
+        Accept();
     return true;
 }
 
