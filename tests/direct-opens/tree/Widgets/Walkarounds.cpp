@@ -25,7 +25,11 @@ QSettings* settingsOf(const QString& path) { return new QSettings(path, QSetting
 QImage imageOf(const QString& path) { return QImage(path); }
 QPixmap pictureOf(const std::string& name) { return QPixmap(QString::fromUtf8(name.c_str())); }
 QIcon iconOf(const QString& path) { return QIcon(path); }
-QSize sizeOf(const QString& path) { QImageReader reader(path); return reader.size(); }
+QSize sizeOf(const QString& path)
+{
+    QImageReader reader(path);
+    return reader.size();
+}
 bool loaded(QImage& image, const QString& path) { return image.load(path); }
 
 // Not reads of a named file: a mode that only writes, a temporary file, the
@@ -37,7 +41,11 @@ bool written(const QString& name)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 bool scratch(QTemporaryFile& temporary) { return temporary.open(); }
-int runs() { QSettings settings; return QSettings(QSettings::IniFormat, QSettings::UserScope, "o", "a").value("n").toInt(); }
+int runs()
+{
+    QSettings settings;
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, "o", "a").value("n").toInt();
+}
 QPixmap resource(const char* name) { return QPixmap(QStringLiteral(":/Icons/") + QLatin1String(name)); }
 QPixmap fromTable(const char* const* table, int i) { return QPixmap(QString::fromLatin1(table[i])); }
 QIcon literal() { return QIcon(QPixmap(":/Icon.png")); }

@@ -15,10 +15,12 @@ void Panel::wire(Button* button, Receiver* receiver, void (Button::*signal)())
     connect(button, clicked, receiver, &Receiver::onClicked);
     QObject::connect(button, signal, receiver, &Receiver::onClicked);
     this->connect(button, clicked, this, [this] { refill(); });
+    // clang-format off
     connect(m_spare,
             signal,
             this,
             [this] { refill(); });
+    // clang-format on
     WIRE(button, clicked, receiver, &Receiver::onClicked);
     auto* qtConnect = &QObject::connect;
 }
@@ -29,7 +31,8 @@ void Panel::wire(Button* button, Receiver* receiver, void (Button::*signal)())
 void Panel::other(Actions* actions, int fd, const sockaddr_in& address)
 {
     GUARD(button, &Button::clicked, this, [this] { refill(); });
-    m_model.changed.connect(group, [this] { refill(); }, boost::signals2::at_back);
+    m_model.changed.connect(
+        group, [this] { refill(); }, boost::signals2::at_back);
     m_configurationActions->connect(actions, m_broker, selected(), false);
     ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
