@@ -177,6 +177,48 @@ TEST_F(VynConnectControlTest, ReconnectsAfterTheServerWasLostAndRestarted)
     EXPECT_EQ(announcements, (std::vector<bool>{true, false, true}));
 }
 
+// The assistant connects to the server its settings file names, which the
+// preferences need not name: a lost connection is made again to that server,
+// never to the preferences' one, and a reconnection that could not reach it
+// tries that server again the next time.
+TEST_F(VynConnectControlTest, AReconnectionReturnsToTheServerTheControlWasMadeFor)
+{
+    auto settingsFiles = std::make_unique<ProofServerPeer>();
+    const uint16_t port = settingsFiles->port();
+    const std::string name = settingsFiles->name();
+    ProofServerPeer preferences;
+    ASSERT_NE(preferences.name(), name);
+    useRemoteServer(preferences.name());
+    ASSERT_TRUE(VynConnectControl::create(name));
+    ASSERT_EQ(VynConnectionModel::instance()->serverName(), name);
+
+    settingsFiles->stop();
+    VynConnect_reset(true, name.c_str());
+    Progress lost;
+    texts(lost);
+    VynConnectControl::connectAndLoadProofers(&lost);
+    EXPECT_EQ(m_texts, std::vector<std::string>{localize("RECONNECTING TO PROOF SERVER...", "")});
+    EXPECT_FALSE(VynConnectControl::isInitialized()) << "connected to the preferences' server";
+    EXPECT_FALSE(VynConnectionModel::instance());
+
+    settingsFiles = std::make_unique<ProofServerPeer>(port);
+    m_texts.clear();
+    Progress back;
+    texts(back);
+    VynConnectControl::connectAndLoadProofers(&back);
+    EXPECT_EQ(m_texts, std::vector<std::string>{localize("CONNECTING TO PROOF SERVER...", "")});
+    ASSERT_TRUE(VynConnectControl::isInitialized());
+    EXPECT_EQ(VynConnectionModel::instance()->serverName(), name);
+    EXPECT_TRUE(VynConnectionModel::instance()->connectionIsValid());
+
+    // Released from outside (the preferences changed), the next run takes
+    // the preferences' server.
+    VynConnectControl::destroy();
+    VynConnectControl::connectAndLoadProofers(nullptr);
+    ASSERT_TRUE(VynConnectControl::isInitialized());
+    EXPECT_EQ(VynConnectionModel::instance()->serverName(), preferences.name());
+}
+
 // The connection library still trusts a server that has just gone: the
 // reload asks the server itself, drops the connection and says so, instead
 // of loading an empty list over a dead connection.

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "Imported/ComPanel/ComPanelFiles.h"
+#include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/PrintWorld/PrintWorld.h"
 #include "Imported/PrintWorld/Drawdowns.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -32,6 +34,24 @@
 namespace Measure {
 
 namespace {
+
+// What Qt calls here (a queued start, a timer's turn) runs the controller,
+// whose announcements reach the program's own slots, and those may throw.
+// Qt is not exception safe: the exception ends only that call and goes to
+// the error log, as it does in the program's own connections.
+template <typename Call>
+void guarded(Call&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& e) {
+        FaultJournal::ErrorLogger::instance().errorStream()
+            << "An exception escaped the handling of a signal: " << e.what() << '\n';
+    } catch (...) {
+        FaultJournal::ErrorLogger::instance().errorStream()
+            << "An unknown exception escaped the handling of a signal" << '\n';
+    }
+}
 
 // Without a reading interval the simulated instrument reads a page in about
 // this many turns, this far apart: a user sees the patches being read on a
@@ -351,7 +371,7 @@ void Controller::start()
     Meter::instance()->setMeasuring(true);
     buttonsChanged(false, true, false);
     report(2, std::string());
-    QTimer::singleShot(m_interval, m_runContext.get(), [this] { readNext(); });
+    QTimer::singleShot(m_interval, m_runContext.get(), [this] { guarded([this] { readNext(); }); });
 }
 
 void Controller::readNext()
@@ -408,7 +428,8 @@ void Controller::readNext()
         finishRun(16);
         return;
     }
-    QTimer::singleShot(m_interval == 0 ? kTurnMs : m_interval, m_runContext.get(), [this] { readNext(); });
+    QTimer::singleShot(m_interval == 0 ? kTurnMs : m_interval, m_runContext.get(),
+                       [this] { guarded([this] { readNext(); }); });
 }
 
 void Controller::waitForStart()
@@ -421,8 +442,10 @@ void Controller::waitForStart()
     QObject::connect(
         meter, &Meter::simulatedStartPressed, m_waitContext,
         [this] {
-            if (m_state == 1)
-                start();
+            guarded([this] {
+                if (m_state == 1)
+                    start();
+            });
         },
         Qt::QueuedConnection);
     meter->setListenForMeasurement(true);
@@ -481,7 +504,7 @@ void Controller::stop()
         m_runContext = std::make_unique<QObject>();
         m_state = 3;
         report(11, std::string());
-        QTimer::singleShot(0, m_runContext.get(), [this] { finishRun(12); });
+        QTimer::singleShot(0, m_runContext.get(), [this] { guarded([this] { finishRun(12); }); });
         return;
     }
     Meter::instance()->setMeasuring(false);

@@ -12,11 +12,13 @@
 #include "Models/CurveModel.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
+#include "Octavane/tests/OctavaneFixture.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -297,6 +299,88 @@ TEST_F(ProfileRecordFiles, ClonesIntoItsOwnLoadersAndSections)
     copy->sections[SectionCMYK]->smoothingFactor = 9;
     EXPECT_EQ(record->sections[SectionCMYK]->smoothingFactor, 3);
     EXPECT_EQ(copy->desiredCurves.at(kOrange).curve->get(), record->desiredCurves.at(kOrange).curve->get());
+}
+
+// Resuming a profile reads its desired curves and its sections' compensation
+// curves from the record's own files, in a program whose curve store is the
+// colour library's. The store's curves of the inks' names are the user's
+// and stay when the resumed curves and their record are let go.
+class ResumedProfileRecord : public OctavaneTest::OctavaneTest
+{
+protected:
+    void SetUp() override
+    {
+        OctavaneTest::SetUp();
+        fs::create_directories(m_dir / "records" / "w");
+        fs::create_directories(curveFolder() / "refdgc");
+        for (const fs::path& users : {curveFolder() / "Orange.dgc", curveFolder() / "refdgc" / "Orange.dgc"})
+            std::ofstream(users) << kUsers;
+        std::ofstream(m_dir / "Desired.dgc") << "#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 50:55 100:100\n";
+    }
+    boost::shared_ptr<CurveModel> desired()
+    {
+        CCurveResource* open =
+            CCurveDGCNewFromASCIIFile(curveLibraryHandle(), (m_dir / "Desired.dgc").string().c_str(), 1, 46);
+        return makeCurveModel(open, CurveModel::Ordinary);
+    }
+    void expectTheUsersCurves()
+    {
+        for (const fs::path& kept : {curveFolder() / "Orange.dgc", curveFolder() / "refdgc" / "Orange.dgc"}) {
+            ASSERT_TRUE(fs::exists(kept)) << kept;
+            EXPECT_EQ(slurp(kept), kUsers) << kept;
+        }
+    }
+    static constexpr const char* kUsers = "#RDB 1\n[_internal_]\n[curve]\npoints = 0:0 50:61 100:100\n";
+};
+
+TEST_F(ResumedProfileRecord, LeavesTheStoresCurvesOfTheInksNames)
+{
+    {
+        auto record = fullRecord();
+        record->desiredCurves.clear();
+        record->desiredCurves.emplace(kOrange, OctavaneDesiredCurveRecord(DesiredCurveG7, desired(), "Orange"));
+        record->bindDesiredCurves();
+        auto section = makeOctavaneProfileSectionRecord();
+        section->sectionId = SectionOrange;
+        section->inkSetInks = {kOrange};
+        section->setCompensationCurves({{kOrange, desired()}});
+        record->sectionIds = {SectionOrange};
+        record->sections[SectionOrange] = section;
+        IncompleteWorkModel model((m_dir / "records").string());
+        ASSERT_TRUE(model.initialize(nullptr));
+        model.storeOctavaneProfileRecord({}, record);
+    }
+    const fs::path folder = m_dir / "records" / "w" / "iwr" / "octavane-profile" / "0";
+    ASSERT_TRUE(fs::exists(folder / "desired_curves" / "Orange.dgc"));
+    ASSERT_TRUE(fs::exists(folder / "Orange" / "compensation-curves" / "Orange.dgc"));
+    auto resumed = [&](const std::function<double(const OctavaneProfileRecordPtr&)>& read) {
+        IncompleteWorkModel next((m_dir / "records").string());
+        EXPECT_TRUE(next.initialize(nullptr));
+        EXPECT_EQ(next.records().size(), 1u);
+        const auto back = next.records().empty()
+                              ? OctavaneProfileRecordPtr()
+                              : boost::dynamic_pointer_cast<OctavaneProfileRecord>(next.records()[0]);
+        return back ? read(back) : -1.0;
+    };
+    // The curve read is the record's own, not the store's of that name.
+    EXPECT_DOUBLE_EQ(resumed([](const OctavaneProfileRecordPtr& back) {
+                         return back->desiredCurves.at(kOrange).curve->get()->valueAt(0.5);
+                     }),
+                     0.55);
+    {
+        SCOPED_TRACE("after the desired curve");
+        expectTheUsersCurves();
+    }
+    EXPECT_DOUBLE_EQ(resumed([](const OctavaneProfileRecordPtr& back) {
+                         return back->sections.at(SectionOrange)->compensationCurves->get().at(kOrange)->valueAt(0.5);
+                     }),
+                     0.55);
+    {
+        SCOPED_TRACE("after the compensation curve");
+        expectTheUsersCurves();
+    }
+    EXPECT_TRUE(fs::exists(folder / "desired_curves" / "Orange.dgc"));
+    EXPECT_TRUE(fs::exists(folder / "Orange" / "compensation-curves" / "Orange.dgc"));
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 
 #include "Controller/tests/MessageBoxAnswerer.h"
 #include "Imported/HueCoreShared/OctavaneCharts.h"
+#include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/ProcessColours.h"
+#include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueKernelShared/Measurement.h"
 #include "Imported/HueMeasureShared/Layouts.h"
@@ -42,6 +45,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -203,6 +207,51 @@ CgatsTable tableOf(const std::string& text)
 }
 
 } // namespace
+
+// The wizard's temporary profile of the chosen inks gives their colours
+// under the colour settings' own illuminant: with D65 chosen there, the
+// D50 colours of the same inks taken to the D65 white.
+TEST_F(MeasureWizardTest, TheTemporaryProfileGivesColoursUnderTheSettingsIlluminant)
+{
+    MeasureWizardModel model(boost::shared_ptr<ColorObjectModel>(), 1);
+    model.setInks({TCMS::InkSetInk{0}, TCMS::InkSetInk{1}, TCMS::InkSetInk{2}, TCMS::InkSetInk{3}}, {});
+    // The same inks as a process of no library, which knows only D50.
+    std::vector<TInk*> inks;
+    for (int i = 0; i < 4; ++i)
+        inks.push_back(TIDB_GetInk(m_library, TIDB_GetInkBookFromInkSetInk(TCMS::InkSetInk{i}).c_str(),
+                                   TIDB_GetInkNameFromInkSetInk(TCMS::InkSetInk{i}).c_str()));
+    ASSERT_EQ(std::count(inks.begin(), inks.end(), nullptr), 0);
+    char name[256] = {0};
+    TProc* plain = TCMS_ProcNew(inks.data(), 4, 3, nullptr, name, 256, TCMS_IllumGetDefault());
+    for (TInk* ink : inks)
+        TInk_Kill(ink);
+    ASSERT_TRUE(plain);
+    double d65White[3];
+    TCMS_IllumGetXYZ(1, d65White);
+    const double cyan[4] = {1.0, 0.0, 0.0, 0.0}, red[4] = {0.0, 1.0, 1.0, 0.0};
+    for (const double* colour : {cyan, red}) {
+        double d50[3], d65[3];
+        ASSERT_EQ(TCMS_ProcToLAB(plain, colour, 1, d50, nullptr), 0);
+        ASSERT_EQ(TCMS_ProcToLAB(plain, colour, 1, d65, d65White), 0);
+        std::ofstream(m_dir / "cms" / "cms.ini") << "illuminant=1\n";
+        ASSERT_EQ(TCMS_GetDefaultIlluminant(m_library), 1);
+        const boost::shared_ptr<ProfileModel> underD65 = model.createTemporaryProfile();
+        std::filesystem::remove(m_dir / "cms" / "cms.ini");
+        ASSERT_EQ(TCMS_GetDefaultIlluminant(m_library), 0);
+        const boost::shared_ptr<ProfileModel> underD50 = model.createTemporaryProfile();
+        ASSERT_TRUE(underD65 && underD50);
+        double lab65[3], lab50[3];
+        ASSERT_EQ(TCMS_ProcToLAB(underD65->handle(), colour, 1, lab65, nullptr), 0);
+        ASSERT_EQ(TCMS_ProcToLAB(underD50->handle(), colour, 1, lab50, nullptr), 0);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(lab65[k], d65[k], 1e-9) << k;
+            EXPECT_NEAR(lab50[k], d50[k], 1e-9) << k;
+        }
+        // The two whites give colours apart, far beyond the match above.
+        EXPECT_GT(std::hypot(d65[0] - d50[0], d65[1] - d50[1], d65[2] - d50[2]), 0.1);
+    }
+    TCMS_ProcKill(plain);
+}
 
 // A host without a print world: the dummy measurements are the profile's
 // prediction of each patch, every one of its 36 spectral values (380 to

@@ -1,4 +1,5 @@
 #include "ColourSettingsFixture.h"
+#include "ModelTestSupport.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/DeviceLinkModel.h"
@@ -210,6 +211,53 @@ TEST_F(InkModelTest, SetHandleTakesOnlyAnInkOfItsOwnBook)
     ASSERT_TRUE(ink->tinkHandle());
     ink->setHandle(TIDB_GetInk(m_library, "spot", "sky blue"));
     EXPECT_EQ(ink->inkName(), "Sky Blue");
+}
+
+// A user's keywords, collections and description of an ink are its
+// record in the keywords database; renaming the ink takes them along.
+TEST_F(InkModelTest, ARenamedInkKeepsItsKeywordsAndDescriptionUnderItsNewName)
+{
+    OpenBridge bridge;
+    ASSERT_TRUE(bridge.ok);
+    InkModelPtr ink = findInk("Spot", "Deep Red");
+    ASSERT_TRUE(ink);
+    const Keywords::ObjectKey before = ink->key();
+    ASSERT_EQ(ink->storeKeywords({"wine", "label"}, false), 0);
+    ASSERT_EQ(ink->storeDescription("the winery's red", false), 0);
+    ink->rename("Crimson", nullptr);
+    ASSERT_EQ(ink->inkName(), "Crimson");
+    EXPECT_EQ(ink->key().objectPath(), (Keywords::ObjectKeyPath{"Spot", "Crimson"}));
+    EXPECT_EQ(ink->databaseRecord().keywords(), (Keywords::NameSet{"label", "wine"}));
+    EXPECT_EQ(ink->databaseRecord().description(), "the winery's red");
+    // Stored under the new key: a model found again by its new name has it,
+    // and nothing stays under the old one.
+    ASSERT_FALSE(bridge.db().findObject(ink->key())->isAtEnd());
+    Keywords::ObjectMetaData stored;
+    bridge.db().objectMetaData(ink->key(), stored);
+    EXPECT_EQ(stored.keywords(), (Keywords::NameSet{"label", "wine"}));
+    EXPECT_EQ(stored.description(), "the winery's red");
+    EXPECT_TRUE(bridge.db().findObject(before)->isAtEnd());
+}
+
+// An ink the library can no longer show (its book changed under the
+// program) is shown by its own name, never by an empty one.
+TEST_F(InkModelTest, AnInkWhoseShownNameCannotBeReadIsShownByItsOwnName)
+{
+    std::ofstream(TIDB_BookFile(m_library, "Shifting"))
+        << "type=1\npages=1\nrows=1\ncolumns=2\nink=0 0 0|Amber|lab|A|70 20 70|Amber Shown\n"
+           "ink=0 0 1|Slate|lab|S|40 0 -10\n";
+    colorObjectDatabaseModel()->inkBooks()->refreshInkBook("Shifting");
+    const InkModelPtr amber = findInk("Shifting", "Amber"), slate = findInk("Shifting", "Slate");
+    ASSERT_TRUE(amber && slate);
+    ASSERT_TRUE(amber->tinkHandle() && slate->tinkHandle());
+    // Neither was asked its name yet; now the book holds neither name.
+    std::ofstream(TIDB_BookFile(m_library, "Shifting"))
+        << "type=1\npages=1\nrows=1\ncolumns=2\nink=0 0 0|Ochre|lab|O|70 20 70\n";
+    EXPECT_EQ(amber->name(), "Amber");
+    EXPECT_EQ(slate->name(), "Slate");
+    EXPECT_EQ(slate->shortName(), "S");
+    EXPECT_TRUE(logged("Could not translate ink name: Shifting Amber"));
+    EXPECT_TRUE(logged("Could not translate ink name: Shifting Slate"));
 }
 
 TEST_F(InkModelTest, RenamesAndRemovesInTheBookFile)

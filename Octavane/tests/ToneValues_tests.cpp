@@ -9,6 +9,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -107,9 +108,47 @@ TEST_F(OctavaneTest, RampsDarkerThanTheirSolidAreCappedAndRampsWithoutScaleGiveN
 }
 
 // The library's default geometry is the one of colour differences; densities
-// are read under 45/0 whatever that default is.
+// are read under 45/0 whatever that default is. Murray-Davies dot areas do
+// not change when a geometry adds the same share of surface light to every
+// reading, so the geometry shows where a 45/0 reading has no light in the
+// filter: that reading has no density, and under a sphere geometry it would.
 TEST_F(OctavaneTest, DensitiesAre45To0AndColourDifferencesUnderTheLibrarysDefaultGeometry)
 {
+    const auto dropout = boost::make_shared<TCgats>(TCgats::FromText(
+        "CGATS.17\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\n"
+        "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS 5\nBEGIN_DATA\n"
+        "1 0 0 0 0 95 0 -2\n2 25 0 0 0 80 -12 -15\n3 50 0 0 0 0 0 0\n4 75 0 0 0 62 -30 -38\n"
+        "5 100 0 0 0 55 -37 -50\nEND_DATA\n"));
+    ASSERT_TRUE(dropout->IsValid()) << dropout->GetErrorText();
+    // By hand from the 45/0 readings: the red filter's density is that of X
+    // against the paper's; the 50 % reading has no X, so no density.
+    const double paper = xOfLab(95, 0), solid = xOfLab(55, -37);
+    auto dotArea = [&](double x) { return (1.0 - x / paper) * 100.0 / (1.0 - solid / paper); };
+    const std::vector<double> expected{0.0, dotArea(xOfLab(80, -12)), 0.0, dotArea(xOfLab(62, -30)), 100.0};
+    ASSERT_GT(expected[1], 1.0);
+    for (int geometry : {0, 1, 2}) {
+        std::ofstream(m_dir / "cms" / "cms.ini") << "geometry=" << geometry << "\n";
+        ASSERT_EQ(TCMS_GetDefaultGeometry(m_library), geometry);
+        m_errors.clear();
+        std::vector<double> in, out;
+        densityToneValues(dropout, 0, &in, &out, 0);
+        EXPECT_EQ(in, (std::vector<double>{0, 25, 50, 75, 100})) << geometry;
+        ASSERT_EQ(out.size(), expected.size()) << geometry;
+        for (size_t i = 0; i < out.size(); ++i)
+            EXPECT_NEAR(out[i], expected[i], 1e-9) << geometry << " " << i;
+        EXPECT_EQ(std::count(m_errors.begin(), m_errors.end(), "Error getting densities \n"), 1) << geometry;
+    }
+    // Under the gloss-including sphere the same reading sees the surface's
+    // light: its density is there, above the solid's.
+    const std::unique_ptr<TOneMeasurement> paper1(dropout->GetMeasurement(0, 0, 0, 0, TMeasGeom(1)));
+    const std::unique_ptr<TOneMeasurement> none1(dropout->GetMeasurement(0, 2, 0, 0, TMeasGeom(1)));
+    const std::unique_ptr<TOneMeasurement> none0(dropout->GetMeasurement(0, 2, 0, 0, TMeasGeom(0)));
+    ASSERT_TRUE(paper1 && none1 && none0);
+    double d[4] = {0, 0, 0, 0};
+    EXPECT_NE(none0->GetDensities(0, paper1.get(), 0, 0, d, nullptr), 0);
+    EXPECT_EQ(none1->GetDensities(0, paper1.get(), 0, 0, d, nullptr), 0);
+    EXPECT_GT(d[0], -std::log10(solid / paper));
+
     const auto chart = rampChart();
     const std::vector<int> ramp = singleInkRampSamples(chart, 0);
     const double white[3] = {0.9642, 1.0, 0.8249};
@@ -118,37 +157,24 @@ TEST_F(OctavaneTest, DensitiesAre45To0AndColourDifferencesUnderTheLibrarysDefaul
         ASSERT_TRUE(m);
         m->GetLab(0, 0, white, lab);
     };
-    std::vector<double> densityAt45To0, unused;
-    densityToneValues(chart, 0, &unused, &densityAt45To0, 0);
     for (int geometry : {1, 2}) {
         std::ofstream(m_dir / "cms" / "cms.ini") << "geometry=" << geometry << "\n";
         ASSERT_EQ(TCMS_GetDefaultGeometry(m_library), geometry);
         std::vector<double> in, out;
-        densityToneValues(chart, 0, &in, &out, 0);
-        EXPECT_EQ(out, densityAt45To0) << geometry;
         deltaEToneValues(chart, 0, &in, &out);
         ASSERT_EQ(out.size(), ramp.size());
-        double paper[3], solid[3], quarter[3];
-        labUnder(ramp.front(), geometry, paper);
-        labUnder(ramp.back(), geometry, solid);
+        double paperLab[3], solidLab[3], quarter[3];
+        labUnder(ramp.front(), geometry, paperLab);
+        labUnder(ramp.back(), geometry, solidLab);
         labUnder(ramp[1], geometry, quarter);
-        EXPECT_NEAR(out[1], cie76(paper, quarter) * 100.0 / cie76(paper, solid), 1e-9) << geometry;
+        EXPECT_NEAR(out[1], cie76(paperLab, quarter) * 100.0 / cie76(paperLab, solidLab), 1e-9) << geometry;
         // The same ramp under 45/0 gives another scale, so the geometry
         // shows in the result.
-        labUnder(ramp.front(), 0, paper);
-        labUnder(ramp.back(), 0, solid);
+        labUnder(ramp.front(), 0, paperLab);
+        labUnder(ramp.back(), 0, solidLab);
         labUnder(ramp[1], 0, quarter);
-        EXPECT_GT(std::abs(out[1] - cie76(paper, quarter) * 100.0 / cie76(paper, solid)), 1e-3) << geometry;
+        EXPECT_GT(std::abs(out[1] - cie76(paperLab, quarter) * 100.0 / cie76(paperLab, solidLab)), 1e-3) << geometry;
     }
-    // Under the sphere geometry the densities would differ too.
-    const std::unique_ptr<TOneMeasurement> paper0(chart->GetMeasurement(0, ramp.front(), 0, 0, TMeasGeom(0)));
-    const std::unique_ptr<TOneMeasurement> half0(chart->GetMeasurement(0, ramp[2], 0, 0, TMeasGeom(0)));
-    const std::unique_ptr<TOneMeasurement> paper1(chart->GetMeasurement(0, ramp.front(), 0, 0, TMeasGeom(1)));
-    const std::unique_ptr<TOneMeasurement> half1(chart->GetMeasurement(0, ramp[2], 0, 0, TMeasGeom(1)));
-    double d0[4], d1[4];
-    ASSERT_EQ(half0->GetDensities(0, paper0.get(), 0, 0, d0, nullptr), 0);
-    ASSERT_EQ(half1->GetDensities(0, paper1.get(), 0, 0, d1, nullptr), 0);
-    EXPECT_GT(std::abs(d0[0] - d1[0]), 1e-3);
 }
 
 } // namespace

@@ -181,13 +181,20 @@ TEST(List, PacksCountThenValues)
     EXPECT_TRUE(target.IsEmpty());
 }
 
+// Before module initialisation no class has an index: a list is packed under
+// its class's name. The registry is filled once per process, so the case
+// runs in a process of its own.
 TEST(List, PacksByNameBeforeModuleInitialisation)
 {
-    if (ZQ_TClassInfo::IsRegistryInitialized())
-        GTEST_SKIP() << "module initialisation already ran in this process";
-    TestPacking out;
-    out.Pack(ZQ_TList());
-    EXPECT_EQ(out.Bytes(), Hex("0D 00000008 5A515F544C697374 07 00000000 FF"));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PackInAFreshProcess(
+                    [] {
+                        TestPacking out;
+                        out.Pack(ZQ_TList());
+                        return out.Bytes();
+                    },
+                    Hex("0D 00000008 5A515F544C697374 07 00000000 FF")),
+                ::testing::ExitedWithCode(0), "");
 }
 
 TEST(List, IteratesRemovesAndStopsAtBothEnds)

@@ -48,14 +48,20 @@ TEST(StringPacking, PacksAsIndex65AfterModuleInitialisation)
     EXPECT_TRUE(back->Equals(ZQ_TString("M")));
 }
 
+// Before module initialisation a text is packed under its class's name, in
+// a process of its own (see List.PacksByNameBeforeModuleInitialisation).
 TEST(StringPacking, PacksByNameBeforeModuleInitialisation)
 {
-    if (zq_GetPackedClass(65) != nullptr)
-        GTEST_SKIP() << "module initialisation already ran in this process";
-    TestPacking out;
-    out.Pack(ZQ_TString("M"));
-    EXPECT_EQ(out.Bytes(), Hex("0D 0000000A 5A515F54537472696E67"
-                               "07 00000001 0F 00000002 004D FF"));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PackInAFreshProcess(
+                    [] {
+                        TestPacking out;
+                        out.Pack(ZQ_TString("M"));
+                        return out.Bytes();
+                    },
+                    Hex("0D 0000000A 5A515F54537472696E67"
+                        "07 00000001 0F 00000002 004D FF")),
+                ::testing::ExitedWithCode(0), "");
 }
 
 TEST(StringPacking, KeepsZeroUnitsAndLeavesEmptyTextAfterAFailedUnpack)

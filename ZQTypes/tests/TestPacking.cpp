@@ -1,5 +1,11 @@
 #include "TestPacking.h"
 
+#include "ZQTypes/zq_tclassinfo.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 TestPacking::TestPacking(const std::vector<uint8_t>& bytes)
 {
     if (!bytes.empty()) {
@@ -38,4 +44,38 @@ std::vector<uint8_t> Hex(const char* text)
         }
     }
     return out;
+}
+
+namespace {
+
+std::string HexText(const std::vector<uint8_t>& bytes)
+{
+    std::string text;
+    char two[4];
+    for (uint8_t b : bytes) {
+        std::snprintf(two, sizeof two, "%02X", unsigned(b));
+        text += text.empty() ? "" : " ";
+        text += two;
+    }
+    return text;
+}
+
+} // namespace
+
+void PackInAFreshProcess(const std::function<std::vector<uint8_t>()>& pack, const std::vector<uint8_t>& expected)
+{
+    if (ZQ_TClassInfo::IsRegistryInitialized()) {
+        std::fprintf(stderr, "module initialisation already ran in this process\n");
+        std::_Exit(2);
+    }
+    const std::vector<uint8_t> packed = pack();
+    if (ZQ_TClassInfo::IsRegistryInitialized()) {
+        std::fprintf(stderr, "packing ran module initialisation\n");
+        std::_Exit(2);
+    }
+    if (packed != expected) {
+        std::fprintf(stderr, "packed   %s\nexpected %s\n", HexText(packed).c_str(), HexText(expected).c_str());
+        std::_Exit(1);
+    }
+    std::_Exit(0);
 }

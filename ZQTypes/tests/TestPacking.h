@@ -6,6 +6,7 @@
 #include "ZQTypes/zq_tmemorystream.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TestPacking : public ZQ_TDataStream
@@ -22,3 +23,10 @@ private:
 
 // "41 07 00" -> bytes.
 std::vector<uint8_t> Hex(const char* text);
+
+// For a death test's child, which gtest starts afresh as its own process
+// ("threadsafe" style), so that no other test has run module initialisation
+// in it: exits 0 when the registry is still empty and pack gives expected,
+// else writes what differs and exits 1 (other bytes) or 2 (initialised).
+[[noreturn]] void PackInAFreshProcess(const std::function<std::vector<uint8_t>()>& pack,
+                                      const std::vector<uint8_t>& expected);

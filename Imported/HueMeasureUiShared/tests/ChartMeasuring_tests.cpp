@@ -1,3 +1,4 @@
+#include "Imported/FaultJournal/ErrorLogger.h"
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -455,6 +457,68 @@ TEST(ChartController, TheSimulatedInstrumentReadsEveryPatchOfThePageOnceTheUserS
     Measure::Meter::instance()->setDummy(0);
     Measure::Meter::instance()->reconnect(true);
     // A finished run's context goes with the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Keeps the error log's lines while installed.
+class RecordedLog : public FaultJournal::ErrorLogger
+{
+public:
+    explicit RecordedLog(std::vector<std::string>& lines) : m_lines(lines) {}
+    void writeError(const std::string& message) override { m_lines.push_back(message); }
+
+private:
+    std::vector<std::string>& m_lines;
+};
+
+// The controller's announcements reach the program's slots from what Qt
+// calls (the instrument's queued start, the reading turns): a slot that
+// throws ends only its own call, says why in the error log, and the run can
+// still be stopped.
+TEST(ChartController, AnAnnouncementsReceiverThatThrowsEndsOnlyItsCallAndIsLogged)
+{
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    OwnWorld world;
+    std::vector<std::string> log;
+    FaultJournal::ErrorLogger::install(new RecordedLog(log));
+    Measure::Meter::instance()->setDummy(Measure::Meter::Table);
+    Measure::Meter::instance()->reconnect(true);
+    auto model = loadChart(4, 2);
+    printModel(*model, model->chartId());
+    Measure::Controller controller("chart", nullptr, model);
+    int throwOn = 2; // the run started
+    std::vector<int> messages;
+    controller.messageReported.connect([&](int m, std::string) {
+        messages.push_back(m);
+        if (m == throwOn)
+            throw std::runtime_error("the page could not show it");
+    });
+    controller.setPage(0);
+    controller.start();
+    ASSERT_EQ(controller.state(), 1);
+    ASSERT_TRUE(Measure::Meter::instance()->pressSimulatedStart());
+    EXPECT_NO_THROW(runWhile(controller, 1));
+    EXPECT_EQ(controller.state(), 2);
+    EXPECT_EQ(log,
+              std::vector<std::string>{"An exception escaped the handling of a signal: the page could not show it\n"});
+    controller.stop();
+    EXPECT_NO_THROW(runWhile(controller, 3));
+    EXPECT_EQ(controller.state(), 4);
+
+    // A reading turn that ends the page announces it to the same receiver.
+    log.clear();
+    throwOn = 16; // the page was read
+    clearFirst(*model, 0);
+    controller.start();
+    EXPECT_NO_THROW(runWhile(controller, 2));
+    EXPECT_EQ(controller.state(), 4);
+    EXPECT_EQ(measuredPatches(*model, 0), 2);
+    EXPECT_EQ(log,
+              std::vector<std::string>{"An exception escaped the handling of a signal: the page could not show it\n"});
+    FaultJournal::ErrorLogger::install(nullptr);
+    Measure::Meter::instance()->setDummy(0);
+    Measure::Meter::instance()->reconnect(true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
