@@ -536,7 +536,9 @@ int prepareOneBitBand(ProofJob* job, OneBitBand* band, int firstLine, int lineCo
                 band->start[size_t(filled) * size_t(n) + size_t(i)] =
                     rescaleDraws(job->inputWidth, 0, job->step2, capacityWords) ? drawRescaleStart() : 0;
         }
-        band->rows[size_t(filled)] = OneBitBand::Row{y, k, 1.0 - state->r, t};
+        // The window weighs its first line by the part the line before left
+        // of it and its last by the part it takes: s lines in all.
+        band->rows[size_t(filled)] = OneBitBand::Row{y, k, state->r, t};
         if (superAccurate) {
             state->nextInput += k - 1;
             state->r = 1 - t;

@@ -18,7 +18,7 @@ namespace dotsim {
 struct SamplingState
 {
     double carry = 0.0;     // output lines owed (contone)
-    double r = 0.0;         // window carry (one-bit, super-accurate)
+    double r = 1.0;         // part of the next input line not taken yet (one-bit, super-accurate)
     double nextInput = 0.0; // next input line (one-bit, super-accurate)
     int pendingLine = -1;   // input line whose rows a band stopped within (contone, exact bands)
 };

@@ -1963,6 +1963,51 @@ TEST_F(JobRoad, RescaledOneBitLinesKeepNoDotOfTheLinesAbove)
 // job's lines of a sheet block are read in bands that stop within the lines
 // a read line gives (a job at 120 dpi gives two or three proof lines to
 // each), beside a contone and a one-bit job.
+TEST_F(JobRoad, OneBitLinesAreReadAtTheLineStepAndKeepTheirTone)
+{
+    // Solid ink in the upper half, paper below, at 600 dpi: two input lines
+    // of an output line, and two or (at half the scale across) four input
+    // pixels of an output pixel. Every sampling reads the image line by line
+    // at its line step, and a solid stays solid: the ink fills the upper
+    // half of the proof and no more.
+    std::vector<std::string> files;
+    for (int i = 0; i < 4; ++i) {
+        files.push_back(folder.input(std::string("steps_") + kInks[i] + ".tif").string());
+        jobroad::writeBitSeparation(
+            files.back(), 64, 400, [](int, int y) { return y < 200 ? 1 : 0; }, 600);
+    }
+    const struct
+    {
+        const char* name;
+        int algorithm;
+        double scaleAcross;
+        int width;
+    } cases[] = {{"steps_fast", TESSALIN_ALGORITHM_FAST, 50, 16},
+                 {"steps_accurate", TESSALIN_ALGORITHM_ACCURATE, 50, 16},
+                 {"steps_super", TESSALIN_ALGORITHM_SUPERACCURATE, 50, 16},
+                 {"steps_super_square", TESSALIN_ALGORITHM_SUPERACCURATE, 100, 32}};
+    for (const auto& c : cases) {
+        const Ticket t = ticketOf("Screened", c.name, files);
+        TESSALINTICKET_Set_Job_Options(t.get(), c.algorithm, 100, c.scaleAcross, 0, 0);
+        ASSERT_EQ(plugin.proof(save(t, (std::string(c.name) + ".tct").c_str())), 0) << plugin.transcript();
+        const Image image = proofFile(std::string(c.name) + ".tif");
+        ASSERT_EQ(image.height, 200) << c.name;
+        ASSERT_EQ(image.width, c.width) << c.name;
+        for (int s = 0; s < 4; ++s) {
+            // The lines next to the edge may mix both halves.
+            int inkAbove = 0, inkBelow = 0;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    if (y < 98)
+                        inkAbove += image.sample(x, y, s);
+                    else if (y > 101)
+                        inkBelow += image.sample(x, y, s);
+            EXPECT_GT(inkAbove, 98 * c.width * 9 / 10) << c.name << " " << kInks[s];
+            EXPECT_EQ(inkBelow, 0) << c.name << " " << kInks[s];
+        }
+    }
+}
+
 TEST_F(JobRoad, WideMergedSheetInBandsOfFewRowsIsTheSingleThreadedFileByteForByte)
 {
     struct Job
