@@ -26,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -2006,6 +2007,52 @@ TEST_F(JobRoad, OneBitLinesAreReadAtTheLineStepAndKeepTheirTone)
             EXPECT_EQ(inkBelow, 0) << c.name << " " << kInks[s];
         }
     }
+}
+
+TEST_F(JobRoad, OneBitJobsReportTheirSamplingTimeWhereTheyEnd)
+{
+    std::vector<std::string> bits;
+    for (int i = 0; i < 4; ++i) {
+        bits.push_back(folder.input(std::string("timed_") + kInks[i] + ".tif").string());
+        jobroad::writeBitSeparation(
+            bits.back(), 64, 40, [](int x, int y) { return (x + y) % 3 == 0 ? 1 : 0; }, 600);
+    }
+    const auto contone = folder.separations("untimed", 32, 20, gradient);
+    const std::regex report("Sampling data time : +[0-9]+\\.[0-9]{2} seconds\n$");
+    deflognam("ZQ_TESSALIN_DEBUG", "1"); // the times around it
+    for (const char* threads : {"1", "3"}) {
+        deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
+        const std::string name = std::string("timed_t") + threads;
+        const Ticket t = ticketOf("Screened", name.c_str(), bits);
+        const size_t before = plugin.lines().size();
+        ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
+        const std::vector<std::string> lines(plugin.lines().begin() + std::ptrdiff_t(before), plugin.lines().end());
+        const auto at = [&](const char* text) {
+            return std::find_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        };
+        const auto sampled = at("Sampling data time");
+        ASSERT_NE(sampled, lines.end()) << plugin.transcript();
+        EXPECT_TRUE(std::regex_search(*sampled, report)) << *sampled;
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("Sampling data time") != std::string::npos; }),
+                  1);
+        // Between the processing time and the writing time, before the end.
+        EXPECT_LT(at("Processing time"), sampled);
+        EXPECT_LT(sampled, at("Writing time"));
+        EXPECT_LT(sampled, at("End Proofing Job"));
+    }
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+    // Contone input is converted, not sampled.
+    const Ticket t = ticketOf("Screened", "untimed", contone);
+    const size_t before = plugin.lines().size();
+    ASSERT_EQ(plugin.proof(save(t, "untimed.tct")), 0) << plugin.transcript();
+    std::string contoneRun;
+    for (size_t i = before; i < plugin.lines().size(); ++i)
+        contoneRun += plugin.lines()[i];
+    EXPECT_EQ(contoneRun.find("Sampling data time"), std::string::npos) << contoneRun;
+    EXPECT_NE(contoneRun.find("End Proofing Job"), std::string::npos) << contoneRun;
+    deflognam("ZQ_TESSALIN_DEBUG", nullptr);
 }
 
 TEST_F(JobRoad, WideMergedSheetInBandsOfFewRowsIsTheSingleThreadedFileByteForByte)
