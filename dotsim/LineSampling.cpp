@@ -743,8 +743,7 @@ int handOverOneBit(ScanLineBlock* block, int count, OutputModule* module, int co
     // The line is placed here and the record takes what it holds, so a line
     // that reaches past the page is cut at the record, not written past it.
     const size_t shifted = b > 0 ? size_t(b / 8) + (size_t(w) + 7) / 8 + 1 : (size_t(std::max(w, 0)) + 7) / 8 + 1;
-    const size_t scratchBytes =
-        std::max({recordBytes, shifted, size_t(std::max(lineEnd + 31, 0L) / 32) * 4}) + 1;
+    const size_t scratchBytes = std::max({recordBytes, shifted, size_t(std::max(lineEnd + 31, 0L) / 32) * 4}) + 1;
     std::vector<unsigned char> scratch(scratchBytes);
     const int scratchBits = int(scratchBytes * 8);
     for (int l = 0; l < count; ++l) {

@@ -55,7 +55,7 @@ void* openIccFile(const std::string& path, std::string& problem, std::uint64_t m
 namespace {
 
 constexpr cmsTagSignature kExtendedGamutTag = cmsTagSignature(0x78676d74); // 'xgmt'
-constexpr std::uint32_t kTextType = 0x74657874;                             // 'text'
+constexpr std::uint32_t kTextType = 0x74657874;                            // 'text'
 
 } // namespace
 

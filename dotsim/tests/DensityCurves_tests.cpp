@@ -428,9 +428,8 @@ TEST(NaturalModel, FitOfTheDotsMAndYsRecoversTheCoefficientsOfTheirSpecialPatche
     const double truth[4] = {0.5, 2.0, -3.0, 1.5};
     for (const char* dot : {"m", "ys"}) {
         for (bool reversed : {false, true}) {
-            const std::string text =
-                specialPatchText(std::string("dot=") + dot + "|lpi=150|res=2400" + (reversed ? "|rev=1" : ""), truth,
-                                 reversed);
+            const std::string text = specialPatchText(
+                std::string("dot=") + dot + "|lpi=150|res=2400" + (reversed ? "|rev=1" : ""), truth, reversed);
             double s[4] = {9, 9, 9, 9};
             ::testing::internal::CaptureStdout();
             ASSERT_EQ(dotsim::fitNaturalCalibration(text, dot, 0, 0, 0, 0, s), 0);

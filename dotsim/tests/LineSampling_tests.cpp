@@ -173,8 +173,7 @@ TEST(LineSampling, OneBitHandOverKeepsThePixelsBetweenTheClipsThatTheRecordHolds
         // The module's record holds exactly its pixels: a byte written
         // past it is a fault the sanitizer reports.
         OutputModule m = Recorded::module(c.record.size());
-        ASSERT_EQ(dotsim::handOverOneBit(&block, 1, &m, 1, c.offset, c.width, c.leftClip, c.rightClip, c.moduleBits),
-                  0)
+        ASSERT_EQ(dotsim::handOverOneBit(&block, 1, &m, 1, c.offset, c.width, c.leftClip, c.rightClip, c.moduleBits), 0)
             << c.what;
         ASSERT_EQ(Recorded::lines.size(), 1u) << c.what;
         EXPECT_EQ(Recorded::lines[0], c.record) << c.what;
