@@ -2043,6 +2043,27 @@ TEST_F(JobRoad, OneBitJobsReportTheirSamplingTimeWhereTheyEnd)
         EXPECT_LT(sampled, at("End Proofing Job"));
     }
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+    // A merged sheet whose first job is of one-bit input reports it once.
+    {
+        std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
+                                                                                   TESSALINTICKET_Delete_MergeTicket);
+        ASSERT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), "Screened", "timedsheet"), 0);
+        TESSALINTICKET_Set_Sheet_Size(merge.get(), 80, 60);
+        const Ticket part = ticketOf("Screened", "part", bits);
+        ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), part.get(), 5, 3), 0);
+        const std::string path = folder.input("timedsheet.mct").string();
+        ASSERT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+        const size_t before = plugin.lines().size();
+        ASSERT_EQ(plugin.merge(path), 0) << plugin.transcript();
+        std::string sheetRun;
+        for (size_t i = before; i < plugin.lines().size(); ++i)
+            sheetRun += plugin.lines()[i];
+        const size_t sampled = sheetRun.find("Sampling data time");
+        ASSERT_NE(sampled, std::string::npos) << sheetRun;
+        EXPECT_EQ(sheetRun.find("Sampling data time", sampled + 1), std::string::npos) << sheetRun;
+        EXPECT_LT(sheetRun.find("Processing time"), sampled);
+        EXPECT_GT(sheetRun.find("Writing time"), sampled);
+    }
     // Contone input is converted, not sampled.
     const Ticket t = ticketOf("Screened", "untimed", contone);
     const size_t before = plugin.lines().size();
