@@ -69,9 +69,17 @@ bool writeExtendedGamutTag(void* profile, const std::string& id)
         bytes[std::size_t(i)] = char((kTextType >> (24 - 8 * i)) & 0xFF);
     bytes += id;
     bytes += '\0';
-    return cmsWriteRawTag(static_cast<cmsHPROFILE>(profile), kExtendedGamutTag, bytes.data(),
-                          cmsUInt32Number(bytes.size()))
-           != 0;
+    const cmsHPROFILE h = static_cast<cmsHPROFILE>(profile);
+    if (!cmsWriteRawTag(h, kExtendedGamutTag, bytes.data(), cmsUInt32Number(bytes.size())))
+        return false;
+    // A profile that carries its checksum gets the one of its new bytes;
+    // one without keeps none.
+    cmsUInt8Number checksum[16] = {};
+    cmsGetHeaderProfileID(h, checksum);
+    for (cmsUInt8Number b : checksum)
+        if (b != 0)
+            return cmsMD5computeID(h) != 0;
+    return true;
 }
 
 bool hasExtendedGamutTag(void* profile)

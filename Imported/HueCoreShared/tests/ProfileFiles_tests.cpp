@@ -501,3 +501,43 @@ TEST_F(ProfileFiles, TheExtendedGamutTagIsWrittenIntoTheIccFileAndReadFromIt)
         TCMS_ProcKill(imported);
     }
 }
+
+// The mark changes the bytes of the ICC file: a file that carries the
+// checksum of its profile (the header's profile ID) carries that of its
+// new bytes, as Little CMS computes it; one without gets none.
+TEST_F(ProfileFiles, TheExtendedGamutTagKeepsTheProfilesChecksumTrue)
+{
+    const auto headerId = [](cmsHPROFILE h) {
+        cmsUInt8Number id[16] = {};
+        cmsGetHeaderProfileID(h, id);
+        return std::string(reinterpret_cast<const char*>(id), sizeof id);
+    };
+    const std::string none(16, '\0');
+    for (const bool withChecksum : {false, true}) {
+        const std::string name = withChecksum ? "Checked Press" : "Unchecked Press";
+        const fs::path file = dir_ / (name + ".icc");
+        cmsHPROFILE h = cmsOpenProfileFromFile(icc_.c_str(), "r");
+        ASSERT_TRUE(h);
+        if (withChecksum)
+            ASSERT_TRUE(cmsMD5computeID(h));
+        else
+            cmsSetHeaderProfileID(h, reinterpret_cast<cmsUInt8Number*>(const_cast<char*>(none.data())));
+        ASSERT_TRUE(cmsSaveProfileToFile(h, file.c_str()));
+        cmsCloseProfile(h);
+        TProc* p = TCMS_ProcNewImportICC(lib_, name.c_str(), file.c_str());
+        ASSERT_TRUE(p) << error_get();
+        ASSERT_EQ(TCMS_ProcSetOctavaneID(p, "OCT-5"), 0) << error_get();
+        TCMS_ProcKill(p);
+        cmsHPROFILE marked = cmsOpenProfileFromFile((profiles_ / (name + ".icc")).c_str(), "r");
+        ASSERT_TRUE(marked) << name;
+        const std::string stored = headerId(marked);
+        if (withChecksum) {
+            ASSERT_TRUE(cmsMD5computeID(marked));
+            EXPECT_EQ(stored, headerId(marked)) << name;
+            EXPECT_NE(stored, none) << name;
+        } else {
+            EXPECT_EQ(stored, none) << name;
+        }
+        cmsCloseProfile(marked);
+    }
+}
