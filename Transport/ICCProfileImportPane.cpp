@@ -2,6 +2,7 @@
 #include "Transport/ICCProfileImporter.h"
 
 #include "AppServices/InkSetNames.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Models/ColorObjectFilters.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
@@ -174,10 +175,11 @@ void ProfileAssignInksWidget::setProfile(const ProfileModelPtr& profile, const s
             rows.push_back(boost::make_shared<AssignProfileInkItem>(ink));
         m_rows->insert(0, rows);
     }
-    // Channels that must not change: an extended-gamut profile's, RGB inks of
-    // a monitor or scanner profile, or a profile naming missing inks.
+    // Channels that must not change: those of ICC data marked as an
+    // extended-gamut profile's, RGB inks of a monitor or scanner profile, or
+    // a profile naming missing inks.
     m_locked = profile
-               && (profile->isOctavaneProfile()
+               && (TCMS_ProcIsICCProcWithPrivateTag(profile->handle()) != 0
                    || ((profile->isMonitorProfile() || profile->isScannerProfile()) && profile->inkSetNumber() == 1)
                    || hasMissingInk());
     updateCursor();

@@ -251,4 +251,6 @@ void reportSamplingTime() { logf(FEEDBACK_INFO, 0, "Sampling data time : %7.2f s
 
 double samplingSeconds() { return gSeconds.load(); }
 
+void resetSamplingTime() { gSeconds.store(0); }
+
 } // namespace dotsim

@@ -60,5 +60,7 @@ int shiftBitLineUp(int bits, const unsigned char* source, unsigned char* destina
 
 void reportSamplingTime();
 double samplingSeconds();
+// Starts the sum again, where a job's processing starts and after its report.
+void resetSamplingTime();
 
 } // namespace dotsim

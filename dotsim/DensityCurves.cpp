@@ -808,24 +808,38 @@ int fitNaturalCalibration(const std::string& calibration, const std::string& dot
     const int to = special ? 107 : 104;
     if (!special && !rev && measured[1] < 0.00001)
         from = measured[2] < 0.00001 ? 3 : 2;
+    // The special patches are tiles of the 169-pixel cell whatever the
+    // screen: the dots "m" and "ys" take them from its reference, each
+    // measured against the tile it covers.
+    Reference tiles;
+    if (special)
+        kReference(tiles);
     double ata[4][4] = {}, aty[4] = {};
     struct Used
     {
         int index;
-        double row[4], area;
+        double row[4], area, cell;
     };
     std::vector<Used> used;
     for (int j = from; j <= to; ++j) {
-        if (measured[j] < 0 || r.area[j] < 0)
+        const Reference& ref = special && j > 100 ? tiles : r;
+        if (measured[j] < 0 || ref.area[j] < 0)
             continue;
-        Used u{j, {}, r.area[j]};
-        if (d == "k") {
-            u.row[0] = r.periv[j] + r.perih[j];
-            kRules(r.area[j], dgcMode, u.row);
+        Used u{j, {}, ref.area[j], special && j > 100 ? 169.0 : B};
+        if (d == "k" || (j > 100 && j <= 104)) {
+            u.row[0] = ref.periv[j] + ref.perih[j];
+            kRules(ref.area[j], dgcMode, u.row);
+        } else if (j > 104) {
+            // M20, M50 and M80: touchings and fillin from the corner counts,
+            // as the per-level records of these dots give them to the curve.
+            const double inner = rev ? ref.outang[j] : ref.inang[j], outer = rev ? ref.inang[j] : ref.outang[j];
+            u.row[0] = ref.periv[j] + ref.perih[j];
+            u.row[1] = 0.15 * inner;
+            u.row[3] = std::max(0.0, 0.15 * (inner - outer));
         } else {
-            naturalGeometry(d, r.area[j], B, dgcMode, u.row);
+            naturalGeometry(d, ref.area[j], B, dgcMode, u.row);
         }
-        const double y = measured[j] * B - u.area;
+        const double y = measured[j] * u.cell - u.area;
         for (int p = 0; p < 4; ++p) {
             for (int q = 0; q < 4; ++q)
                 ata[p][q] += u.row[p] * u.row[q];
@@ -866,7 +880,7 @@ int fitNaturalCalibration(const std::string& calibration, const std::string& dot
         double sum = 0, bias = 0;
         for (const Used& u : used) {
             const double calc = u.area + s[0] * u.row[0] + s[1] * u.row[1] + s[2] * u.row[2] + s[3] * u.row[3];
-            const double m = measured[u.index] * 100, c = calc / B * 100;
+            const double m = measured[u.index] * 100, c = calc / u.cell * 100;
             SCREEN_TRACE("DGCGAM", "Measurement %d  measured %g calculated %g difference %g", u.index, m, c, m - c);
             sum += (m - c) * (m - c);
             bias += m - c;

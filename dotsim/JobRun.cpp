@@ -121,7 +121,13 @@ int endOutputJob(OutputSession& session, const DeliveryJob& delivery, int page, 
     return 0;
 }
 
-int closeOutput(OutputModule* module, double preprocessing, double processing)
+void resetTimeCounters(int jobCase)
+{
+    if (jobCase == 0 || jobCase == 1)
+        resetSamplingTime();
+}
+
+int closeOutput(OutputModule* module, double preprocessing, double processing, bool sampled)
 {
     if (int s = module->qrnout_close(); s != 0) {
         logf(FEEDBACK_ERROR, 0, "Error in Output module while closing (qrnout close : %d)\n\n", s);
@@ -130,6 +136,10 @@ int closeOutput(OutputModule* module, double preprocessing, double processing)
     const double now = nowSeconds();
     logf(FEEDBACK_INFO, 1, " DEBUG:  Preprocessing time  : %7.2f seconds\n", processing - preprocessing);
     logf(FEEDBACK_INFO, 1, " DEBUG:  Processing time     : %7.2f seconds\n", now - processing);
+    if (sampled) {
+        reportSamplingTime();
+        resetSamplingTime();
+    }
     logf(FEEDBACK_INFO, 1, " DEBUG:    Writing time      : %7.2f seconds\n", writingSeconds());
     logf(FEEDBACK_INFO, 1, "End Proofing Job\n");
     return 0;
@@ -419,6 +429,7 @@ public:
                 done = r_.job.leadingLines - r_.job.topOffset;
         }
         processing_ = nowSeconds();
+        resetTimeCounters(r_.job.jobCase);
         // The generator goes on from the job before: the page's draws are what
         // lies between this state and the one after its lines.
         logf(FEEDBACK_INFO, 1, " DEBUG:  Screening generator : %u before the page's lines\n",
@@ -487,8 +498,9 @@ public:
     StageResult closeOutput() override
     {
         r_.moduleOpen = false;
-        return dotsim::closeOutput(&r_.module, preprocessing_, processing_) == 0 ? StageResult::Next
-                                                                                 : StageResult::Fail;
+        const bool sampled = r_.job.jobCase == 0 || r_.job.jobCase == 1;
+        return dotsim::closeOutput(&r_.module, preprocessing_, processing_, sampled) == 0 ? StageResult::Next
+                                                                                          : StageResult::Fail;
     }
 
 private:

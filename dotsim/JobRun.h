@@ -61,10 +61,14 @@ LineBufferShape bufferShape(const ProofJob& job);
 std::string separationShortName(const char* group, const char* ink);
 // The end of a page, of an output job (with the delivery of its file when
 // asked; the finished file is kept when the delivery fails) and of the
-// module with the times of the render. 0 or -1.
+// module with the times of the render, the sampling time among them when
+// one-bit input was sampled (job cases 0 and 1). 0 or -1.
 int endOutputPage(OutputModule* module);
 int endOutputJob(OutputSession& session, const DeliveryJob& delivery, int page, bool deliver);
-int closeOutput(OutputModule* module, double preprocessing, double processing);
+int closeOutput(OutputModule* module, double preprocessing, double processing, bool sampled);
+// Where the processing of a job's lines starts: the sampling time of one-bit
+// input (job cases 0 and 1) starts again.
+void resetTimeCounters(int jobCase);
 // Times of a render, and the sum of the time spent handing lines over.
 double writingSeconds();
 void addWritingSeconds(double seconds);

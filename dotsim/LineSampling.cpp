@@ -536,7 +536,9 @@ int prepareOneBitBand(ProofJob* job, OneBitBand* band, int firstLine, int lineCo
                 band->start[size_t(filled) * size_t(n) + size_t(i)] =
                     rescaleDraws(job->inputWidth, 0, job->step2, capacityWords) ? drawRescaleStart() : 0;
         }
-        band->rows[size_t(filled)] = OneBitBand::Row{y, k, 1.0 - state->r, t};
+        // The window weighs its first line by the part the line before left
+        // of it and its last by the part it takes: s lines in all.
+        band->rows[size_t(filled)] = OneBitBand::Row{y, k, state->r, t};
         if (superAccurate) {
             state->nextInput += k - 1;
             state->r = 1 - t;
@@ -734,8 +736,16 @@ int handOverContone(ScanLineBlock* block, int count, OutputModule* module, int c
 int handOverOneBit(ScanLineBlock* block, int count, OutputModule* module, int colours, int b, int w, int leftClip,
                    int rightClip, int moduleBits)
 {
-    const long first = std::max(0, leftClip);
-    const long end = rightClip > 0 ? std::min(rightClip, moduleBits) : moduleBits;
+    const size_t recordBytes = (size_t(std::max(moduleBits, 0)) + 7) / 8;
+    const size_t lineBytes = block->wordsPerLine * 4;
+    const long lineEnd = long(b) + w; // one past the line's last pixel in the record
+    const bool rightInside = rightClip > 0 && rightClip < lineEnd;
+    // The line is placed here and the record takes what it holds, so a line
+    // that reaches past the page is cut at the record, not written past it.
+    const size_t shifted = b > 0 ? size_t(b / 8) + (size_t(w) + 7) / 8 + 1 : (size_t(std::max(w, 0)) + 7) / 8 + 1;
+    const size_t scratchBytes = std::max({recordBytes, shifted, size_t(std::max(lineEnd + 31, 0L) / 32) * 4}) + 1;
+    std::vector<unsigned char> scratch(scratchBytes);
+    const int scratchBits = int(scratchBytes * 8);
     for (int l = 0; l < count; ++l) {
         ScanLine* lines = nullptr;
         if (module->qrnout_newscan(&lines) != 0 || !lines) {
@@ -747,18 +757,42 @@ int handOverOneBit(ScanLineBlock* block, int count, OutputModule* module, int co
             unsigned char* dst = lines[c].data;
             const unsigned char* src = block->at(l, c)->data;
             lines[c].inked = 1;
-            std::memset(dst, 0, (size_t(moduleBits) + 7) / 8);
-            if (b == 0 && w <= moduleBits && first == 0 && end == moduleBits) {
-                std::memcpy(dst, src, (size_t(w) + 7) / 8);
-                if (w % 8)
-                    dst[w / 8] &= (unsigned char)((1u << (w % 8)) - 1);
+            if (b == 0 && w <= moduleBits && leftClip <= 0 && !rightInside) {
+                std::memset(dst, 0, recordBytes);
+                std::memcpy(dst, src, std::min((size_t(w) + 7) / 8, lineBytes));
+                clearBitRange(w, int(recordBytes * 8), dst); // the block line's padding is no pixel
                 continue;
             }
-            for (long x = 0; x < w; ++x) {
-                const long at = b + x;
-                if (at >= first && at < end && bitAt(src, x))
-                    setBit(dst, at);
+            std::fill(scratch.begin(), scratch.end(), 0);
+            if (b <= 0) {
+                // Shifted towards pixel 0: the first -b pixels are dropped.
+                const int drop = -b;
+                if (drop < w) {
+                    const size_t at = size_t(drop / 8), keep = (size_t(w - drop) + 7) / 8;
+                    if (at < lineBytes) {
+                        if (drop % 8 == 0)
+                            std::memcpy(scratch.data(), src + at, std::min(keep, lineBytes - at));
+                        else
+                            shiftBitLineDown(drop, src, scratch.data(), int(std::min(keep + 1, lineBytes - at)));
+                    }
+                }
+                if (leftClip > 0)
+                    clearBitRange(0, leftClip, scratch.data());
+            } else {
+                const size_t at = size_t(b / 8), bytes = std::min((size_t(w) + 7) / 8, lineBytes);
+                if (b % 8 == 0)
+                    std::memcpy(scratch.data() + at, src, bytes);
+                else
+                    shiftBitLineUp(b % 8, src, scratch.data() + at, int(bytes));
+                if (b < leftClip)
+                    clearBitRange(b, leftClip, scratch.data());
             }
+            // The right clip is the page's width: its last pixel stays.
+            if (rightInside)
+                clearBitRange(rightClip, int(lineEnd), scratch.data());
+            clearBitRange(int(std::max(lineEnd, 0L)), scratchBits, scratch.data());
+            clearBitRange(std::max(moduleBits, 0), scratchBits, scratch.data());
+            std::memcpy(dst, scratch.data(), recordBytes);
         }
         if (module->qrnout_putscan(lines) != 0) {
             logf(FEEDBACK_ERROR, 0,

@@ -18,7 +18,7 @@ namespace dotsim {
 struct SamplingState
 {
     double carry = 0.0;     // output lines owed (contone)
-    double r = 0.0;         // window carry (one-bit, super-accurate)
+    double r = 1.0;         // part of the next input line not taken yet (one-bit, super-accurate)
     double nextInput = 0.0; // next input line (one-bit, super-accurate)
     int pendingLine = -1;   // input line whose rows a band stopped within (contone, exact bands)
 };
@@ -134,6 +134,9 @@ int blankTail(ScanLineBlock* block, std::size_t bytesPerLine, int colours, int f
 
 // Hands count block lines to the module. imageBytes: bytes of a block line
 // that hold image; the module's lines hold moduleBytes. 0 or -1.
+// One-bit lines go to pixel offsetBits of the module's lines, which hold
+// moduleBits pixels; pixels before leftClip and from rightClip on (when it
+// is above 0) stay clear.
 int handOverContone(ScanLineBlock* block, int count, OutputModule* module, int colours, int offset, int imageBytes,
                     int moduleBytes);
 int handOverOneBit(ScanLineBlock* block, int count, OutputModule* module, int colours, int offsetBits, int widthBits,

@@ -368,6 +368,7 @@ public:
     StageResult renderLines(int) override
     {
         processing_ = nowSeconds();
+        resetTimeCounters(firstJobCase());
         logf(FEEDBACK_INFO, 1, " DEBUG:  Screening generator : %u before the page's lines\n",
              unsigned(softScreenRandom().s));
         const int threads = renderThreads();
@@ -568,11 +569,16 @@ public:
     StageResult closeOutput() override
     {
         r_.moduleOpen = false;
-        return dotsim::closeOutput(&r_.module, preprocessing_, processing_) == 0 ? StageResult::Next
-                                                                                 : StageResult::Fail;
+        const int jobCase = firstJobCase();
+        return dotsim::closeOutput(&r_.module, preprocessing_, processing_, jobCase == 0 || jobCase == 1) == 0
+                   ? StageResult::Next
+                   : StageResult::Fail;
     }
 
 private:
+    // The sheet's time counters are those of its first job's case.
+    int firstJobCase() const { return r_.jobs.empty() ? -1 : r_.jobs.front()->job.jobCase; }
+
     const TessalinMergeTicket* merge_;
     MergedRender r_;
     char configName_[256] = "", outputName_[256] = "";

@@ -5,6 +5,7 @@
 
 #include <lcms2.h>
 
+#include <cstdint>
 #include <cstdio>
 
 namespace huecore {
@@ -49,6 +50,50 @@ void* openIccFile(const std::string& path, std::string& problem, std::uint64_t m
     // The profile owns the stream from here and closes it with itself, also
     // when Little CMS does not open its bytes.
     return cmsOpenProfileFromStream(stream, "r");
+}
+
+namespace {
+
+constexpr cmsTagSignature kExtendedGamutTag = cmsTagSignature(0x78676d74); // 'xgmt'
+constexpr std::uint32_t kTextType = 0x74657874;                            // 'text'
+
+} // namespace
+
+bool writeExtendedGamutTag(void* profile, const std::string& id)
+{
+    if (!profile || id.empty())
+        return false;
+    // 'text', four reserved bytes, the identifier and its terminating zero.
+    std::string bytes(8, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[std::size_t(i)] = char((kTextType >> (24 - 8 * i)) & 0xFF);
+    bytes += id;
+    bytes += '\0';
+    const cmsHPROFILE h = static_cast<cmsHPROFILE>(profile);
+    if (!cmsWriteRawTag(h, kExtendedGamutTag, bytes.data(), cmsUInt32Number(bytes.size())))
+        return false;
+    // A profile that carries its checksum gets the one of its new bytes;
+    // one without keeps none.
+    cmsUInt8Number checksum[16] = {};
+    cmsGetHeaderProfileID(h, checksum);
+    for (cmsUInt8Number b : checksum)
+        if (b != 0)
+            return cmsMD5computeID(h) != 0;
+    return true;
+}
+
+bool hasExtendedGamutTag(void* profile)
+{
+    const cmsHPROFILE h = static_cast<cmsHPROFILE>(profile);
+    if (!h || !cmsIsTag(h, kExtendedGamutTag))
+        return false;
+    unsigned char head[9] = {};
+    if (cmsReadRawTag(h, kExtendedGamutTag, nullptr, 0) < sizeof head
+        || cmsReadRawTag(h, kExtendedGamutTag, head, sizeof head) != sizeof head)
+        return false;
+    const std::uint32_t type =
+        std::uint32_t(head[0]) << 24 | std::uint32_t(head[1]) << 16 | std::uint32_t(head[2]) << 8 | head[3];
+    return type == kTextType && head[8] != 0;
 }
 
 } // namespace huecore

@@ -1,6 +1,7 @@
 #include "Imported/HueCoreShared/ProfileQueries.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
+#include "Imported/HueCoreShared/Private/IccFiles.h"
 #include "Imported/HueCoreShared/Private/ProcessData.h"
 #include "Imported/HueCoreShared/Private/SettingsFiles.h"
 #include "Imported/HueCoreShared/ProcessProfiles.h"
@@ -81,13 +82,54 @@ int TCMS_ProcSetSpectrophotometerName(TProc* proc, const char* name)
 
 int TCMS_ProcSetChartName(TProc* proc, const char* name) { return storeSidecarEntry(proc, "chart", name ? name : ""); }
 
+namespace {
+
+// Marks the opened profile and, for a profile of the colour settings, its
+// ICC file; a profile opened from a package keeps the mark in memory until
+// its first save writes the file.
+int storeExtendedGamutTag(TProc* proc, const std::string& id)
+{
+    const auto& data = proc->data;
+    if (!data->profile)
+        return 0; // beyond the ICC ink limit there is no ICC data to mark
+    if (!huecore::writeExtendedGamutTag(data->profile, id)) {
+        error_set("Little CMS could not write the extended-gamut tag");
+        return 1;
+    }
+    if (data->detached || data->databaseFolder.empty())
+        return 0;
+    cmsUInt32Number size = 0;
+    std::string icc;
+    bool ok = cmsSaveProfileToMem(data->profile, nullptr, &size) && size > 0;
+    if (ok) {
+        icc.resize(size);
+        ok = cmsSaveProfileToMem(data->profile, icc.data(), &size) != 0;
+    }
+    const auto folder = huecore::profilesFolder(data->databaseFolder);
+    if (!ok || !huecore::writeFileAtomically(huecore::profileIccFile(folder, data->name).string(), icc)) {
+        error_set(("could not write profile: " + data->name).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 int TCMS_ProcSetOctavaneID(TProc* proc, const char* id)
 {
     if (!id || !*id) {
         error_set("empty extended-gamut identifier");
         return 1;
     }
-    return storeSidecarEntry(proc, "octavane", id);
+    if (int rc = storeSidecarEntry(proc, "octavane", id); rc != 0)
+        return rc;
+    return storeExtendedGamutTag(proc, id);
+}
+
+int TCMS_ProcIsICCProcWithPrivateTag(const TProc* proc)
+{
+    // Asked of the ICC data as Little CMS read it from the profile's file.
+    return proc && proc->data && huecore::hasExtendedGamutTag(proc->data->profile) ? 1 : 0;
 }
 
 int TCMS_ProcSetMeasurementCondition(TProc* proc, const char* condition)

@@ -35,7 +35,12 @@ int TCMS_ProcGetIsEditedProc(const TProc* proc);
 // Both store the change in the profile of the database at once; 0 on
 // success.
 int TCMS_ProcSetIsEditedProc(TProc* proc, bool edited);
+// Stores the identifier and marks the profile's ICC data with the
+// extended-gamut private tag.
 int TCMS_ProcSetOctavaneID(TProc* proc, const char* id);
+// Non-zero when the profile's ICC data carries the extended-gamut private
+// tag, whatever its sidecar says (an ICC file copied from elsewhere has none).
+int TCMS_ProcIsICCProcWithPrivateTag(const TProc* proc);
 // An empty condition clears it.
 int TCMS_ProcSetMeasurementCondition(TProc* proc, const char* condition);
 int TCMS_ProcSetSpectrophotometerName(TProc* proc, const char* name);

@@ -119,6 +119,15 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
     std::string print, proofPrint;
     if (!ok || !offset || !proof || !profileBytes(offset->profile, print) || !profileBytes(proof->profile, proofPrint))
         return fail("Little CMS could not make the profiles");
+    // The extended-gamut profile's ICC data carries its mark, as the
+    // library writes it when it gives a profile its identifier.
+    std::string octavanePrint;
+    cmsHPROFILE marked = cmsOpenProfileFromMem(print.data(), cmsUInt32Number(print.size()));
+    ok = marked && writeExtendedGamutTag(marked, "OCT-7") && profileBytes(marked, octavanePrint);
+    if (marked)
+        cmsCloseProfile(marked);
+    if (!ok)
+        return fail("Little CMS could not mark the extended-gamut profile");
 
     const struct
     {
@@ -137,7 +146,7 @@ bool buildColourSettings(const std::string& cmsFolder, const std::string& dgcFol
          &proofPrint},
         {{"Octavane Press", "print", "vantrel",
           "octavane=OCT-7\ninktype=Solvent\ninks=process/cyan;process/magenta;Spot/Deep Red;process/black\n"},
-         &print},
+         &octavanePrint},
         {{"Unused Press", "print", "icc", "complete=0\n"}, &print},
         // Channels named by book only, as an imported profile has them.
         {{"Imported Press", "print", "icc", "inks=process/;process/;process/;process/\n"}, &print},

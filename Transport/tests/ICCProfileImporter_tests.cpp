@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <lcms2.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <cstdint>
@@ -435,6 +437,33 @@ TEST_F(ICCProfileImporterTest, PaneAssignsInksAndTurnsReadOnlyAfterImport)
     EXPECT_TRUE(summary->inksWidget()->isReadOnly());
     EXPECT_EQ(summary->findChild<QLabel*>("ICC PROFILE IMPORT WARNING")->text(),
               translateToQString("THE PROFILE WAS IMPORTED SUCCESSFULLY"));
+}
+
+// The channels of an ICC file whose data carries the extended-gamut tag
+// (as the library writes it: 'text', four reserved bytes, the identifier)
+// cannot be reassigned; the same file without it can. Neither names an
+// extended-gamut identifier of the database.
+TEST_F(ICCProfileImporterTest, AnIccFileCarryingTheExtendedGamutTagListsItsChannelsLocked)
+{
+    for (const bool tagged : {false, true}) {
+        const fs::path file = m_dir / (tagged ? "tagged.icc" : "plain.icc");
+        cmsHPROFILE h = cmsOpenProfileFromFile(m_icc.c_str(), "r");
+        ASSERT_TRUE(h);
+        const std::string tag("text\0\0\0\0OCT-9\0", 14);
+        if (tagged)
+            ASSERT_TRUE(cmsWriteRawTag(h, cmsTagSignature(0x78676d74), tag.data(), cmsUInt32Number(tag.size())));
+        ASSERT_TRUE(cmsSaveProfileToFile(h, file.c_str()));
+        cmsCloseProfile(h);
+        const auto importer = importerFor(file);
+        ASSERT_TRUE(importer && importer->profile()) << file;
+        EXPECT_FALSE(importer->profile()->isOctavaneProfile()) << file;
+        ASSERT_TRUE(importer->load(nullptr));
+        std::unique_ptr<QWidget> widget(importer->createPreviewPane());
+        auto* pane = dynamic_cast<ICCProfileImportPane*>(widget.get());
+        ASSERT_TRUE(pane);
+        EXPECT_EQ(pane->inksWidget()->isLocked(), tagged) << file;
+        EXPECT_EQ(pane->inksWidget()->listView()->isPointingCursorEnabled(), !tagged) << file;
+    }
 }
 
 TEST(ICCInkAssignmentState, NoProfileIsALoadError) { EXPECT_EQ(iccInkAssignmentState(nullptr, {}, -1), 4); }

@@ -373,6 +373,75 @@ TEST(NaturalModel, FitRecoversTheCoefficientsOfItsMeasurements)
         EXPECT_NEAR(s[i], -truth[i], 1e-6) << i;
 }
 
+namespace {
+
+// The special patches P9 ... M80 as the natural fit of the dots "m" and "ys"
+// sees them, worked out by hand from the 169-pixel reference: peri =
+// periv + perih; P9 ... P151 by the "k" rules at their area; M20, M50, M80
+// touchings 0.15 inang and fillin 0.15 (inang - outang) when positive, the
+// corner counts swapped with "rev".
+struct SpecialPatch
+{
+    const char* key;
+    double peri, touchings, lowlaser, fillin, area;
+};
+// clang-format off
+const SpecialPatch kSpecialPatches[] = {
+    {"P9",   12,     0,      1 - 9.0 / 60,  0,      9},
+    {"P18",  18,     0,      1 - 18.0 / 60, 0,      18},
+    {"P66",  38,     0,      0,             0,      66},    // from 60 to 75: nothing but the perimeter
+    {"P151", 18,     1,      0,             0.1,    151},   // above 149: fillin 1 - 18 / 20
+    {"M20",  67.6,   0.3525, 0,             0,      33.8},  // 0.15 * 2.35; 2.35 < 31.45
+    {"M50",  135.36, 8.109,  0,             7.6305, 84.5},  // 0.15 * 54.06; 0.15 * (54.06 - 3.19)
+    {"M80",  67.6,   5.07,   0,             5.07,   135.2}, // 0.15 * 33.8; 0.15 * (33.8 - 0)
+};
+const SpecialPatch kReversedMixedPatches[] = {
+    {"M20",  67.6,   4.7175, 0,             4.365,  33.8},  // 0.15 * 31.45; 0.15 * (31.45 - 2.35)
+    {"M50",  135.36, 0.4785, 0,             0,      84.5},  // 0.15 * 3.19; 3.19 < 54.06
+    {"M80",  67.6,   0,      0,             0,      135.2},
+};
+// clang-format on
+
+// The calibration string of what the patches print with the coefficients
+// s: each tile's area grown by them, in percent of its 169 pixels.
+std::string specialPatchText(const std::string& head, const double s[4], bool reversed)
+{
+    std::string text = head;
+    for (const SpecialPatch& p : kSpecialPatches) {
+        const SpecialPatch* q = &p;
+        if (reversed)
+            for (const SpecialPatch& r : kReversedMixedPatches)
+                if (std::string(r.key) == p.key)
+                    q = &r;
+        const double printed = q->area + s[0] * q->peri + s[1] * q->touchings + s[2] * q->lowlaser + s[3] * q->fillin;
+        char token[64];
+        std::snprintf(token, sizeof token, "|%s=%.12f", q->key, printed / 169 * 100);
+        text += token;
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(NaturalModel, FitOfTheDotsMAndYsRecoversTheCoefficientsOfTheirSpecialPatches)
+{
+    const double truth[4] = {0.5, 2.0, -3.0, 1.5};
+    for (const char* dot : {"m", "ys"}) {
+        for (bool reversed : {false, true}) {
+            const std::string text = specialPatchText(
+                std::string("dot=") + dot + "|lpi=150|res=2400" + (reversed ? "|rev=1" : ""), truth, reversed);
+            double s[4] = {9, 9, 9, 9};
+            ::testing::internal::CaptureStdout();
+            ASSERT_EQ(dotsim::fitNaturalCalibration(text, dot, 0, 0, 0, 0, s), 0);
+            const std::string log = ::testing::internal::GetCapturedStdout();
+            EXPECT_EQ(log.find("Not enough measurements"), std::string::npos) << dot << " " << log;
+            // With "rev" the fitted coefficients are negated.
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR(s[i], reversed ? -truth[i] : truth[i], 1e-6) << dot << " rev " << reversed << " " << i;
+        }
+    }
+}
+
 TEST(NaturalModel, FitLogsItsSpecialMeasurementsAndItsDeviation)
 {
     // Patches of the "k" cell, the 9 and 151 pixel dots among them.
@@ -503,6 +572,31 @@ TEST(LevelData, NaturalModelOfLevelDataDotsUsesTheRecords)
     ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(curve, (std::vector<double>{0, 31.875, 95.625, 159.375, 255}));
+}
+
+TEST(LevelData, NaturalCurveOfTheDotsMAndYsTakesTheCoefficientsOfTheirSpecialPatches)
+{
+    const outputtest::ScratchFolder folder;
+    const double truth[4] = {0.5, 2.0, -3.0, 1.5};
+    for (const char* dot : {"m", "ys"}) {
+        dotsim::DensityInputs in = block(0, 3, dot, 200, 169);
+        in.screenFile = levelFile(folder, kLevels, 4);
+        in.calibration = specialPatchText(std::string("dot=") + dot + "|lpi=150|res=1800", truth, false);
+        in.debug = 0;
+        ASSERT_EQ(dotsim::densityMethod(in), 6);
+        std::vector<double> curve;
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(dotsim::densityCurve(in, curve), 0);
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log.find("VantrelCal is disabled"), std::string::npos) << log;
+        // Each record: area + 0.5 (periv + perih) + 2 * 0.15 inang (no
+        // fillin: inang = outang), over 16 pixels, in 255 levels:
+        // (2 + 1 + 0.9), (6 + 2 + 1.5), (10 + 2 + 1.5), 16.
+        const std::vector<double> expected{0, 3.9 * 255 / 16, 9.5 * 255 / 16, 13.5 * 255 / 16, 255};
+        ASSERT_EQ(curve.size(), expected.size()) << dot;
+        for (size_t i = 0; i < curve.size(); ++i)
+            EXPECT_NEAR(curve[i], expected[i], 1e-6) << dot << " " << i;
+    }
 }
 
 TEST(LevelData, BadOrMissingLevelDataFails)

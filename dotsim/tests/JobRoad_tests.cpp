@@ -26,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -1963,6 +1964,118 @@ TEST_F(JobRoad, RescaledOneBitLinesKeepNoDotOfTheLinesAbove)
 // job's lines of a sheet block are read in bands that stop within the lines
 // a read line gives (a job at 120 dpi gives two or three proof lines to
 // each), beside a contone and a one-bit job.
+TEST_F(JobRoad, OneBitLinesAreReadAtTheLineStepAndKeepTheirTone)
+{
+    // Solid ink in the upper half, paper below, at 600 dpi: two input lines
+    // of an output line, and two or (at half the scale across) four input
+    // pixels of an output pixel. Every sampling reads the image line by line
+    // at its line step, and a solid stays solid: the ink fills the upper
+    // half of the proof and no more.
+    std::vector<std::string> files;
+    for (int i = 0; i < 4; ++i) {
+        files.push_back(folder.input(std::string("steps_") + kInks[i] + ".tif").string());
+        jobroad::writeBitSeparation(
+            files.back(), 64, 400, [](int, int y) { return y < 200 ? 1 : 0; }, 600);
+    }
+    const struct
+    {
+        const char* name;
+        int algorithm;
+        double scaleAcross;
+        int width;
+    } cases[] = {{"steps_fast", TESSALIN_ALGORITHM_FAST, 50, 16},
+                 {"steps_accurate", TESSALIN_ALGORITHM_ACCURATE, 50, 16},
+                 {"steps_super", TESSALIN_ALGORITHM_SUPERACCURATE, 50, 16},
+                 {"steps_super_square", TESSALIN_ALGORITHM_SUPERACCURATE, 100, 32}};
+    for (const auto& c : cases) {
+        const Ticket t = ticketOf("Screened", c.name, files);
+        TESSALINTICKET_Set_Job_Options(t.get(), c.algorithm, 100, c.scaleAcross, 0, 0);
+        ASSERT_EQ(plugin.proof(save(t, (std::string(c.name) + ".tct").c_str())), 0) << plugin.transcript();
+        const Image image = proofFile(std::string(c.name) + ".tif");
+        ASSERT_EQ(image.height, 200) << c.name;
+        ASSERT_EQ(image.width, c.width) << c.name;
+        for (int s = 0; s < 4; ++s) {
+            // The lines next to the edge may mix both halves.
+            int inkAbove = 0, inkBelow = 0;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    if (y < 98)
+                        inkAbove += image.sample(x, y, s);
+                    else if (y > 101)
+                        inkBelow += image.sample(x, y, s);
+            EXPECT_GT(inkAbove, 98 * c.width * 9 / 10) << c.name << " " << kInks[s];
+            EXPECT_EQ(inkBelow, 0) << c.name << " " << kInks[s];
+        }
+    }
+}
+
+TEST_F(JobRoad, OneBitJobsReportTheirSamplingTimeWhereTheyEnd)
+{
+    std::vector<std::string> bits;
+    for (int i = 0; i < 4; ++i) {
+        bits.push_back(folder.input(std::string("timed_") + kInks[i] + ".tif").string());
+        jobroad::writeBitSeparation(
+            bits.back(), 64, 40, [](int x, int y) { return (x + y) % 3 == 0 ? 1 : 0; }, 600);
+    }
+    const auto contone = folder.separations("untimed", 32, 20, gradient);
+    const std::regex report("Sampling data time : +[0-9]+\\.[0-9]{2} seconds\n$");
+    deflognam("ZQ_TESSALIN_DEBUG", "1"); // the times around it
+    for (const char* threads : {"1", "3"}) {
+        deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
+        const std::string name = std::string("timed_t") + threads;
+        const Ticket t = ticketOf("Screened", name.c_str(), bits);
+        const size_t before = plugin.lines().size();
+        ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
+        const std::vector<std::string> lines(plugin.lines().begin() + std::ptrdiff_t(before), plugin.lines().end());
+        const auto at = [&](const char* text) {
+            return std::find_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        };
+        const auto sampled = at("Sampling data time");
+        ASSERT_NE(sampled, lines.end()) << plugin.transcript();
+        EXPECT_TRUE(std::regex_search(*sampled, report)) << *sampled;
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("Sampling data time") != std::string::npos; }),
+                  1);
+        // Between the processing time and the writing time, before the end.
+        EXPECT_LT(at("Processing time"), sampled);
+        EXPECT_LT(sampled, at("Writing time"));
+        EXPECT_LT(sampled, at("End Proofing Job"));
+    }
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+    // A merged sheet whose first job is of one-bit input reports it once.
+    {
+        std::unique_ptr<TessalinMergeTicket, void (*)(TessalinMergeTicket*)> merge(TESSALINTICKET_New_MergeTicket(),
+                                                                                   TESSALINTICKET_Delete_MergeTicket);
+        ASSERT_EQ(TESSALINTICKET_Set_Merge_Config_Option(merge.get(), "Screened", "timedsheet"), 0);
+        TESSALINTICKET_Set_Sheet_Size(merge.get(), 80, 60);
+        const Ticket part = ticketOf("Screened", "part", bits);
+        ASSERT_EQ(TESSALINTICKET_Add_Job(merge.get(), part.get(), 5, 3), 0);
+        const std::string path = folder.input("timedsheet.mct").string();
+        ASSERT_EQ(TESSALINTICKET_Write_MergeTicket(merge.get(), path.c_str()), 0);
+        const size_t before = plugin.lines().size();
+        ASSERT_EQ(plugin.merge(path), 0) << plugin.transcript();
+        std::string sheetRun;
+        for (size_t i = before; i < plugin.lines().size(); ++i)
+            sheetRun += plugin.lines()[i];
+        const size_t sampled = sheetRun.find("Sampling data time");
+        ASSERT_NE(sampled, std::string::npos) << sheetRun;
+        EXPECT_EQ(sheetRun.find("Sampling data time", sampled + 1), std::string::npos) << sheetRun;
+        EXPECT_LT(sheetRun.find("Processing time"), sampled);
+        EXPECT_GT(sheetRun.find("Writing time"), sampled);
+    }
+    // Contone input is converted, not sampled.
+    const Ticket t = ticketOf("Screened", "untimed", contone);
+    const size_t before = plugin.lines().size();
+    ASSERT_EQ(plugin.proof(save(t, "untimed.tct")), 0) << plugin.transcript();
+    std::string contoneRun;
+    for (size_t i = before; i < plugin.lines().size(); ++i)
+        contoneRun += plugin.lines()[i];
+    EXPECT_EQ(contoneRun.find("Sampling data time"), std::string::npos) << contoneRun;
+    EXPECT_NE(contoneRun.find("End Proofing Job"), std::string::npos) << contoneRun;
+    deflognam("ZQ_TESSALIN_DEBUG", nullptr);
+}
+
 TEST_F(JobRoad, WideMergedSheetInBandsOfFewRowsIsTheSingleThreadedFileByteForByte)
 {
     struct Job

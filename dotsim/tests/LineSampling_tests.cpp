@@ -144,6 +144,43 @@ TEST(LineSampling, HandOverPlacesLinesAtTheirOffset)
     dotsim::freeScanLineBlock(&block);
 }
 
+TEST(LineSampling, OneBitHandOverKeepsThePixelsBetweenTheClipsThatTheRecordHolds)
+{
+    struct Case
+    {
+        const char* what;
+        int offset, width, leftClip, rightClip, moduleBits;
+        std::vector<unsigned char> line, record;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"copied at offset 0, padding cleared", 0, 13, 0, 13, 16, {0xFF, 0xFF}, {0xFF, 0x1F}},
+        {"wider than the page at offset 0",     0, 24, 0, 12, 12, {0xFF, 0xFF, 0xFF}, {0xFF, 0x0F}},
+        {"shifted down by 3",                  -3, 16, 0, 16, 16, {0xF8, 0x01}, {0x3F, 0x00}},
+        {"shifted down by a byte",             -8, 16, 0, 16, 16, {0x00, 0x5A}, {0x5A, 0x00}},
+        {"shifted down, right clip inside",    -4, 16, 0, 10, 16, {0xFF, 0xFF}, {0xFF, 0x03}},
+        {"shifted up by 3 within a byte",       3,  8, 0, 16, 16, {0xFF}, {0xF8, 0x07}},
+        {"shifted up, left clip",               2,  8, 4, 16, 16, {0xFF}, {0xF0, 0x03}},
+        {"moved a byte, right clip inside",     8, 16, 0, 20, 24, {0xFF, 0xFF}, {0x00, 0xFF, 0x0F}},
+        {"moved and shifted, right clip",      12, 16, 0, 22, 24, {0xFF, 0xFF}, {0x00, 0xF0, 0x3F}},
+        {"cut at the record",                   4, 16, 0, 12, 12, {0xF8, 0x01}, {0x80, 0x0F}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        dotsim::ScanLineBlock block;
+        ASSERT_EQ(dotsim::allocateScanLineBlock(&block, 1, 1, 4), 0);
+        std::memcpy(block.at(0, 0)->data, c.line.data(), c.line.size());
+        // The module's record holds exactly its pixels: a byte written
+        // past it is a fault the sanitizer reports.
+        OutputModule m = Recorded::module(c.record.size());
+        ASSERT_EQ(dotsim::handOverOneBit(&block, 1, &m, 1, c.offset, c.width, c.leftClip, c.rightClip, c.moduleBits), 0)
+            << c.what;
+        ASSERT_EQ(Recorded::lines.size(), 1u) << c.what;
+        EXPECT_EQ(Recorded::lines[0], c.record) << c.what;
+        dotsim::freeScanLineBlock(&block);
+    }
+}
+
 TEST(LineSampling, VerticalStepsRepeatOrSkipInputLines)
 {
     ScratchFolder scratch;

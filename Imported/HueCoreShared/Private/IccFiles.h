@@ -23,4 +23,12 @@ constexpr std::uint64_t kWholeIccFileBytes = 64ull << 10;
 // CMS does not open its bytes. Close it with cmsCloseProfile.
 void* openIccFile(const std::string& path, std::string& problem, std::uint64_t maxBytes = kMaxIccFileBytes);
 
+// The extended-gamut private tag of a profile (a cmsHPROFILE): a text tag
+// under a signature of its own that names the identifier, so that the ICC
+// data itself tells what it is wherever the file is copied to. Writing
+// fails only when Little CMS refuses the tag.
+bool writeExtendedGamutTag(void* profile, const std::string& id);
+// True when the profile holds the tag as a text that names an identifier.
+bool hasExtendedGamutTag(void* profile);
+
 } // namespace huecore

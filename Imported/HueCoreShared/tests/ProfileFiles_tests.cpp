@@ -4,6 +4,7 @@
 #include "Imported/HueCoreShared/ProfileAdding.h"
 #include "Imported/HueCoreShared/ProfileFileCheck.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
+#include "Imported/HueCoreShared/ProfileQueries.h"
 #include "Imported/HueCoreShared/ProfileScan.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 
@@ -422,4 +423,121 @@ TEST_F(ProfileFiles, AnIccFileIsOpenedUpToItsBound)
     EXPECT_FALSE(huecore::openIccFile((dir_ / "notes.icc").string(), problem));
     EXPECT_EQ(problem, "");
     EXPECT_EQ(huecore::kMaxIccFileBytes, 256ull << 20);
+}
+
+namespace {
+
+// The raw bytes of the extended-gamut tag ('xgmt') of an ICC file, read
+// with Little CMS apart from the library; empty without the tag.
+std::string extendedGamutTagOf(const fs::path& file)
+{
+    cmsHPROFILE h = cmsOpenProfileFromFile(file.c_str(), "r");
+    if (!h)
+        return "no profile";
+    std::string bytes;
+    const cmsTagSignature tag = cmsTagSignature(0x78676d74);
+    if (cmsIsTag(h, tag)) {
+        bytes.resize(cmsReadRawTag(h, tag, nullptr, 0));
+        cmsReadRawTag(h, tag, bytes.data(), cmsUInt32Number(bytes.size()));
+    }
+    cmsCloseProfile(h);
+    return bytes;
+}
+
+} // namespace
+
+// A profile given an extended-gamut identifier carries the private tag in
+// its own ICC file, and the question is answered from the ICC data a
+// handle reads, not from the sidecar: a copy of the file imported from
+// elsewhere has the tag without any identifier, a profile without the tag
+// has none.
+TEST_F(ProfileFiles, TheExtendedGamutTagIsWrittenIntoTheIccFileAndReadFromIt)
+{
+    EXPECT_EQ(TCMS_ProcIsICCProcWithPrivateTag(nullptr), 0);
+    ASSERT_EQ(addProfile("Wide Press"), 0);
+    TProc* wide = TCMS_ProcDBNew(lib_, "Wide Press");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(TCMS_ProcIsICCProcWithPrivateTag(wide), 0);
+    EXPECT_EQ(extendedGamutTagOf(profiles_ / "Wide Press.icc"), "");
+    ASSERT_EQ(TCMS_ProcSetOctavaneID(wide, "OCT-42"), 0) << error_get();
+    EXPECT_EQ(TCMS_ProcIsICCProcWithPrivateTag(wide), 1);
+    TCMS_ProcKill(wide);
+    // 'text', four reserved bytes, the identifier and its zero.
+    EXPECT_EQ(extendedGamutTagOf(profiles_ / "Wide Press.icc"), std::string("text\0\0\0\0OCT-42\0", 15));
+    wide = TCMS_ProcDBNew(lib_, "Wide Press");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(TCMS_ProcIsICCProcWithPrivateTag(wide), 1);
+    EXPECT_STREQ(TCMS_ProcGetOctavaneID(wide), "OCT-42");
+    TCMS_ProcKill(wide);
+
+    // Files from outside: the tag as the library writes it, and tags that
+    // are not it.
+    struct Case
+    {
+        const char* name;
+        std::string tag; // empty: none written
+        int answer;
+    };
+    const Case cases[] = {
+        {"Copied Wide Press", extendedGamutTagOf(profiles_ / "Wide Press.icc"), 1},
+        {"Shortest Id", std::string("text\0\0\0\0X\0", 10), 1},
+        {"No Tag", "", 0},
+        {"Empty Id", std::string("text\0\0\0\0\0", 9), 0},
+        {"Other Type", std::string("desc\0\0\0\0OCT-42\0", 15), 0},
+        {"Cut Short", std::string("text\0\0\0\0", 8), 0},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir_ / (std::string(c.name) + ".icc");
+        cmsHPROFILE h = cmsOpenProfileFromFile(icc_.c_str(), "r");
+        ASSERT_TRUE(h);
+        if (!c.tag.empty())
+            ASSERT_TRUE(cmsWriteRawTag(h, cmsTagSignature(0x78676d74), c.tag.data(), cmsUInt32Number(c.tag.size())));
+        ASSERT_TRUE(cmsSaveProfileToFile(h, file.c_str()));
+        cmsCloseProfile(h);
+        TProc* imported = TCMS_ProcNewImportICC(lib_, c.name, file.c_str());
+        ASSERT_TRUE(imported) << c.name << ": " << error_get();
+        EXPECT_EQ(TCMS_ProcGetOctavaneID(imported), nullptr) << c.name;
+        EXPECT_EQ(TCMS_ProcIsICCProcWithPrivateTag(imported), c.answer) << c.name;
+        TCMS_ProcKill(imported);
+    }
+}
+
+// The mark changes the bytes of the ICC file: a file that carries the
+// checksum of its profile (the header's profile ID) carries that of its
+// new bytes, as Little CMS computes it; one without gets none.
+TEST_F(ProfileFiles, TheExtendedGamutTagKeepsTheProfilesChecksumTrue)
+{
+    const auto headerId = [](cmsHPROFILE h) {
+        cmsUInt8Number id[16] = {};
+        cmsGetHeaderProfileID(h, id);
+        return std::string(reinterpret_cast<const char*>(id), sizeof id);
+    };
+    const std::string none(16, '\0');
+    for (const bool withChecksum : {false, true}) {
+        const std::string name = withChecksum ? "Checked Press" : "Unchecked Press";
+        const fs::path file = dir_ / (name + ".icc");
+        cmsHPROFILE h = cmsOpenProfileFromFile(icc_.c_str(), "r");
+        ASSERT_TRUE(h);
+        if (withChecksum)
+            ASSERT_TRUE(cmsMD5computeID(h));
+        else
+            cmsSetHeaderProfileID(h, reinterpret_cast<cmsUInt8Number*>(const_cast<char*>(none.data())));
+        ASSERT_TRUE(cmsSaveProfileToFile(h, file.c_str()));
+        cmsCloseProfile(h);
+        TProc* p = TCMS_ProcNewImportICC(lib_, name.c_str(), file.c_str());
+        ASSERT_TRUE(p) << error_get();
+        ASSERT_EQ(TCMS_ProcSetOctavaneID(p, "OCT-5"), 0) << error_get();
+        TCMS_ProcKill(p);
+        cmsHPROFILE marked = cmsOpenProfileFromFile((profiles_ / (name + ".icc")).c_str(), "r");
+        ASSERT_TRUE(marked) << name;
+        const std::string stored = headerId(marked);
+        if (withChecksum) {
+            ASSERT_TRUE(cmsMD5computeID(marked));
+            EXPECT_EQ(stored, headerId(marked)) << name;
+            EXPECT_NE(stored, none) << name;
+        } else {
+            EXPECT_EQ(stored, none) << name;
+        }
+        cmsCloseProfile(marked);
+    }
 }
