@@ -54,8 +54,8 @@ TypedNumber inRange(TypedNumber r, double bottom, double top, const QLocale& loc
 
 void showRefusal(QWidget* field, const QString& refusal) { showNumberRefusal(field, refusal); }
 
-// A sign the locale groups digits with; a locale that groups with a space
-// (a no-break or narrow one) is typed with any of them.
+// A sign digits are grouped with; a locale that groups with a space (a
+// no-break or narrow one) is typed with any of them.
 bool isGroupSign(QChar ch, const QString& group)
 {
     if (group.size() != 1)
@@ -66,15 +66,14 @@ bool isGroupSign(QChar ch, const QString& group)
     return ch == g;
 }
 
-// A text in the locale's grouped form: one to three digits, then one or
-// more groups of three after the group sign, then maybe the locale's
-// decimal sign and digits ("1.000", "18.205", "1.000,5" in German). Such a
-// text is refused whole, whatever the field's decimals: read with the group
-// sign as a decimal sign it would be a thousandth of the number meant.
-// Returns the text without its group signs for the word, or an empty text.
-QString ungroupedForm(const QString& body, const QLocale& locale)
+// A text in a grouped form: one to three digits, then one or more groups
+// of three after the group sign, then maybe the locale's decimal sign and
+// digits ("1.000", "18.205", "1.000,5" in German). Such a text is refused
+// whole, whatever the field's decimals: read with the group sign as a
+// decimal sign it would be a thousandth of the number meant. Returns the
+// text without its group signs for the word, or an empty text.
+QString ungroupedForm(const QString& body, const QLocale& locale, const QString& group)
 {
-    const QString group = locale.groupSeparator();
     const QString decimal = locale.decimalPoint();
     qsizetype i = 0;
     while (i < body.size() && body.at(i).isDigit())
@@ -134,7 +133,15 @@ TypedNumber readTypedNumber(const QString& text, const QLocale& locale, int deci
             sign = plus;
             at = plus.size();
         }
-        const QString plain = ungroupedForm(typed.mid(at), locale);
+        // The locale's own grouped form, and the form grouped with the point
+        // or comma that is not its decimal sign: a dot groups thousands in
+        // print where a comma is the decimal sign ("1.000" in French), a
+        // comma where a point is; either sign is read as a decimal sign
+        // otherwise, so "1.000" would be one where a thousand was meant.
+        QString plain = ungroupedForm(typed.mid(at), locale, group);
+        for (const QString& other : {QStringLiteral("."), QStringLiteral(",")})
+            if (plain.isEmpty() && other != decimal && other != group)
+                plain = ungroupedForm(typed.mid(at), locale, other);
         if (!plain.isEmpty())
             return refused(translate("NOT TAKEN: \"%1\" HAS A GROUP SEPARATOR. TYPE THE NUMBER WITHOUT ONE, AS IN %2.")
                                .arg(typed, sign + plain));
@@ -142,6 +149,9 @@ TypedNumber readTypedNumber(const QString& text, const QLocale& locale, int deci
     QString c;
     bool hasDecimalSign = false;
     int fraction = 0;
+    // The zero of the digits typed: each script's digits run from its own
+    // zero, and "9１" or "2٢" mixes two of them.
+    char16_t zero = 0;
     for (qsizetype i = 0; i < typed.size(); ++i) {
         const QChar ch = typed.at(i);
         if (i == 0 && (ch == u'-' || (!minus.isEmpty() && typed.startsWith(minus)))) {
@@ -154,6 +164,11 @@ TypedNumber readTypedNumber(const QString& text, const QLocale& locale, int deci
             continue;
         }
         if (ch.isDigit()) {
+            const char16_t own = char16_t(ch.unicode() - ch.digitValue());
+            if (zero != 0 && own != zero)
+                return refused(
+                    translate("NOT A NUMBER: \"%1\" HAS DIGITS OF TWO SCRIPTS. TYPE EVERY DIGIT IN ONE.").arg(typed));
+            zero = own;
             c += QChar(u'0' + ch.digitValue());
             if (hasDecimalSign)
                 ++fraction;

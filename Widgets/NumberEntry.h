@@ -3,11 +3,13 @@
 // number pad, a comma out of habit): either reads as the decimal sign, so
 // "7.5" and "7,5" are seven and a half in every locale. A text in the
 // locale's grouped form ("1.000" or "18.205" in German, "1,000" in the C
-// form) is refused as such, whatever the field's decimals, since either
-// reading of it may be the one meant; a second decimal sign, a group
-// separator elsewhere, a space or a letter is refused with a word too. A
-// number is never read with a sign dropped, which would move it by a
-// factor of ten or a thousand.
+// form), or grouped with the point or comma that is not the locale's
+// decimal sign ("1.000" in French), is refused as such, whatever the
+// field's decimals, since either reading of it may be the one meant; a
+// second decimal sign, a group separator elsewhere, a space, a letter or
+// digits of two scripts ("9１") are refused with a word too. A number is
+// never read with a sign dropped, which would move it by a factor of ten or
+// a thousand.
 #pragma once
 
 #include <QDoubleSpinBox>

@@ -26,13 +26,13 @@ std::string reason(const std::string& what, const fs::path& p, int err)
 
 // A temporary name no other writer predicts; O_EXCL refuses anything that
 // is already there, a planted link included.
-int createTemporary(const fs::path& target, fs::path& tmp, std::string& error)
+int createTemporary(const fs::path& folder, const fs::path& target, fs::path& tmp, std::string& error)
 {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     for (int attempt = 0; attempt < 16; ++attempt) {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(rng()));
-        tmp = target.parent_path() / ("." + target.filename().string() + suffix);
+        tmp = folder / ("." + target.filename().string() + suffix);
         int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0)
             return fd;
@@ -41,7 +41,7 @@ int createTemporary(const fs::path& target, fs::path& tmp, std::string& error)
             return -1;
         }
     }
-    error = "cannot find a free temporary name beside '" + target.string() + "'";
+    error = "cannot find a free temporary name in '" + folder.string() + "' for '" + target.string() + "'";
     return -1;
 }
 
@@ -59,8 +59,15 @@ bool syncFolder(const fs::path& folder)
 
 bool writeFileAtomically(const fs::path& target, std::string_view data, std::string& error)
 {
+    return writeFileAtomically(target, data, error, fs::path());
+}
+
+bool writeFileAtomically(const fs::path& target, std::string_view data, std::string& error,
+                         const fs::path& temporaryFolder)
+{
+    const fs::path folder = temporaryFolder.empty() ? target.parent_path() : temporaryFolder;
     fs::path tmp;
-    int fd = createTemporary(target, tmp, error);
+    int fd = createTemporary(folder, target, tmp, error);
     if (fd < 0)
         return false;
     auto fail = [&](const std::string& why) {
@@ -88,8 +95,15 @@ bool writeFileAtomically(const fs::path& target, std::string_view data, std::str
     fd = -1;
     if (closed != 0)
         return fail(reason("cannot close", tmp, errno));
-    if (::rename(tmp.c_str(), target.c_str()) != 0)
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        // A target on another file system than the folder (one mounted
+        // inside it) takes its temporary beside it instead.
+        if (errno == EXDEV && !temporaryFolder.empty()) {
+            ::unlink(tmp.c_str());
+            return writeFileAtomically(target, data, error);
+        }
         return fail(reason("cannot replace", target, errno));
+    }
     syncFolder(target.parent_path());
     return true;
 }

@@ -16,6 +16,12 @@ namespace companel {
 // Every write, sync and close is checked; on failure the temporary file is
 // removed, target is left as it was and error says why.
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view data, std::string& error);
+// The same with the temporary file made in temporaryFolder (beside target
+// when it is empty), so that a writer can keep its temporaries where no
+// other name reaches them. A target on another file system than the folder
+// gets its temporary beside it.
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view data, std::string& error,
+                         const std::filesystem::path& temporaryFolder);
 
 // Reads a regular file of at most maxBytes (links followed, devices, pipes
 // and folders refused). Nothing and a reason otherwise.

@@ -100,8 +100,27 @@ bool isUtf8(const std::string& text)
     return true;
 }
 
+// The format characters (Unicode's category Cf, as of Unicode 15): marks
+// that show nothing themselves but steer the text around them (zero-width
+// spaces and joiners, the byte order mark, bidirectional controls, Arabic
+// number signs, tag characters). In a name they make two names that look
+// alike, or one that turns the text around where it is shown.
+bool isFormatCharacter(unsigned long code)
+{
+    static const unsigned long kRanges[][2] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE007F},
+    };
+    for (const auto& range : kRanges)
+        if (code >= range[0] && code <= range[1])
+            return true;
+    return false;
+}
+
 // True when the UTF-8 text holds a C1 control (NEL among them), the line or
-// paragraph separator or a bidirectional control.
+// paragraph separator or a format character.
 bool holdsFormatControl(const std::string& text)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -112,8 +131,7 @@ bool holdsFormatControl(const std::string& text)
         code &= follow == 3 ? 0x07 : follow == 2 ? 0x0F : follow == 1 ? 0x1F : 0x7F;
         for (; follow > 0 && p < end; --follow)
             code = (code << 6) | (*p++ & 0x3F);
-        if ((code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || code == 0x061C || code == 0x200E
-            || code == 0x200F || (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))
+        if ((code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || isFormatCharacter(code))
             return true;
     }
     return false;
@@ -233,6 +251,50 @@ private:
     std::size_t m_limit;
     std::size_t m_total = 0;
 };
+
+// The longest row of the predictors the decode parameters name (a
+// dictionary, or an array of one per filter): /Columns x /Colors x
+// /BitsPerComponent bits in whole bytes, as qpdf sizes the two rows it holds
+// before it decodes a byte. 0 without a predictor.
+long double predictorRowBytes(QPDFObjectHandle parameters)
+{
+    std::vector<QPDFObjectHandle> each;
+    if (parameters.isArray())
+        for (int i = 0; i < parameters.getArrayNItems(); ++i)
+            each.push_back(parameters.getArrayItem(i));
+    else
+        each.push_back(parameters);
+    long double widest = 0;
+    for (QPDFObjectHandle p : each) {
+        if (!p.isDictionary())
+            continue;
+        const auto number = [&](const char* key, long long otherwise) {
+            QPDFObjectHandle v = p.getKey(key);
+            return v.isInteger() ? std::max(v.getIntValue(), 0LL) : otherwise;
+        };
+        if (number("/Predictor", 1) < 2)
+            continue;
+        const long double bits = static_cast<long double>(number("/Columns", 1))
+                                 * static_cast<long double>(number("/Colors", 1))
+                                 * static_cast<long double>(number("/BitsPerComponent", 8));
+        widest = std::max(widest, std::ceil(bits / 8));
+    }
+    return widest;
+}
+
+// Refuses a stream whose predictor rows pass the bound, before anything
+// decodes it: a few hundred bytes could ask for gigabytes.
+void boundPredictor(const std::string& path, const PdfInkLimits& limits, QPDFObjectHandle parameters,
+                    const char* stream)
+{
+    const long double row = predictorRowBytes(parameters);
+    if (row > static_cast<long double>(limits.maxPredictorRowBytes)) {
+        char bytes[32];
+        std::snprintf(bytes, sizeof bytes, "%.0Lf", row);
+        refuse(path, std::string("the predictor of ") + stream + " has rows of " + bytes + " bytes, more than "
+                         + std::to_string(limits.maxPredictorRowBytes));
+    }
+}
 
 std::string readAt(std::FILE* file, long long at, std::size_t size)
 {
@@ -422,6 +484,7 @@ public:
         }
         if (holdsIndirect(dictionary.getKey("/Filter")) || holdsIndirect(dictionary.getKey("/DecodeParms")))
             cannotFollow("an object stream's filters are not given directly");
+        boundPredictor(m_path, m_limits, dictionary.getKey("/DecodeParms"), "an object stream");
     }
 
 private:
@@ -631,6 +694,7 @@ private:
         QPDFObjectHandle filter = dictionary.getKey("/Filter"), parameters = dictionary.getKey("/DecodeParms");
         if (holdsIndirect(filter) || holdsIndirect(parameters))
             cannotFollow("its stream's filters are not given directly");
+        boundPredictor(m_path, m_limits, parameters, "a cross-reference stream");
         Section record{false, dataAt, dataAt + length.getIntValue(), filter, parameters, {}, {}};
         QPDFObjectHandle widths = dictionary.getKey("/W");
         long long entrySize = 0;
@@ -868,7 +932,8 @@ private:
             return;
         // A name is shown, stored in ink books and written to chart files
         // line by line: none may carry a control character (nor one that
-        // breaks a line or turns the text around where it is shown) or
+        // breaks a line, nor an invisible format character that makes two
+        // names look alike or turns the text around where it is shown) or
         // bytes that are not UTF-8.
         if (std::any_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; }))
             refuse("an ink name holds a control character: " + escaped(name));

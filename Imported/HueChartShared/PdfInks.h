@@ -42,6 +42,11 @@ struct PdfInkLimits
     // a few hundred bytes for each value it parses, and packed values
     // compress a thousandfold.
     std::size_t maxPackedValues = 1000000;
+    // Bytes of one row of a predictor (/Columns x /Colors x /BitsPerComponent
+    // / 8) on an object or cross-reference stream: qpdf sets two rows aside
+    // before it decodes one. A cross-reference stream's row is one entry (at
+    // most 24 bytes), and writers predict object streams in rows as short.
+    std::size_t maxPredictorRowBytes = std::size_t(1) << 20;
 };
 
 // True when the first bytes of a file are those of a PDF ("%PDF-" in its
@@ -58,7 +63,8 @@ bool looksLikePdf(const std::string& head);
 // and the reason when the file cannot be read, is damaged (also when the
 // file could be read only by repairing it), names an ink that is no
 // printable UTF-8 text (a control character, also NEL, a line or paragraph
-// separator or a bidirectional control) or passes a limit.
+// separator or a format character: a bidirectional control, a zero-width
+// space or joiner, a tag character, ...) or passes a limit.
 std::vector<VEDEvive::FileInkInfo> readPdfInks(const std::string& path, const PdfInkLimits& limits = {});
 
 } // namespace huechart

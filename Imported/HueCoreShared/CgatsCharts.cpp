@@ -13,6 +13,7 @@
 #include <errno.h>
 #include <lcms2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,12 @@ namespace {
 
 constexpr int kMaxChannels = 15;
 constexpr off_t kMaxFileBytes = 16 << 20;
+// The ranges device values are written in run from fractions (1) through
+// percent and 8 bits (255) to 16 bits a channel (65535). A range outside
+// names no encoding a device has: past it, RGB 255 of a range of 10^20
+// would read as no light at all, every patch a solid.
+constexpr double kMinDeviceRange = 1.0;
+constexpr double kMaxDeviceRange = 65535.0;
 
 void fail(const std::string& text) { error_set(text.c_str()); }
 
@@ -107,6 +114,45 @@ std::string outsideRange(const CgatsCells::DataCells& cells, void* h, const char
                                    : std::string(path) + " patch " + std::to_string(row + 1);
     return where + ": the value '" + (cell ? cell->text.substr(0, 40) : std::string(number)) + "' of field " + name
            + " is outside the device range 0 to " + limit;
+}
+
+// A measurement file of another program means one device space: of two
+// (RGB and CMYK fields, say), which one the values are would be a guess.
+// The file and the line of the later one's first field are named. present
+// checks a field family (and turns its names into the ones looked up).
+template <typename Present>
+std::string secondDeviceSpace(const CgatsCells::DataCells& cells, const char* path,
+                              const std::vector<std::string>& chosen, Present present)
+{
+    const auto plain = [](const std::string& name) { return !name.empty() && name[0] == '_' ? name.substr(1) : name; };
+    const auto fieldAt = [&](const std::string& name) {
+        const auto it = std::find(cells.fields.begin(), cells.fields.end(), plain(name));
+        return it == cells.fields.end() ? std::size_t(-1) : std::size_t(it - cells.fields.begin());
+    };
+    const auto listed = [&](const std::vector<std::string>& f) {
+        std::string out;
+        for (const std::string& name : f)
+            out += (out.empty() ? "" : ", ") + plain(name);
+        return out;
+    };
+    std::vector<std::vector<std::string>> families{{"RGB_R", "RGB_G", "RGB_B"}};
+    for (int c = 1; c <= kMaxChannels; ++c)
+        families.push_back(deviceFields(c));
+    for (std::vector<std::string>& f : families) {
+        if (!present(f) || f == chosen)
+            continue;
+        const std::size_t other = fieldAt(f[0]), own = fieldAt(chosen[0]);
+        const bool otherLater = other != std::size_t(-1) && (own == std::size_t(-1) || other > own);
+        const std::vector<std::string>& later = otherLater ? f : chosen;
+        const std::vector<std::string>& earlier = otherLater ? chosen : f;
+        const std::size_t at = otherLater ? other : own;
+        const std::string where = at < cells.fieldLines.size()
+                                      ? std::string(path) + " line " + std::to_string(cells.fieldLines[at])
+                                      : std::string(path);
+        return where + ": the fields " + listed(later) + " are a second device space beside " + listed(earlier)
+               + "; a measurement file has one";
+    }
+    return std::string();
 }
 
 } // namespace
@@ -372,19 +418,29 @@ TCGATS* TCMS_CGATSLoad(const char* path, TCGATSDeviceRange rangeOf)
         fail(std::string("TCMS_CGATSLoad: '") + path + "' has no device fields");
         return nullptr;
     }
+    if (ofFile)
+        if (const std::string twice = secondDeviceSpace(cells, path, names, present); !twice.empty()) {
+            fail("TCMS_CGATSLoad: " + twice);
+            return nullptr;
+        }
     // CGATS files carry RGB device values 0 to 255 and ink values in
-    // percent unless the keyword MAX_DEVICE_VALUE names the largest value.
+    // percent unless the keyword MAX_DEVICE_VALUE names the largest value,
+    // read as written (Little CMS would read "0x10" as 16).
     double range = 100.0;
     if (ofFile) {
         range = rgb ? 255.0 : 100.0;
-        if (const char* named = cmsIT8GetProperty(h, "MAX_DEVICE_VALUE")) {
-            std::string text = named;
-            if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-                text = text.substr(1, text.size() - 2);
+        if (const CgatsCells::KeywordValue named = CgatsCells::FindKeyword(cells, "MAX_DEVICE_VALUE"); named.found) {
+            const std::string& text = named.value.text;
+            std::string number = text;
+            if (number.size() >= 2 && (number.front() == '"' || number.front() == '\'')
+                && number.back() == number.front())
+                number = number.substr(1, number.size() - 2);
             double value = 0.0;
-            if (!CgatsCells::ReadNumber(text, value) || !(value > 0.0)) {
-                fail(std::string("TCMS_CGATSLoad: '") + path + "': MAX_DEVICE_VALUE '" + text.substr(0, 40)
-                     + "' is no device range");
+            if (!CgatsCells::ReadNumber(number, value) || !(value >= kMinDeviceRange && value <= kMaxDeviceRange)) {
+                char bounds[64];
+                std::snprintf(bounds, sizeof bounds, "%g to %g", kMinDeviceRange, kMaxDeviceRange);
+                fail("TCMS_CGATSLoad: " + std::string(path) + " line " + std::to_string(named.value.line)
+                     + ": MAX_DEVICE_VALUE '" + text.substr(0, 40) + "' is no device range (" + bounds + ")");
                 return nullptr;
             }
             range = value;

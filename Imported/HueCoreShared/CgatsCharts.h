@@ -50,7 +50,9 @@ enum class TCGATSDeviceRange {
     // CMYK_, CMY_ or nCLR_ fields in percent, 0 to 100.
     Percent,
     // Also RGB_R, RGB_G, RGB_B; the values run from 0 to the file's range:
-    // its keyword MAX_DEVICE_VALUE, else 255 for RGB and 100 for ink fields.
+    // its keyword MAX_DEVICE_VALUE (a number as the cells write it, 1 to
+    // 65535), else 255 for RGB and 100 for ink fields. A file with the
+    // fields of two device spaces (RGB and CMYK, say) is refused.
     OfFile,
 };
 

@@ -132,6 +132,8 @@ DataCells ReadDataCells(const std::string& text)
                 section = Section::Format;
             else if (token == "BEGIN_DATA" && formatRead)
                 section = Section::Data;
+            else
+                result.header.push_back({token, startLine});
             break;
         case Section::Format:
             if (token == "END_DATA_FORMAT") {
@@ -139,6 +141,7 @@ DataCells ReadDataCells(const std::string& text)
                 section = Section::Header;
             } else {
                 result.fields.push_back(token);
+                result.fieldLines.push_back(startLine);
             }
             break;
         case Section::Data:
@@ -153,6 +156,32 @@ DataCells ReadDataCells(const std::string& text)
         }
     }
     return result;
+}
+
+KeywordValue FindKeyword(const DataCells& cells, std::string_view keyword)
+{
+    const auto sameName = [&](const std::string& word) {
+        if (word.size() != keyword.size())
+            return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+            if (upper(word[i]) != upper(keyword[i]))
+                return false;
+        }
+        return true;
+    };
+    KeywordValue found;
+    const std::vector<Cell>& words = cells.header;
+    for (std::size_t i = words.size(); i-- > 0;) {
+        if (!sameName(words[i].text))
+            continue;
+        found.found = true;
+        found.value.line = words[i].line;
+        if (i + 1 < words.size() && words[i + 1].line == words[i].line)
+            found.value.text = words[i + 1].text;
+        break;
+    }
+    return found;
 }
 
 bool IsTextField(const std::string& field) { return field == "SAMPLE_ID" || field == "SAMPLE_NAME"; }

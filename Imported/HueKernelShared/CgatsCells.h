@@ -28,18 +28,32 @@ struct Cell
 // by blanks, a quoted text being one cell; comments (# to the line's end)
 // are skipped. A text is quoted with '"' or '\'' and may hold blanks and '#';
 // it ends at its own mark or at the line's end. found is false without both
-// sections.
+// sections. The words of the header (before the data, outside the data
+// format) are kept the same way, for its keywords' values as written.
 struct DataCells
 {
     bool found = false;
     std::vector<std::string> fields;
+    std::vector<int> fieldLines; // the line of each field name
     std::vector<Cell> cells;
+    std::vector<Cell> header;
 
     // The cell of a row and field; null past the cells.
     const Cell* at(std::size_t row, std::size_t field) const;
 };
 
 DataCells ReadDataCells(const std::string& text);
+
+// The value of a header keyword as written: the word after the keyword's
+// last mention (its name in any case, as the chart library reads keywords)
+// on that line, line set to the keyword's line. Nothing without the keyword;
+// an empty text when nothing follows it on its line.
+struct KeywordValue
+{
+    bool found = false;
+    Cell value;
+};
+KeywordValue FindKeyword(const DataCells& cells, std::string_view keyword);
 
 // The fields that hold texts rather than numbers.
 bool IsTextField(const std::string& field);

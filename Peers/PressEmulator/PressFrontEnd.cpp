@@ -152,6 +152,9 @@ std::string PressFrontEnd::replyFilePath(const std::string& jsonPath) const
 bool PressFrontEnd::scan()
 {
     bool changed = false;
+    // Only a listed ticket's stamp is kept: any other file (a ticket whose
+    // chart has not come yet, a chart, an order) is looked at again next
+    // time, so that what it waits for is seen when it comes.
     std::map<std::string, std::pair<std::uintmax_t, std::int64_t>> now;
     // A termination order sorts before its ticket ("<job>.terminate.xml",
     // "<job>.xml"): the orders of a look are handled after its tickets, so
@@ -174,15 +177,19 @@ bool PressFrontEnd::scan()
             if (statError || ::access(path.c_str(), W_OK) != 0)
                 continue;
             const std::pair<std::uintmax_t, std::int64_t> stamp{size, time.time_since_epoch().count()};
-            now[path] = stamp;
             const auto seen = m_seen.find(path);
-            if (seen != m_seen.end() && seen->second == stamp)
+            if (seen != m_seen.end() && seen->second == stamp) {
+                now[path] = stamp;
                 continue;
+            }
             if (extensionOf(name) == ".xml" && isRegularFile(path)
-                && !CMSDFE_GetIsTerminationOrderFromXML(path).empty())
+                && !CMSDFE_GetIsTerminationOrderFromXML(path).empty()) {
                 orders.emplace_back(folder, name);
-            else
-                changed = onTicketFile(folder, name) || changed;
+                continue;
+            }
+            changed = onTicketFile(folder, name) || changed;
+            if (listedAt(path) != m_tickets.size())
+                now[path] = stamp;
         }
     }
     for (const auto& [folder, name] : orders)
@@ -198,11 +205,13 @@ bool PressFrontEnd::onTicketFile(const std::string& folder, const std::string& f
         return false;
     const std::string ticket = (fs::path(folder) / file).string();
     // Only a file of the folder itself is a ticket dropped there: a link may
-    // lead anywhere, out of the folder included.
+    // lead anywhere, out of the folder included. It is told once.
     if (!isRegularFile(ticket)) {
-        std::cerr << "PressEmulator: " << ticket << " is no file of its folder (a link?); it is left alone\n";
+        if (m_leftAlone.insert(ticket).second)
+            std::cerr << "PressEmulator: " << ticket << " is no file of its folder (a link?); it is left alone\n";
         return false;
     }
+    m_leftAlone.erase(ticket);
     const std::string terminated = CMSDFE_GetIsTerminationOrderFromXML(ticket);
     if (!terminated.empty()) {
         bool changed = false;
@@ -216,16 +225,39 @@ bool PressFrontEnd::onTicketFile(const std::string& folder, const std::string& f
         removeFile(ticket);
         return changed;
     }
+    // A ticket is listed once, by its path: one written again (in place or
+    // renamed over) is the same job, listed as it now reads, or taken off
+    // the list until the chart it now names is there.
+    const std::size_t at = listedAt(ticket);
     const std::string json = CMSDFE_GetDestinationFilePathFromXML(ticket);
-    if (json.empty() || extensionOf(json) != ".json" || !isRegularFile(json))
-        return false;
+    if (json.empty() || extensionOf(json) != ".json" || !isRegularFile(json)) {
+        if (at == m_tickets.size())
+            return false;
+        m_tickets.erase(m_tickets.begin() + std::ptrdiff_t(at));
+        return true;
+    }
     Ticket listed;
     listed.jsonPath = json;
     listed.ticketPath = ticket;
     listed.inkSet = CMSDFE_GetInkSetFromXML(ticket);
     listed.press = CMSDFE_GetPressFromXML(ticket);
-    m_tickets.push_back(listed);
+    if (at == m_tickets.size()) {
+        m_tickets.push_back(listed);
+        return true;
+    }
+    Ticket& before = m_tickets[at];
+    if (before.jsonPath == listed.jsonPath && before.inkSet == listed.inkSet && before.press == listed.press)
+        return false;
+    before = listed;
     return true;
+}
+
+std::size_t PressFrontEnd::listedAt(const std::string& ticketPath) const
+{
+    for (std::size_t i = 0; i < m_tickets.size(); ++i)
+        if (m_tickets[i].ticketPath == ticketPath)
+            return i;
+    return m_tickets.size();
 }
 
 void PressFrontEnd::removeTicket(std::size_t index)

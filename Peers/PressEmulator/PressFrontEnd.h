@@ -60,13 +60,15 @@ public:
     // settings' "dfe" folder (made when missing); empty when it cannot be had.
     std::string replyRoot() const;
 
-    // One look at the ticket folders: every file that is new or has changed
-    // since the last look and can be opened for writing is handled as a
-    // press front end handles a file in its hot folder. True when the list
-    // of tickets changed.
+    // One look at the ticket folders: every file that can be opened for
+    // writing and is not a listed ticket unchanged since the last look is
+    // handled as a press front end handles a file in its hot folder. True
+    // when the list of tickets changed.
     bool scan();
     // A file of a ticket folder: a termination order ends the listed ticket
-    // of its job, a measurement ticket whose chart exists is listed.
+    // of its job, a measurement ticket whose chart exists is listed (once by
+    // its path: one written again replaces its entry, or takes it off the
+    // list while the chart it names is missing).
     bool onTicketFile(const std::string& folder, const std::string& file);
 
     const std::vector<Ticket>& tickets() const { return m_tickets; }
@@ -79,13 +81,17 @@ private:
     std::string measuredChart(const Ticket& ticket, const std::string& cgats);
     std::string replyFilePath(const std::string& jsonPath) const;
     void removeTicket(std::size_t index);
+    // The index of the listed ticket of that path; the list's size if none.
+    std::size_t listedAt(const std::string& ticketPath) const;
 
     TCMSLibraryPtr m_library;
     CMSDFE_Link* m_link = nullptr;
     std::string m_openError;
     std::vector<Ticket> m_tickets;
-    // The size and time of each file at the last look.
+    // The size and time of each listed ticket's file at the last look.
     std::map<std::string, std::pair<std::uintmax_t, std::int64_t>> m_seen;
+    // Links in a ticket folder, told once.
+    std::set<std::string> m_leftAlone;
     // Presses whose hot folder cannot be watched, told once.
     std::set<std::string> m_reported;
 };

@@ -615,10 +615,11 @@ FileWork ProofServer::Impl::previewWork(Job& job)
     std::string pattern = textKey(3, id, "Output/Preview/Filename").value_or("job_" + std::to_string(id) + "_%04d.jpg");
     int pages = std::clamp(intKey(3, id, "Input/PageCount").value_or(1), 1, 16);
     fs::path folder = paths.preview();
-    return [pattern, pages, folder]() -> ApplyStep {
+    fs::path temporaries = paths.temporaries();
+    return [pattern, pages, folder, temporaries]() -> ApplyStep {
         bool ok = true;
         for (int page = 1; page <= pages; ++page)
-            ok = writePreviewJpeg(folder / previewName(pattern, page), 64, 48, page) && ok;
+            ok = writePreviewJpeg(folder / previewName(pattern, page), 64, 48, page, temporaries) && ok;
         return [pattern, ok](Impl& m, Job& job) {
             if (!ok) {
                 m.setKey(3, job.id, "Process/ErrorMessage", -1, WireValue::ofString("Previews could not be written"));
@@ -676,10 +677,8 @@ FileWork ProofServer::Impl::outputWork(Job& job)
         std::error_code ec;
         fs::create_directories(folder, ec);
         auto content = readJobFile(paths, input, kMaxInputBytes, error);
-        bool ok =
-            content
-            && companel::writeFileAtomically(folder / (std::to_string(id) + "_" + safeFileName(input)), *content, error)
-            && companel::writeFileAtomically(folder / (std::to_string(id) + ".tsv"), ticket, error);
+        bool ok = content && paths.writeFile(folder / (std::to_string(id) + "_" + safeFileName(input)), *content, error)
+                  && paths.writeFile(folder / (std::to_string(id) + ".tsv"), ticket, error);
         // A chart reaches the paper of the print world, so the instrument
         // can measure it; other jobs print nothing anyone measures.
         if (ok)

@@ -11,7 +11,8 @@
 
 namespace proofsim {
 
-bool writePreviewJpeg(const std::filesystem::path& file, int width, int height, int page)
+bool writePreviewJpeg(const std::filesystem::path& file, int width, int height, int page,
+                      const std::filesystem::path& temporaries)
 {
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
         return false;
@@ -47,7 +48,7 @@ bool writePreviewJpeg(const std::filesystem::path& file, int width, int height, 
     jpeg_destroy_compress(&cinfo);
     std::string error;
     bool ok = companel::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(encoded), encodedSize),
-                                            error);
+                                            error, temporaries);
     std::free(encoded);
     return ok;
 }

@@ -959,17 +959,17 @@ void ProofServer::start()
 
 namespace {
 
-// A file written atomically goes first to ".<name>.<16 hex digits>.tmp"
-// beside it, in whichever folder of the root a client or a job names; a kill
-// while it is written leaves that behind. The server holds its root alone,
-// so every such file anywhere under it is a dead writer's. Links are not
-// followed: what they lead to is not the root's.
-void removeLeftTemporaries(const fs::path& root)
+// Every file the server replaces whole is written first to
+// ".<name>.<16 hex digits>.tmp" in the root's temporary folder, which no
+// client can name; a kill while it is written leaves that behind. The server
+// holds its root alone, so every such file there is a dead writer's. Files
+// of that form elsewhere are clients' own (a client may store any name) and
+// stay.
+void removeLeftTemporaries(const fs::path& folder)
 {
     static const std::regex kTemporary(R"(\..+\.[0-9a-f]{16}\.tmp)");
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code kind;
         if (std::regex_match(name, kTemporary) && it->symlink_status(kind).type() == fs::file_type::regular) {
@@ -984,9 +984,10 @@ void removeLeftTemporaries(const fs::path& root)
 void ProofServer::Impl::startLocked()
 {
     Impl& m = *this;
-    removeLeftTemporaries(m.paths.root());
+    removeLeftTemporaries(m.paths.temporaries());
     if (m.config.persist) {
-        m.storeJournal = std::make_unique<StoreJournal>(m.paths.storeFile(), m.paths.journalFile());
+        m.storeJournal =
+            std::make_unique<StoreJournal>(m.paths.storeFile(), m.paths.journalFile(), m.paths.temporaries());
         m.storeJournal->open(m.store);
         m.storeJournal->setWhileWritingSnapshot([&m] { m.waitAtSaveGate(); });
     } else if (fs::exists(m.paths.storeFile())) {
@@ -1009,7 +1010,7 @@ void ProofServer::Impl::startLocked()
         if (!m.commitChanges(m.changesRecorded(), error))
             throw std::runtime_error("cannot save the store: " + error);
     }
-    m.proofer.load(m.paths.profiles() / "SimProofer.icc");
+    m.proofer.load(m.paths.profiles() / "SimProofer.icc", m.paths.temporaries());
 
     in_addr addr{};
     if (inet_pton(AF_INET, m.config.bindAddress.c_str(), &addr) != 1 || (ntohl(addr.s_addr) >> 24) != 127)

@@ -307,7 +307,7 @@ Status onPutFile(ProofServer::Impl& m, RequestContext& c)
         return Status::Refused;
     std::error_code ec;
     fs::create_directories(target->parent_path(), ec);
-    if (!companel::writeFileAtomically(*target, content, c.error))
+    if (!m.paths.writeFile(*target, content, c.error))
         return Status::Error;
     return Status::Ok;
 }

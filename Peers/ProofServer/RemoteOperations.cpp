@@ -144,7 +144,7 @@ void backup(ProofServer::Impl& m, RemoteContext& rc)
     std::string name = "backup-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) + "-"
                        + std::to_string(++counter) + ".tsv";
     std::string error;
-    if (text.size() > kMaxBackupBytes || !companel::writeFileAtomically(m.paths.backup() / name, text, error)) {
+    if (text.size() > kMaxBackupBytes || !m.paths.writeFile(m.paths.backup() / name, text, error)) {
         writeBlock(rc, b);
         return;
     }
@@ -210,7 +210,7 @@ void restore(ProofServer::Impl& m, RemoteContext& rc)
     }
     bool ok = true;
     for (const auto& [name, content] : paperFiles)
-        ok = companel::writeFileAtomically(m.paths.paper() / name, content, error) && ok;
+        ok = m.paths.writeFile(m.paths.paper() / name, content, error) && ok;
     // A restore answered as failed puts no tickets in force.
     if (what.tickets && ok) {
         std::lock_guard<std::mutex> lk(m.mutex);

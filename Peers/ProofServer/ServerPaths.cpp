@@ -1,8 +1,11 @@
 // Root folders and path confinement of the simulated server.
 #include "Peers/ProofServer/ServerPaths.h"
 
+#include "Imported/ComPanel/ComPanelFiles.h"
+
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -15,8 +18,13 @@ void ServerPaths::createFolders()
 {
     fs::create_directories(root_);
     root_ = fs::canonical(root_);
-    for (const auto& p : {preview(), backup(), paper(), controlStrip(), output(), profiles(), install(), hotFolder()})
+    for (const auto& p :
+         {preview(), backup(), paper(), controlStrip(), output(), profiles(), install(), hotFolder(), temporaries()})
         fs::create_directories(p);
+    // Removed at start, its files must be the root's own: a link in its place
+    // would lead the server to write, and sweep, elsewhere.
+    if (fs::symlink_status(temporaries()).type() != fs::file_type::directory)
+        throw std::runtime_error("the temporary folder '" + temporaries().string() + "' is no folder of the root");
     // Clients search these for reference data of the two supported versions.
     for (const char* version : {"Fogra_MKCheck10", "Fogra_MKCheck11"})
         fs::create_directories(install() / "IT8_CharacterizationData" / version);
@@ -57,7 +65,15 @@ std::optional<fs::path> ServerPaths::resolve(const std::string& serverPath) cons
     auto [rootEnd, realIt] = std::mismatch(r.begin(), r.end(), real.begin(), real.end());
     if (rootEnd != r.end() || real == r)
         return std::nullopt;
+    const fs::path own = temporaries();
+    if (std::mismatch(own.begin(), own.end(), real.begin(), real.end()).first == own.end())
+        return std::nullopt;
     return real;
+}
+
+bool ServerPaths::writeFile(const fs::path& target, std::string_view data, std::string& error) const
+{
+    return companel::writeFileAtomically(target, data, error, temporaries());
 }
 
 bool ServerPaths::isServerOwned(const fs::path& resolved) const

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace proofsim {
 
@@ -33,13 +34,22 @@ public:
     // Locked by the server that serves the root, for as long as it runs; it
     // names that server's program and pid.
     std::filesystem::path lockFile() const { return root_ / "server.lock"; }
+    // Where the server writes every file it replaces whole before it takes
+    // the file's name: no client names a path in it, so whatever a killed
+    // writer left there is the server's own to remove at the next start.
+    std::filesystem::path temporaries() const { return root_ / ".temporary"; }
+
+    // Writes the file whole or not at all, through a temporary file in
+    // temporaries(); false and why otherwise.
+    bool writeFile(const std::filesystem::path& target, std::string_view data, std::string& error) const;
 
     // The server's own files (its store, journal and proofer profile), which
     // no client may write: everything directly in the root and in profiles.
     bool isServerOwned(const std::filesystem::path& resolved) const;
 
     // Expands a leading folder token and resolves the path against the root;
-    // nothing when the result (symbolic links followed) leaves the root.
+    // nothing when the result (symbolic links followed) leaves the root or
+    // lies in the temporaries' folder.
     std::optional<std::filesystem::path> resolve(const std::string& serverPath) const;
 
 private:

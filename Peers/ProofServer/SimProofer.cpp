@@ -239,7 +239,7 @@ int sampler(const cmsUInt16Number in[], cmsUInt16Number out[], void*)
     return 1;
 }
 
-void writeProfile(const fs::path& file)
+void writeProfile(const fs::path& file, const fs::path& temporaries)
 {
     cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
     if (!p)
@@ -280,7 +280,7 @@ void writeProfile(const fs::path& file)
     }
     cmsCloseProfile(p);
     std::string error;
-    if (!ok || !companel::writeFileAtomically(file, bytes, error))
+    if (!ok || !companel::writeFileAtomically(file, bytes, error, temporaries))
         throw std::runtime_error("cannot write the proofer profile '" + file.string() + "'"
                                  + (error.empty() ? "" : ": " + error));
 }
@@ -315,10 +315,10 @@ SimProofer::~SimProofer()
         cmsDeleteTransform(static_cast<cmsHTRANSFORM>(transform_));
 }
 
-void SimProofer::load(const fs::path& profileFile)
+void SimProofer::load(const fs::path& profileFile, const fs::path& temporaries)
 {
     if (!fs::exists(profileFile))
-        writeProfile(profileFile);
+        writeProfile(profileFile, temporaries);
     cmsHPROFILE device = printworld::openProfileFile(profileFile.string());
     if (!device)
         throw std::runtime_error("cannot read the proofer profile '" + profileFile.string() + "'");

@@ -50,8 +50,9 @@ public:
     SimProofer(const SimProofer&) = delete;
     SimProofer& operator=(const SimProofer&) = delete;
 
-    // Writes the proofer profile when the file is missing, then loads it.
-    void load(const std::filesystem::path& profileFile);
+    // Writes the proofer profile when the file is missing (through a
+    // temporary file in temporaries, beside it when empty), then loads it.
+    void load(const std::filesystem::path& profileFile, const std::filesystem::path& temporaries = {});
 
     // Device values in percent (C, M, Y, K) to Lab, without drift.
     Lab deviceToLab(const std::array<double, 4>& cmyk) const;

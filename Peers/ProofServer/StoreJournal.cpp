@@ -37,8 +37,8 @@ int openJournal(const fs::path& file)
 
 } // namespace
 
-StoreJournal::StoreJournal(fs::path snapshot, fs::path journal)
-    : snapshot_(std::move(snapshot)), journal_(std::move(journal))
+StoreJournal::StoreJournal(fs::path snapshot, fs::path journal, fs::path temporaries)
+    : snapshot_(std::move(snapshot)), journal_(std::move(journal)), temporaries_(std::move(temporaries))
 {}
 
 StoreJournal::~StoreJournal()
@@ -80,7 +80,7 @@ void StoreJournal::open(TicketStore& store)
     }
     std::string dump = snapshotHeader(seq);
     store.dump(dump);
-    if (!companel::writeFileAtomically(snapshot_, dump, error))
+    if (!companel::writeFileAtomically(snapshot_, dump, error, temporaries_))
         throw std::runtime_error("cannot save the store: " + error);
     snapshotBytes_ = dump.size();
     dump = std::string();
@@ -236,7 +236,7 @@ bool StoreJournal::compact(std::string_view text, uint64_t seq, std::string& err
         whileWriting_();
     // Until the journal is swapped, it holds every record: a start after a
     // kill replays those the new snapshot does not hold.
-    if (!companel::writeFileAtomically(snapshot_, text, error))
+    if (!companel::writeFileAtomically(snapshot_, text, error, temporaries_))
         return false;
     snapshotBytes_ = text.size();
     return dropRecordsUpTo(seq, size, error);

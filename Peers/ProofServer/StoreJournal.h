@@ -22,7 +22,9 @@ namespace proofsim {
 class StoreJournal
 {
 public:
-    StoreJournal(std::filesystem::path snapshot, std::filesystem::path journal);
+    // A snapshot is written through a temporary file in temporaries (beside
+    // the snapshot when it is empty).
+    StoreJournal(std::filesystem::path snapshot, std::filesystem::path journal, std::filesystem::path temporaries = {});
     ~StoreJournal();
     StoreJournal(const StoreJournal&) = delete;
     StoreJournal& operator=(const StoreJournal&) = delete;
@@ -76,6 +78,7 @@ private:
     std::filesystem::path swapFile() const;
     std::filesystem::path snapshot_;
     std::filesystem::path journal_;
+    std::filesystem::path temporaries_;
     int fd_ = -1;
     mutable std::mutex queueMutex_; // pending_, pendingBytes_, backOpen_, lastAdded_
     // The records not written yet, in order: small ones gathered, large

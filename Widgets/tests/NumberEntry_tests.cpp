@@ -1,6 +1,7 @@
 // Typed numbers in C, German and French: the locale's decimal sign and the
-// other one read alike; a second sign, a group separator or a letter is
-// refused with a word and never dropped.
+// other one read alike; a second sign, a group separator (the locale's, or
+// the point or comma that is not its decimal sign, in a grouped form), a
+// letter or digits of two scripts are refused with a word and never dropped.
 #include "Widgets/ItemDelegates.h"
 #include "Widgets/NumberEntry.h"
 #include "Widgets/RevertingLineEdit.h"
@@ -25,6 +26,8 @@ namespace {
 const QLocale kC = QLocale::c();
 const QLocale kGerman(QLocale::German, QLocale::Germany);
 const QLocale kFrench(QLocale::French, QLocale::France);
+const QLocale kRussian(QLocale::Russian, QLocale::Russia);
+const QLocale kSwiss(QLocale::German, QLocale::Switzerland);
 
 TEST(ReadTypedNumber, ReadsBothDecimalSignsAndRefusesWhatWouldMoveTheValue)
 {
@@ -47,6 +50,16 @@ TEST(ReadTypedNumber, ReadsBothDecimalSignsAndRefusesWhatWouldMoveTheValue)
         {kFrench, "6.1",     QValidator::Acceptable,   6.1},
         {kFrench, "1" + frenchGroup + "000", QValidator::Invalid, 0},
         {kFrench, "e",       QValidator::Invalid,      0},
+        // A dot groups thousands in print where a comma is the decimal sign.
+        {kFrench, "1.000",   QValidator::Invalid,      0},
+        {kFrench, "18.205",  QValidator::Invalid,      0},
+        {kFrench, "1.000,5", QValidator::Invalid,      0},
+        {kRussian, "1.000",  QValidator::Invalid,      0},
+        {kSwiss,  "1,000",   QValidator::Invalid,      0},
+        // Digits of one script each, in two scripts together.
+        {kC,      "9\uFF11", QValidator::Invalid,      0},
+        {kGerman, "2\u0662", QValidator::Invalid,      0},
+        {kFrench, "\u0661\u06F2", QValidator::Invalid, 0},
         {kC,      "",        QValidator::Intermediate, 0},
         {kGerman, "-",       QValidator::Intermediate, 0},
         {kGerman, ",",       QValidator::Intermediate, 0},
@@ -126,6 +139,15 @@ TEST_F(ProgramTexts, RefusalsSayWhyAndShowTheLocalesForm)
         {kFrench, "1" + frenchGroup + "000", -1, "Not taken: \"1" + frenchGroup + "000\" has a group separator. Type the number without one, as in 1000."},
         {kFrench, "1 000,5", -1, "Not taken: \"1 000,5\" has a group separator. Type the number without one, as in 1000,5."},
         {kGerman, "1.000.5", -1, "Not a number: \"1.000.5\". Type one decimal sign and no group separator, as in 7,5."},
+        {kFrench, "1.000",   -1, "Not taken: \"1.000\" has a group separator. Type the number without one, as in 1000."},
+        {kFrench, "1.000",    0, "Not taken: \"1.000\" has a group separator. Type the number without one, as in 1000."},
+        {kFrench, "18.205",   3, "Not taken: \"18.205\" has a group separator. Type the number without one, as in 18205."},
+        {kFrench, "-1.000.000", -1, "Not taken: \"-1.000.000\" has a group separator. Type the number without one, as in -1000000."},
+        {kFrench, "1.000,5", -1, "Not taken: \"1.000,5\" has a group separator. Type the number without one, as in 1000,5."},
+        {kSwiss,  "18,205",  -1, "Not taken: \"18,205\" has a group separator. Type the number without one, as in 18205."},
+        {kC,      "9\uFF11", -1, "Not a number: \"9\uFF11\" has digits of two scripts. Type every digit in one."},
+        {kGerman, "2\u0662",  0, "Not a number: \"2\u0662\" has digits of two scripts. Type every digit in one."},
+        {kFrench, "\u0661,5", -1, "Not a number: \"\u0661,5\" has digits of two scripts. Type every digit in one."},
         {kC,      "6a",      -1, "Not a number: \"6a\". Type digits and one decimal sign, as in 7.5."},
         {kGerman, "7.5",      0, "Not a whole number: \"7.5\"."},
         {kC,      "4x",       0, "Not a whole number: \"4x\"."},
@@ -164,6 +186,20 @@ TEST(ReadTypedNumber, TakesTheTextsJustPastTheGroupedForms)
         {kC,      "1,00",     2, 1.0},
         {kFrench, "1000",    -1, 1000},
         {kFrench, "7.5",      1, 7.5},
+        {kFrench, "1.0000",   4, 1.0},
+        {kFrench, "18.20",    2, 18.2},
+        {kFrench, "18.2055", -1, 18.2055},
+        {kFrench, "1.00",     2, 1.0},
+        {kFrench, "1000,5",  -1, 1000.5},
+        {kFrench, "1,000",    3, 1.0},
+        {kRussian, "1.5",    -1, 1.5},
+        {kSwiss,  "1.000",    3, 1.0},
+        {kSwiss,  "1,5",     -1, 1.5},
+        // Digits of one script other than the Latin one.
+        {kC,      "\uFF11\uFF12", -1, 12},
+        {kFrench, "\u0661\u0662\u0663,\u0665", -1, 123.5},
+        {kGerman, "\u096F", 0, 9},
+        {kC,      "\u06F1\u06F0.\u06F5", 1, 10.5},
         {kGerman, "7",        0, 7},
         {kGerman, "7,55",     2, 7.55},
         {kC,      "7.5",      1, 7.5},
@@ -208,7 +244,13 @@ struct SpinBoxWindow
     {
         box.selectAll();
         QTest::keyClick(&box, Qt::Key_Delete);
-        QTest::keyClicks(&box, text);
+        // A key the test library cannot name (a digit of another script)
+        // comes as the text a keyboard of that script sends.
+        for (const QChar ch : text)
+            if (ch.unicode() < 0x80)
+                QTest::keyClick(&box, ch.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         QTest::keyClick(&box, Qt::Key_Return);
         return box.value();
     }
@@ -226,6 +268,11 @@ TEST(NumberSpinBox, TypedTolerancesAreTheNumbersMeantInEveryLocale)
         {kGerman, "6x",      0.0,  true},
         {kFrench, "6.1",     6.1,  false},
         {kFrench, "6,1",     6.1,  false},
+        {kFrench, "1.000",   0.0,  true},   // a thousand in print, or one
+        {kFrench, "18.205",  0.0,  true},
+        {kFrench, "18.20",   18.2, false},
+        {kFrench, "9\uFF11",  0.0,  true},   // digits of two scripts
+        {kFrench, "\uFF19\uFF11", 91, false},
         {kC,      "6,1",     6.1,  false},
         {kC,      "6.1",     6.1,  false},
         {kC,      "1,000",   0.0,  true},
@@ -268,7 +315,15 @@ TEST(ReadTypedNumber, RefusalsAreShownInTheTranslatedBuildsLanguage)
         {"AT MOST ONE DECIMAL: \"%1\".", QString::fromUtf8("Au plus une décimale : « %1 ».")},
         {"NOT TAKEN: \"%1\" HAS A GROUP SEPARATOR. TYPE THE NUMBER WITHOUT ONE, AS IN %2.",
          QString::fromUtf8("Refusé : « %1 » a un séparateur de milliers. Tapez le nombre sans lui, comme %2.")},
+        {"NOT A NUMBER: \"%1\" HAS DIGITS OF TWO SCRIPTS. TYPE EVERY DIGIT IN ONE.",
+         QString::fromUtf8("Pas un nombre : « %1 » a des chiffres de deux écritures. Tapez-les dans une seule.")},
     });
+    EXPECT_EQ(
+        readTypedNumber("2\u0662", kFrench).refusal,
+        QString::fromUtf8("Pas un nombre : « 2\u0662 » a des chiffres de deux écritures. Tapez-les dans une seule."));
+    EXPECT_EQ(
+        readTypedNumber("18.205", kFrench).refusal,
+        QString::fromUtf8("Refusé : « 18.205 » a un séparateur de milliers. Tapez le nombre sans lui, comme 18205."));
     EXPECT_EQ(readTypedNumber("1" + kFrench.groupSeparator() + "000,5", kFrench).refusal,
               QString::fromUtf8("Refusé : « 1") + kFrench.groupSeparator()
                   + QString::fromUtf8("000,5 » a un séparateur de milliers. Tapez le nombre sans lui, comme 1000,5."));

@@ -286,4 +286,70 @@ inline std::string oneObjectStreams(int count, bool lengthsApart = false)
     return out;
 }
 
+// A one-page job whose catalogue, page tree and page are packed in one
+// object stream, named by a cross-reference stream of eight-byte entries
+// (/W [1 4 3]), both Flate streams. A stream given a row length is written
+// through a PNG predictor in rows of that length (each tagged "None"; the
+// object stream padded with spaces, the cross-reference stream with free
+// entries, to whole rows; xrefRow a multiple of 8), its parameters naming
+// that row as its /Columns. Filters given (" /Filter ... /DecodeParms ...")
+// stand in a stream's dictionary in place of its own.
+inline std::string predictedStreams(std::size_t xrefRow, std::size_t objectRow, const std::string& xrefFilters = "",
+                                    const std::string& objectFilters = "")
+{
+    RawPdf pdf = pageTree(1);
+    const auto entry = [](int type, std::size_t field2, std::size_t field3) {
+        std::string e(8, '\0');
+        e[0] = char(type);
+        for (int i = 0; i < 4; ++i)
+            e[std::size_t(1 + i)] = char((field2 >> (8 * (3 - i))) & 0xFF);
+        for (int i = 0; i < 3; ++i)
+            e[std::size_t(5 + i)] = char((field3 >> (8 * (2 - i))) & 0xFF);
+        return e;
+    };
+    const auto predicted = [](std::string data, std::size_t row, char fill) {
+        if (row == 0)
+            return data;
+        data.resize((data.size() + row - 1) / row * row, fill);
+        std::string rows;
+        for (std::size_t at = 0; at < data.size(); at += row)
+            rows += '\0' + data.substr(at, row);
+        return rows;
+    };
+    const auto filters = [](std::size_t row, const std::string& given) {
+        if (!given.empty())
+            return given;
+        return " /Filter /FlateDecode"
+               + (row == 0 ? std::string() : " /DecodeParms << /Predictor 12 /Columns " + std::to_string(row) + " >>");
+    };
+    std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<std::string> entries{entry(0, 0, 0xFFFF), entry(2, 5, 0), entry(2, 5, 1), entry(2, 5, 2)};
+    entries.push_back(entry(1, out.size(), 0));
+    out += "4 0 obj\n" + pdf.m_objects[3] + "\nendobj\n";
+    std::string header, body;
+    for (int n = 1; n <= 3; ++n) {
+        header += std::to_string(n) + " " + std::to_string(body.size()) + " ";
+        body += pdf.m_objects[std::size_t(n - 1)] + "\n";
+    }
+    entries.push_back(entry(1, out.size(), 0));
+    out += "5 0 obj\n"
+           + RawPdf::stream("/Type /ObjStm /N 3 /First " + std::to_string(header.size())
+                                + filters(objectRow, objectFilters),
+                            deflated(predicted(header + body, objectRow, ' ')))
+           + "\nendobj\n";
+    const std::size_t xref = out.size();
+    entries.push_back(entry(1, xref, 0));
+    std::string table;
+    for (const std::string& e : entries)
+        table += e;
+    if (xrefRow)
+        table.resize((table.size() + xrefRow - 1) / xrefRow * xrefRow, '\0');
+    out += "6 0 obj\n"
+           + RawPdf::stream("/Type /XRef /Size " + std::to_string(table.size() / 8) + " /W [1 4 3] /Root 1 0 R"
+                                + filters(xrefRow, xrefFilters),
+                            deflated(predicted(table, xrefRow, '\0')))
+           + "\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
 } // namespace hostilepdf

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -404,6 +405,86 @@ TEST_F(PdfInksBounds, ObjectStreamsHoldingMoreValuesThanTheBoundAreRefusedBefore
     EXPECT_NE(refusal.find("bomb.pdf: its object streams hold more than"), std::string::npos) << refusal;
 }
 
+// A predictor sets two rows aside before it decodes a byte: a /Columns of
+// 10^9 in a file of a few hundred bytes asked for gigabytes. Rows past the
+// bound are refused before the pre-scan or qpdf decodes the stream, on the
+// cross-reference stream and on an object stream; rows at the bound read.
+TEST_F(PdfInksBounds, APredictorsRowsPastTheBoundAreRefusedBeforeTheStreamIsDecoded)
+{
+    const std::size_t bound = huechart::PdfInkLimits{}.maxPredictorRowBytes;
+    ASSERT_EQ(bound, std::size_t(1) << 20);
+    const std::string xrefPast = "the predictor of a cross-reference stream has rows of ";
+    const std::string objectPast = "the predictor of an object stream has rows of ";
+    // Flate through a PNG predictor of the parameters given, with rows of
+    // 8 bytes as written.
+    const auto predictor = [](const std::string& parameters) {
+        return " /Filter /FlateDecode /DecodeParms << /Predictor 12 " + parameters + " >>";
+    };
+    const auto columns = [&](std::size_t n) { return predictor("/Columns " + std::to_string(n)); };
+    const std::string plain = hostilepdf::predictedStreams(8, 8);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::string refusal; // empty: read
+    } cases[] = {
+        {"rows-of-one-entry.pdf", plain, ""},
+        {"xref-at-bound.pdf", hostilepdf::predictedStreams(bound, 0), ""},
+        {"objects-at-bound.pdf", hostilepdf::predictedStreams(8, bound), ""},
+        {"xref-past-bound.pdf", hostilepdf::predictedStreams(8, 0, columns(bound + 1)),
+         xrefPast + std::to_string(bound + 1) + " bytes, more than " + std::to_string(bound)},
+        {"objects-past-bound.pdf", hostilepdf::predictedStreams(8, 8, "", columns(bound + 1)),
+         objectPast + std::to_string(bound + 1) + " bytes, more than " + std::to_string(bound)},
+        {"xref-columns-1e9.pdf", hostilepdf::predictedStreams(8, 0, columns(1000000000)),
+         xrefPast + "1000000000 bytes"},
+        {"objects-columns-1e9.pdf", hostilepdf::predictedStreams(8, 8, "", columns(1000000000)),
+         objectPast + "1000000000 bytes"},
+        // The row is columns, colours and bits together.
+        {"xref-colours-and-bits.pdf",
+         hostilepdf::predictedStreams(8, 0, predictor("/Columns 1000 /Colors 1000 /BitsPerComponent 16")),
+         xrefPast + "2000000 bytes"},
+        {"objects-colours-at-bound.pdf",
+         hostilepdf::predictedStreams(
+             8, bound, "", predictor("/Columns " + std::to_string(bound / 4) + " /Colors 2 /BitsPerComponent 16")),
+         ""},
+        // A TIFF predictor too, and parameters given per filter.
+        {"xref-tiff-predictor.pdf",
+         hostilepdf::predictedStreams(8, 0,
+                                      " /Filter /FlateDecode /DecodeParms << /Predictor 2 /Columns 1000000000 >>"),
+         xrefPast + "1000000000 bytes"},
+        {"objects-parameters-array.pdf",
+         hostilepdf::predictedStreams(8, 8, "",
+                                      " /Filter [/FlateDecode] /DecodeParms [<< /Predictor 12 /Columns 1000000000 >>]"),
+         objectPast + "1000000000 bytes"},
+        // Without a predictor the columns ask for nothing.
+        {"no-predictor.pdf",
+         hostilepdf::predictedStreams(0, 0,
+                                      " /Filter /FlateDecode /DecodeParms << /Predictor 1 /Columns 1000000000 >>"),
+         ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.name;
+        std::string refusal;
+        const std::vector<std::string> read = names(file(c.name, c.bytes), refusal);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(read, std::vector<std::string>{"Deep Ink"}) << c.name << ": " << refusal;
+            continue;
+        }
+        EXPECT_TRUE(read.empty()) << c.name;
+        EXPECT_NE(refusal.find(std::string(c.name) + ": " + c.refusal), std::string::npos) << c.name << ": " << refusal;
+    }
+    // The files that asked for gigabytes are a few hundred bytes.
+    EXPECT_LT(hostilepdf::predictedStreams(8, 8, "", columns(1000000000)).size(), 1024u);
+    // A bound of the caller's holds as given.
+    huechart::PdfInkLimits limits;
+    limits.maxPredictorRowBytes = 8;
+    std::string refusal;
+    EXPECT_EQ(names(file("eight.pdf", plain), refusal, limits), std::vector<std::string>{"Deep Ink"}) << refusal;
+    limits.maxPredictorRowBytes = 7;
+    EXPECT_TRUE(names(file("seven.pdf", plain), refusal, limits).empty());
+    EXPECT_NE(refusal.find("seven.pdf: " + xrefPast + "8 bytes, more than 7"), std::string::npos) << refusal;
+}
+
 TEST_F(PdfInksBounds, AFileOfMoreObjectsOrObjectStreamsThanTheBoundsIsRefusedBeforeItsWalk)
 {
     std::string refusal;
@@ -547,12 +628,20 @@ TEST_F(PdfInksBounds, AnInkNameThatIsNoPrintableUtf8TextIsRefusedAndShownEscaped
         {"/Warm#D8#9CSand", "an ink name holds a control character", ""},
         {"/Warm#E2#81#A6Sand", "an ink name holds a control character", ""},
         {"/Warm#E2#81#A9Sand", "an ink name holds a control character", ""},
+        // Format characters: invisible, they make two names that look
+        // alike (a zero-width space or joiner, a byte order mark, a tag).
+        {"/Warm#E2#80#8BSand", "an ink name holds a control character: Warm\\xE2\\x80\\x8BSand", ""},
+        {"/Warm#E2#80#8DSand", "an ink name holds a control character", ""},
+        {"/Warm#EF#BB#BFSand", "an ink name holds a control character: Warm\\xEF\\xBB\\xBFSand", ""},
+        {"/Warm#D8#80Sand", "an ink name holds a control character", ""},
+        {"/Warm#E2#81#AASand", "an ink name holds a control character", ""},
+        {"/Warm#F3#A0#80#81Sand", "an ink name holds a control character: Warm\\xF3\\xA0\\x80\\x81Sand", ""},
         // Their neighbours are text.
         {"/Warm#C2#A0Sand", "", "Warm\xC2\xA0Sand"},
         {"/Warm#E2#80#A7Sand", "", "Warm\xE2\x80\xA7Sand"},
         {"/Warm#E2#80#AFSand", "", "Warm\xE2\x80\xAFSand"},
-        {"/Warm#E2#80#8DSand", "", "Warm\xE2\x80\x8DSand"},
-        {"/Warm#E2#81#AASand", "", "Warm\xE2\x81\xAASand"},
+        {"/Warm#E2#80#8ASand", "", "Warm\xE2\x80\x8ASand"},
+        {"/Warm#E2#81#B0Sand", "", "Warm\xE2\x81\xB0Sand"},
         {"/Caf#C3#A9", "", "Caf\xC3\xA9"},
         {"/#E2#82#AC#20Ink", "", "\xE2\x82\xAC Ink"},
         {"/#F0#9F#8E#A8", "", "\xF0\x9F\x8E\xA8"},
@@ -570,6 +659,71 @@ TEST_F(PdfInksBounds, AnInkNameThatIsNoPrintableUtf8TextIsRefusedAndShownEscaped
                 EXPECT_TRUE(b >= 0x20 && b < 0x7f) << c.pdfName << ": " << refusal;
         } else {
             EXPECT_EQ(read, std::vector<std::string>{c.name}) << c.pdfName << ": " << refusal;
+        }
+    }
+}
+
+// Every format character (Unicode's category Cf, Unicode 15, the tag block
+// whole) refuses the name, at each end of each range; the code points just
+// outside each range are text unless they are controls themselves.
+TEST_F(PdfInksBounds, EveryFormatCharacterInAnInkNameIsRefusedAndItsNeighboursAreRead)
+{
+    // From the Unicode Character Database (DerivedGeneralCategory, Cf).
+    const unsigned long formats[][2] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE007F},
+    };
+    // A neighbour refused for another reason: the paragraph separator.
+    const unsigned long otherwiseRefused[] = {0x2029};
+    const auto utf8 = [](unsigned long code) {
+        std::string out;
+        if (code < 0x800) {
+            out += char(0xC0 | (code >> 6));
+        } else if (code < 0x10000) {
+            out += char(0xE0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+        } else {
+            out += char(0xF0 | (code >> 18));
+            out += char(0x80 | ((code >> 12) & 0x3F));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+        }
+        out += char(0x80 | (code & 0x3F));
+        return out;
+    };
+    const auto pdfName = [](const std::string& bytes) {
+        std::string name = "/Warm";
+        for (unsigned char b : bytes) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "#%02X", b);
+            name += hex;
+        }
+        return name + "Sand";
+    };
+    const auto isRefused = [&](unsigned long code) {
+        for (const auto& r : formats)
+            if (code >= r[0] && code <= r[1])
+                return true;
+        return std::find(std::begin(otherwiseRefused), std::end(otherwiseRefused), code) != std::end(otherwiseRefused);
+    };
+    int n = 0;
+    for (const auto& range : formats) {
+        for (const unsigned long code : {range[0], range[1], range[0] - 1, range[1] + 1}) {
+            const std::string bytes = utf8(code);
+            const fs::path path = file("format" + std::to_string(++n) + ".pdf",
+                                       hostilepdf::pageTree(1, hostilepdf::separation(pdfName(bytes))).bytes(1));
+            std::string refusal;
+            const std::vector<std::string> read = names(path, refusal);
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "U+%04lX", code);
+            if (isRefused(code)) {
+                EXPECT_TRUE(read.empty()) << hex;
+                EXPECT_NE(refusal.find("an ink name holds a control character: Warm\\x"), std::string::npos)
+                    << hex << ": " << refusal;
+            } else {
+                EXPECT_EQ(read, std::vector<std::string>{"Warm" + bytes + "Sand"}) << hex << ": " << refusal;
+            }
         }
     }
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -219,16 +221,46 @@ TEST(CgatsCharts, ReadsDeviceValuesInPercentOrInTheFilesOwnRange)
         {"file names \"100\"",  ofFile,  "MAX_DEVICE_VALUE \"100\"\n", "RGB_R RGB_G RGB_B", "1 0 20 100",
          {0.0, 0.2, 1.0}, nullptr},
         {"file names no number", ofFile, "MAX_DEVICE_VALUE \"all\"\n", "RGB_R RGB_G RGB_B", "1 0 20 100", {},
-         "MAX_DEVICE_VALUE 'all' is no device range"},
+         "line 2: MAX_DEVICE_VALUE '\"all\"' is no device range (1 to 65535)"},
         {"file names below 0",  ofFile,  "MAX_DEVICE_VALUE -1\n", "RGB_R RGB_G RGB_B", "1 0 0 0", {},
-         "MAX_DEVICE_VALUE '-1' is no device range"},
+         "line 2: MAX_DEVICE_VALUE '-1' is no device range (1 to 65535)"},
+        // The keyword's text as written, read as every number of the file:
+        // no hexadecimal form, in the bounds of the ranges devices use.
+        {"file names 0x10",     ofFile,  "MAX_DEVICE_VALUE 0x10\n", "RGB_R RGB_G RGB_B", "1 0 8 16", {},
+         "line 2: MAX_DEVICE_VALUE '0x10' is no device range (1 to 65535)"},
+        {"file names \"0x10\"", ofFile,  "MAX_DEVICE_VALUE \"0x10\"\n", "RGB_R RGB_G RGB_B", "1 0 8 16", {},
+         "line 2: MAX_DEVICE_VALUE '\"0x10\"' is no device range (1 to 65535)"},
+        {"lower case 0x10",     ofFile,  "max_device_value 0x10\n", "RGB_R RGB_G RGB_B", "1 0 8 16", {},
+         "line 2: MAX_DEVICE_VALUE '0x10' is no device range (1 to 65535)"},
+        {"file names 1e20",     ofFile,  "MAX_DEVICE_VALUE 99999999999999999999\n", "RGB_R RGB_G RGB_B",
+         "1 0 128 255", {}, "line 2: MAX_DEVICE_VALUE '99999999999999999999' is no device range (1 to 65535)"},
+        {"file names 1e308",    ofFile,  "MAX_DEVICE_VALUE 1e308\n", "RGB_R RGB_G RGB_B", "1 0 128 255", {},
+         "line 2: MAX_DEVICE_VALUE '1e308' is no device range (1 to 65535)"},
+        {"file names 1e309",    ofFile,  "MAX_DEVICE_VALUE 1e309\n", "RGB_R RGB_G RGB_B", "1 0 128 255", {},
+         "line 2: MAX_DEVICE_VALUE '1e309' is no device range (1 to 65535)"},
+        {"file names nothing",  ofFile,  "MAX_DEVICE_VALUE\n", "RGB_R RGB_G RGB_B", "1 0 128 255", {},
+         "line 2: MAX_DEVICE_VALUE '' is no device range (1 to 65535)"},
+        {"past 16 bits",        ofFile,  "MAX_DEVICE_VALUE 65535.5\n", "RGB_R RGB_G RGB_B", "1 0 0 0", {},
+         "line 2: MAX_DEVICE_VALUE '65535.5' is no device range (1 to 65535)"},
+        {"16 bits",             ofFile,  "MAX_DEVICE_VALUE 65535\n", "RGB_R RGB_G RGB_B", "1 0 13107 65535",
+         {0.0, 0.2, 1.0}, nullptr},
+        {"below fractions",     ofFile,  "MAX_DEVICE_VALUE 0.9999\n", "CMY_C CMY_M CMY_Y", "1 0 0 0", {},
+         "line 2: MAX_DEVICE_VALUE '0.9999' is no device range (1 to 65535)"},
+        {"fractions",           ofFile,  "MAX_DEVICE_VALUE 1\n", "CMY_C CMY_M CMY_Y", "1 0 0.5 1",
+         {1.0, 0.5, 0.0}, nullptr},
+        {"named last",          ofFile,  "MAX_DEVICE_VALUE 0x10\nMAX_DEVICE_VALUE 255\n", "RGB_R RGB_G RGB_B",
+         "1 0 51 255", {0.0, 0.2, 1.0}, nullptr},
+        {"named after the format", ofFile, "", "RGB_R RGB_G RGB_B", "1 0 8 16", {},
+         "line 6: MAX_DEVICE_VALUE '0x10' is no device range (1 to 65535)"},
     };
     // clang-format on
     const fs::path file = tempFile("range.it8");
     for (const auto& k : cases) {
+        const bool afterFormat = std::string(k.name) == "named after the format";
         std::ofstream(file) << "CGATS.17\n"
                             << k.keyword << "NUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID " << k.fields
-                            << "\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n"
+                            << "\nEND_DATA_FORMAT\n"
+                            << (afterFormat ? "MAX_DEVICE_VALUE 0x10\n" : "") << "NUMBER_OF_SETS 1\nBEGIN_DATA\n"
                             << k.row << "\nEND_DATA\n";
         error_clear();
         auto read = chart(TCMS_CGATSLoad(file.c_str(), k.range));
@@ -256,7 +288,97 @@ TEST(CgatsCharts, ReadsDeviceValuesInPercentOrInTheFilesOwnRange)
     fs::remove(file);
 }
 
+// A measurement file means one device space: one with the fields of two is
+// refused, naming the file and the line of the later one; the percent
+// reader, which takes no RGB fields, still reads a chart with RGB beside
+// its inks (as the chart generator writes them), and a lone RGB field is
+// none of a second space.
+TEST(CgatsCharts, RefusesAMeasurementFileOfTwoDeviceSpaces)
+{
+    struct SpaceCase
+    {
+        const char* name;
+        TCGATSDeviceRange range;
+        const char* format; // the data format's lines
+        const char* row;
+        std::vector<double> samples; // empty: refused
+        const char* refusal;
+    };
+    const auto percent = TCGATSDeviceRange::Percent, ofFile = TCGATSDeviceRange::OfFile;
+    // clang-format off
+    const SpaceCase cases[] = {
+        {"CMYK then RGB",  ofFile,  "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nRGB_R RGB_G RGB_B",
+         "1 0 50 100 0 255 128 0", {},
+         "line 5: the fields RGB_R, RGB_G, RGB_B are a second device space beside CMYK_C, CMYK_M, CMYK_Y, CMYK_K; "
+         "a measurement file has one"},
+        {"RGB then CMYK",  ofFile,  "SAMPLE_ID RGB_R RGB_G RGB_B\nCMYK_C CMYK_M CMYK_Y CMYK_K",
+         "1 255 128 0 0 50 100 0", {},
+         "line 5: the fields CMYK_C, CMYK_M, CMYK_Y, CMYK_K are a second device space beside RGB_R, RGB_G, RGB_B; "
+         "a measurement file has one"},
+        {"CMYK and 6CLR",  ofFile,  "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K 6CLR_1 6CLR_2\n6CLR_3 6CLR_4 6CLR_5 6CLR_6",
+         "1 0 0 0 0 0 0 0 0 0 0", {},
+         "line 4: the fields 6CLR_1, 6CLR_2, 6CLR_3, 6CLR_4, 6CLR_5, 6CLR_6 are a second device space beside CMYK_C"},
+        {"CMY and RGB",    ofFile,  "SAMPLE_ID CMY_C CMY_M CMY_Y RGB_R RGB_G RGB_B", "1 0 0 0 0 0 0", {},
+         "line 4: the fields RGB_R, RGB_G, RGB_B are a second device space beside CMY_C, CMY_M, CMY_Y"},
+        {"CMYK, lone RGB_R", ofFile, "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K RGB_R", "1 0 50 100 0 255",
+         {1.0, 0.5, 0.0, 1.0}, nullptr},
+        {"percent CMYK and RGB", percent, "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K\nRGB_R RGB_G RGB_B",
+         "1 0 50 100 0 255 128 0", {1.0, 0.5, 0.0, 1.0}, nullptr},
+    };
+    // clang-format on
+    const fs::path file = tempFile("spaces.it8");
+    for (const auto& k : cases) {
+        std::string format = k.format;
+        const std::size_t fields =
+            std::count(format.begin(), format.end(), ' ') + 1 + std::count(format.begin(), format.end(), '\n');
+        std::ofstream(file, std::ios::trunc) << "CGATS.17\nNUMBER_OF_FIELDS " << fields << "\nBEGIN_DATA_FORMAT\n"
+                                             << format << "\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n"
+                                             << k.row << "\nEND_DATA\n";
+        error_clear();
+        auto read = chart(TCMS_CGATSLoad(file.c_str(), k.range));
+        if (k.samples.empty()) {
+            EXPECT_FALSE(read) << k.name;
+            const std::string why = error_get() ? error_get() : "";
+            EXPECT_NE(why.find("TCMS_CGATSLoad: " + file.string() + " " + k.refusal), std::string::npos)
+                << k.name << ": " << why;
+            continue;
+        }
+        ASSERT_TRUE(read) << k.name << ": " << (error_get() ? error_get() : "");
+        std::vector<double> v;
+        ASSERT_EQ(TCMS_CGATSGetSampleList(read.get(), v), 0);
+        EXPECT_EQ(v, k.samples) << k.name;
+    }
+    fs::remove(file);
+}
+
 } // namespace
+
+// The broken measurement files of tests/data/bad, each refused by the
+// reader of a file's own range with its file, line and text as written.
+TEST(CgatsCharts, RefusesEveryBadMeasurementFileWithItsLine)
+{
+    const fs::path folder = fs::path(ZQ_TEST_DATA_DIR) / "bad";
+    std::ifstream list(folder / "expected.txt");
+    std::map<std::string, std::string> expected;
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty() && line[0] != '#')
+            expected[line.substr(0, line.find(' '))] = line.substr(line.find(' ') + 1);
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".it8")
+            continue;
+        ++files;
+        const std::string name = entry.path().filename().string();
+        ASSERT_EQ(expected.count(name), 1u) << name << " has no line in expected.txt";
+        error_clear();
+        EXPECT_EQ(TCMS_CGATSLoad(entry.path().c_str(), TCGATSDeviceRange::OfFile), nullptr) << name;
+        EXPECT_EQ(std::string(error_get() ? error_get() : ""),
+                  "TCMS_CGATSLoad: " + entry.path().string() + " " + expected[name])
+            << name;
+    }
+    EXPECT_EQ(files, expected.size());
+    EXPECT_GE(files, 1u);
+}
 
 // The reader's cells are read as the kernel's chart reader reads them: every
 // valid number form is its value, a cell that is no number refuses the chart

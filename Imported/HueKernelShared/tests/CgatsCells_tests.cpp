@@ -89,6 +89,34 @@ TEST(CgatsCells, ReadsTheDataCellsWithTheirLines)
     EXPECT_FALSE(CgatsCells::ReadDataCells("CGATS.17\nBEGIN_DATA_FORMAT\nLAB_L\nEND_DATA_FORMAT\n").found);
 }
 
+// A header keyword's value is the word after its last mention on that line,
+// as written (quotes kept), the keyword in any case; the fields keep their
+// lines too.
+TEST(CgatsCells, ReadsAKeywordsValueAsWrittenWithItsLine)
+{
+    const auto cells =
+        CgatsCells::ReadDataCells("CGATS.17\nMAX_DEVICE_VALUE 0x10 # a comment\n"
+                                  "KEYWORD \"MAX_DEVICE_VALUE\"\nORIGINATOR \"MAX_DEVICE_VALUE 7\"\n"
+                                  "BEGIN_DATA_FORMAT\nSAMPLE_ID\nLAB_L MAX_DEVICE_VALUE\nEND_DATA_FORMAT\n"
+                                  "max_device_value \"255\"\nLONE\nNUMBER_OF_SETS 1\nBEGIN_DATA\n"
+                                  "MAX_DEVICE_VALUE 1 2\nEND_DATA\nMAX_DEVICE_VALUE 9\n");
+    ASSERT_TRUE(cells.found);
+    EXPECT_EQ(cells.fieldLines, (std::vector<int>{6, 7, 7}));
+    const CgatsCells::KeywordValue named = CgatsCells::FindKeyword(cells, "MAX_DEVICE_VALUE");
+    ASSERT_TRUE(named.found);
+    EXPECT_EQ(named.value.text, "\"255\"");
+    EXPECT_EQ(named.value.line, 9);
+    const CgatsCells::KeywordValue lone = CgatsCells::FindKeyword(cells, "LONE");
+    EXPECT_TRUE(lone.found);
+    EXPECT_EQ(lone.value.text, "");
+    EXPECT_EQ(lone.value.line, 10);
+    EXPECT_FALSE(CgatsCells::FindKeyword(cells, "INSTRUMENT").found);
+    const auto first = CgatsCells::ReadDataCells("CGATS.17\nMAX_DEVICE_VALUE 0x10 # a comment\nBEGIN_DATA_FORMAT\n"
+                                                 "LAB_L\nEND_DATA_FORMAT\nBEGIN_DATA\n1\nEND_DATA\n");
+    EXPECT_EQ(CgatsCells::FindKeyword(first, "MAX_DEVICE_VALUE").value.text, "0x10");
+    EXPECT_EQ(CgatsCells::FindKeyword(first, "MAX_DEVICE_VALUE").value.line, 2);
+}
+
 TEST(CgatsCells, NamesTheFileLineAndFieldOfTheFirstBadCell)
 {
     const auto cells = CgatsCells::ReadDataCells(chartWith("95,0683"));

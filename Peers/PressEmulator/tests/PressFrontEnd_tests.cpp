@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -309,6 +311,105 @@ TEST_F(PressEmulatorTest, ATicketOrChartOutsideItsFolderIsNotListed)
     ASSERT_EQ(frontEnd.tickets().size(), 1u);
     EXPECT_EQ(frontEnd.tickets()[0].jsonPath, kept);
     EXPECT_TRUE(fs::exists(outside / "json" / "7000008.terminate.xml"));
+}
+
+// A session may write its ticket again before the press has answered (in
+// place, or by a new file renamed over it): the ticket is listed once, by
+// its path, as it now reads, and answering it clears it. Twenty tickets,
+// each written eight times between looks, are twenty entries.
+TEST_F(PressEmulatorTest, ATicketWrittenAgainBetweenLooksIsListedOnce)
+{
+    PressFrontEnd frontEnd(m_cms.string(), (m_dir / "dgc").string());
+    ASSERT_TRUE(frontEnd.isOpen()) << frontEnd.openError();
+    std::vector<std::string> charts;
+    for (int i = 0; i < 20; ++i)
+        charts.push_back(dropTicket(std::to_string(8000001 + i), {{0, 0, 0, 0}}));
+    EXPECT_TRUE(frontEnd.scan());
+    ASSERT_EQ(frontEnd.tickets().size(), 20u);
+    const auto later = fs::file_time_type::clock::now();
+    for (int round = 1; round <= 8; ++round) {
+        for (int i = 0; i < 20; ++i) {
+            const fs::path ticket = ticketFolder() / (std::to_string(8000001 + i) + ".xml");
+            const std::string text = zq_test_scratch::FileText(ticket);
+            ASSERT_FALSE(text.empty());
+            if (round % 2) {
+                std::ofstream(ticket, std::ios::trunc) << text;
+            } else {
+                const fs::path written = ticketFolder() / ("." + ticket.filename().string() + ".part");
+                std::ofstream(written) << text;
+                fs::rename(written, ticket);
+            }
+            // Another stamp than the last look's, however coarse the clock.
+            fs::last_write_time(ticket, later + std::chrono::seconds(round));
+        }
+        frontEnd.scan();
+        EXPECT_EQ(frontEnd.tickets().size(), 20u) << "round " << round;
+    }
+    std::set<std::string> listed;
+    for (const auto& t : frontEnd.tickets())
+        listed.insert(t.jsonPath);
+    EXPECT_EQ(listed, std::set<std::string>(charts.begin(), charts.end()));
+    // Written again naming another chart of the folder, it is listed with
+    // that chart in its place.
+    const fs::path first = ticketFolder() / "8000001.xml";
+    std::string xml = zq_test_scratch::FileText(first);
+    const std::string own = "file=\"8000001.json\"";
+    ASSERT_NE(xml.find(own), std::string::npos) << xml;
+    fs::copy_file(charts[0], ticketFolder() / "8000001-b.json");
+    xml.replace(xml.find(own), own.size(), "file=\"8000001-b.json\"");
+    std::ofstream(first, std::ios::trunc) << xml;
+    fs::last_write_time(first, later + std::chrono::seconds(20));
+    EXPECT_TRUE(frontEnd.scan());
+    ASSERT_EQ(frontEnd.tickets().size(), 20u);
+    EXPECT_EQ(frontEnd.tickets()[0].ticketPath, first.string());
+    EXPECT_EQ(frontEnd.tickets()[0].jsonPath, (ticketFolder() / "8000001-b.json").string());
+    // Every entry is answered and cleared, with its files.
+    while (!frontEnd.tickets().empty()) {
+        const std::size_t before = frontEnd.tickets().size();
+        ASSERT_TRUE(frontEnd.answer(0, PressFrontEnd::Cancel)) << before;
+        ASSERT_EQ(frontEnd.tickets().size(), before - 1);
+    }
+    EXPECT_FALSE(frontEnd.scan());
+    EXPECT_TRUE(frontEnd.tickets().empty());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_FALSE(fs::exists(ticketFolder() / (std::to_string(8000001 + i) + ".xml"))) << i;
+}
+
+// A ticket may come a look before its chart: it is listed at the look that
+// finds the chart there, its own file unchanged since. A ticket written
+// again to name a chart not there yet leaves the list until that one comes.
+TEST_F(PressEmulatorTest, ATicketWhoseChartComesALookLaterIsListedThen)
+{
+    const std::string json = dropTicket("8100001", {{0, 0, 0, 0}});
+    const fs::path aside = m_dir / "8100001.json";
+    fs::rename(json, aside);
+    PressFrontEnd frontEnd(m_cms.string(), (m_dir / "dgc").string());
+    ASSERT_TRUE(frontEnd.isOpen()) << frontEnd.openError();
+    EXPECT_FALSE(frontEnd.scan());
+    EXPECT_FALSE(frontEnd.scan());
+    EXPECT_TRUE(frontEnd.tickets().empty());
+    fs::rename(aside, json);
+    EXPECT_TRUE(frontEnd.scan());
+    ASSERT_EQ(frontEnd.tickets().size(), 1u);
+    EXPECT_EQ(frontEnd.tickets()[0].jsonPath, json);
+    EXPECT_FALSE(frontEnd.scan()) << "listed once";
+
+    const fs::path ticket = ticketFolder() / "8100001.xml";
+    std::string xml = zq_test_scratch::FileText(ticket);
+    const std::string own = "file=\"8100001.json\"";
+    ASSERT_NE(xml.find(own), std::string::npos) << xml;
+    xml.replace(xml.find(own), own.size(), "file=\"8100001-next.json\"");
+    std::ofstream(ticket, std::ios::trunc) << xml;
+    fs::last_write_time(ticket, fs::file_time_type::clock::now() + std::chrono::seconds(5));
+    EXPECT_TRUE(frontEnd.scan());
+    EXPECT_TRUE(frontEnd.tickets().empty()) << "its chart is not there";
+    EXPECT_FALSE(frontEnd.scan());
+    fs::copy_file(json, ticketFolder() / "8100001-next.json");
+    EXPECT_TRUE(frontEnd.scan());
+    ASSERT_EQ(frontEnd.tickets().size(), 1u);
+    EXPECT_EQ(frontEnd.tickets()[0].jsonPath, (ticketFolder() / "8100001-next.json").string());
+    ASSERT_TRUE(frontEnd.answer(0, PressFrontEnd::Cancel));
+    EXPECT_TRUE(frontEnd.tickets().empty());
 }
 
 TEST_F(PressEmulatorTest, AFailedAnswerKeepsTheTicketAndItsFiles)

@@ -308,6 +308,39 @@ TEST(ProofServerAbuse, ClientsCannotWriteTheServersOwnFiles)
     again.stop();
 }
 
+// The server's temporary folder is no client's: no name reaches it, to write
+// or to read, while the folders beside it take the same names.
+TEST(ProofServerAbuse, ClientsCannotNameTheServersTemporaryFolder)
+{
+    ServerFixture fx;
+    ClientSession c(fx.server->serverName());
+    ASSERT_TRUE(c.ok());
+    fs::path local = makeTempDir("temporaries");
+    std::ofstream(local / "junk") << "junk";
+    const fs::path own = fx.server->root() / ".temporary";
+    ASSERT_TRUE(fs::is_directory(own));
+    std::ofstream(own / ".x.icc.0123456789abcdef.tmp") << "partial";
+    const char* const refused[] = {".temporary/new.txt", ".temporary", "$(PAPER)/../.temporary/new.txt",
+                                   "$(OUTPUT)/../.temporary/a/b.txt", "/.temporary/new.txt"};
+    for (const char* target : refused) {
+        EXPECT_NE(clientLibrary().putFile(c.block.session, (local / "junk").c_str(), target), 0) << target;
+        EXPECT_NE(clientLibrary().getFile(c.block.session, (local / "got").c_str(), target), 0) << target;
+    }
+    EXPECT_NE(
+        clientLibrary().getFile(c.block.session, (local / "got").c_str(), ".temporary/.x.icc.0123456789abcdef.tmp"), 0);
+    EXPECT_FALSE(fs::exists(local / "got"));
+    std::vector<std::string> inOwn;
+    for (const auto& e : fs::recursive_directory_iterator(own))
+        inOwn.push_back(e.path().filename().string());
+    EXPECT_EQ(inOwn, std::vector<std::string>{".x.icc.0123456789abcdef.tmp"});
+    // Just beside it: a folder of a like name is a client's.
+    for (const char* target : {"temporary/new.txt", ".temporary2/new.txt", "$(PAPER)/.temporary/new.txt"}) {
+        EXPECT_EQ(clientLibrary().putFile(c.block.session, (local / "junk").c_str(), target), 0) << target;
+        EXPECT_EQ(clientLibrary().getFile(c.block.session, (local / "got").c_str(), target), 0) << target;
+    }
+    fs::remove_all(local);
+}
+
 TEST(ProofServerAbuse, FilesAreWrittenThroughFreshTemporariesNeverThroughLinks)
 {
     ServerFixture fx;

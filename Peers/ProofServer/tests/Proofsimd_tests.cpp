@@ -1538,11 +1538,12 @@ TEST(Proofsimd, RunningOutOfDescriptorsIsWaitedOut)
 
 namespace {
 
-// The names in the folder of a snapshot's temporary (".store.tsv.<hex>.tmp").
+// The names in the server's temporary folder of a snapshot's temporary
+// (".store.tsv.<hex>.tmp").
 std::vector<std::string> snapshotTemporaries(const fs::path& root)
 {
     std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(root)) {
+    for (const auto& entry : fs::directory_iterator(root / ".temporary")) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(".store.tsv.", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
             out.push_back(name);
@@ -1588,13 +1589,14 @@ bool waitForCreated(int watch, const std::string& prefix)
 } // namespace
 
 // A kill while a client's file.put is written leaves the file's temporary in
-// the folder the client named, deep in the root; the next start removes it,
-// and every file whose put was acknowledged is there whole.
+// the server's temporary folder; the next start removes it, and every file
+// whose put was acknowledged is there whole, in the folder the client named.
 TEST(Proofsimd, AKillDuringAFilePutLeavesNoTemporaryPastTheNextStart)
 {
     const fs::path root = makeTempDir("putkill");
     const fs::path local = makeTempDir("putkill-local");
     const fs::path folder = root / "output" / "proofs" / "week 1";
+    const fs::path temporaries = root / ".temporary";
     fs::create_directories(folder);
     const auto& lib = clientLibrary();
     std::map<std::string, std::string> acknowledged; // server path -> content
@@ -1603,7 +1605,7 @@ TEST(Proofsimd, AKillDuringAFilePutLeavesNoTemporaryPastTheNextStart)
     ASSERT_FALSE(name.empty());
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    ASSERT_GE(::inotify_add_watch(watch, temporaries.c_str(), IN_CREATE), 0);
     int caught = 0;
     for (int round = 0; round < 6 && caught < 2; ++round) {
         ClientSession s(name);
@@ -1624,34 +1626,42 @@ TEST(Proofsimd, AKillDuringAFilePutLeavesNoTemporaryPastTheNextStart)
         writer.join();
         if (putResult == 0)
             acknowledged[large] = largeText;
-        caught += created && !temporariesUnder(folder).empty() ? 1 : 0;
+        caught += created && !temporariesUnder(temporaries).empty() ? 1 : 0;
         name = startDaemon(c, root);
         ASSERT_FALSE(name.empty()) << "round " << round;
-        EXPECT_EQ(temporariesUnder(root), std::vector<fs::path>()) << "round " << round;
+        EXPECT_EQ(temporariesUnder(temporaries), std::vector<fs::path>()) << "round " << round;
     }
     ::close(watch);
     EXPECT_GE(caught, 1) << "no kill came while a put was written";
-    // Leftovers planted in other folders go too; a client's file of another
-    // name and a folder of that form stay.
+    // Leftovers of several writers planted in the temporary folder go too; a
+    // folder of that form there stays, and so does every file of that form
+    // elsewhere in the root: a client's own.
     killHard(c);
+    for (const char* left : {".x.icc.0123456789abcdef.tmp", ".b.tsv.fedcba9876543210.tmp"})
+        std::ofstream(temporaries / left) << "partial";
+    fs::create_directory(temporaries / ".dir.00000000000000aa.tmp");
+    std::vector<fs::path> clients;
     fs::create_directories(root / "paper" / "a" / "b");
-    for (const fs::path& left :
+    for (const fs::path& kept :
          {root / "paper" / "a" / "b" / ".x.icc.0123456789abcdef.tmp", root / "backup" / ".b.tsv.fedcba9876543210.tmp",
-          root / "hotfolder" / ".j.pdf.00000000000000ff.tmp"}) {
-        fs::create_directories(left.parent_path());
-        std::ofstream(left) << "partial";
+          root / "hotfolder" / ".j.pdf.00000000000000ff.tmp", folder / ".notes.00000000000000aa.tmp"}) {
+        std::ofstream(kept) << "a client's";
+        clients.push_back(kept);
     }
-    std::ofstream(folder / "notes.tmp") << "mine";
-    fs::create_directory(folder / ".dir.00000000000000aa.tmp");
-    // Nor is a link followed out of the root.
+    // Nor is a link in the temporary folder followed out of the root.
     fs::create_directories(local / "outside");
-    const fs::path outside = local / "outside" / ".o.bin.0123456789abcdef.tmp";
+    const fs::path outside = local / "outside" / "o.bin";
     std::ofstream(outside) << "not the server's";
-    fs::create_directory_symlink(local / "outside", root / "output" / "elsewhere");
+    fs::create_symlink(outside, temporaries / ".o.bin.0123456789abcdef.tmp");
     name = startDaemon(c, root);
     ASSERT_FALSE(name.empty());
-    EXPECT_EQ(temporariesUnder(root), std::vector<fs::path>{folder / ".dir.00000000000000aa.tmp"});
-    EXPECT_TRUE(fs::exists(folder / "notes.tmp"));
+    std::vector<fs::path> expected = clients;
+    expected.push_back(temporaries / ".dir.00000000000000aa.tmp");
+    expected.push_back(temporaries / ".o.bin.0123456789abcdef.tmp");
+    std::sort(expected.begin(), expected.end());
+    std::vector<fs::path> found = temporariesUnder(root);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
     EXPECT_TRUE(fs::exists(outside));
     ClientSession s(name);
     ASSERT_TRUE(s.ok());
@@ -1670,8 +1680,67 @@ TEST(Proofsimd, AKillDuringAFilePutLeavesNoTemporaryPastTheNextStart)
     fs::remove_all(local);
 }
 
+// A client may store a file under any name, that of a written file's
+// temporary too: acknowledged, it is there after a clean start and after a
+// kill, and what the server left in its own temporary folder is still swept.
+TEST(Proofsimd, AClientFileNamedAsATemporaryIsKeptPastTheNextStart)
+{
+    const fs::path root = makeTempDir("clienttmp");
+    const fs::path local = makeTempDir("clienttmp-local");
+    const auto& lib = clientLibrary();
+    const struct
+    {
+        const char* serverPath;
+        fs::path stored;
+    } files[] = {
+        {"docs/.notes.0123456789abcdef.tmp", root / "docs" / ".notes.0123456789abcdef.tmp"},
+        {"$(PAPER)/.p.icc.fedcba9876543210.tmp", root / "paper" / ".p.icc.fedcba9876543210.tmp"},
+        {"$(OUTPUT)/a/b/.store.tsv.00000000000000ff.tmp",
+         root / "output" / "a" / "b" / ".store.tsv.00000000000000ff.tmp"},
+    };
+    Child c;
+    std::string name = startDaemon(c, root);
+    ASSERT_FALSE(name.empty());
+    {
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok());
+        for (const auto& f : files) {
+            std::ofstream(local / "put", std::ios::binary | std::ios::trunc) << "stored as " << f.serverPath;
+            ASSERT_EQ(lib.putFile(s.block.session, (local / "put").c_str(), f.serverPath), 0) << f.serverPath;
+            EXPECT_TRUE(fs::is_regular_file(f.stored)) << f.stored;
+        }
+    }
+    const fs::path left = root / ".temporary" / ".x.icc.0123456789abcdef.tmp";
+    for (const bool clean : {true, false}) {
+        std::ofstream(left) << "partial";
+        if (clean) {
+            kill(c.pid, SIGTERM);
+            ASSERT_EQ(waitExit(c), 0);
+        } else {
+            killHard(c);
+        }
+        name = startDaemon(c, root);
+        ASSERT_FALSE(name.empty()) << clean;
+        EXPECT_FALSE(fs::exists(left)) << "the server's own leftover stays after a " << (clean ? "clean" : "hard")
+                                       << " stop";
+        ClientSession s(name);
+        ASSERT_TRUE(s.ok());
+        for (const auto& f : files) {
+            const fs::path got = local / "got";
+            fs::remove(got);
+            ASSERT_EQ(lib.getFile(s.block.session, got.c_str(), f.serverPath), 0) << f.serverPath << " " << clean;
+            std::ifstream in(got, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, std::string("stored as ") + f.serverPath) << clean;
+        }
+    }
+    killHard(c);
+    fs::remove_all(root);
+    fs::remove_all(local);
+}
+
 // A kill while the store's snapshot is written leaves its temporary in the
-// root; the next server, which holds the root alone, removes it and keeps
+// server's temporary folder; the next server, which holds the root alone, removes it and keeps
 // what the killed one acknowledged. Other files are left alone.
 TEST(Proofsimd, AKillDuringASnapshotLeavesNoTemporaryPastTheNextStart)
 {
@@ -1681,7 +1750,7 @@ TEST(Proofsimd, AKillDuringASnapshotLeavesNoTemporaryPastTheNextStart)
     ASSERT_FALSE(name.empty());
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, root.c_str(), IN_CREATE), 0);
+    ASSERT_GE(::inotify_add_watch(watch, (root / ".temporary").c_str(), IN_CREATE), 0);
     int32_t kept = -1;
     bool caught = false;
     // Each round a large value pushes the journal past its bound and the
@@ -1721,13 +1790,13 @@ TEST(Proofsimd, AKillDuringASnapshotLeavesNoTemporaryPastTheNextStart)
     // a folder of that form stay.
     killHard(c);
     for (const char* left : {".store.tsv.0123456789abcdef.tmp", ".store.tsv.fedcba9876543210.tmp"})
-        std::ofstream(root / left) << "partial";
-    std::ofstream(root / "notes.tmp") << "mine";
-    fs::create_directory(root / ".store.tsv.00000000000000aa.tmp");
+        std::ofstream(root / ".temporary" / left) << "partial";
+    std::ofstream(root / ".temporary" / "notes.tmp") << "mine";
+    fs::create_directory(root / ".temporary" / ".store.tsv.00000000000000aa.tmp");
     name = startDaemon(c, root);
     ASSERT_FALSE(name.empty());
     EXPECT_EQ(snapshotTemporaries(root), std::vector<std::string>{".store.tsv.00000000000000aa.tmp"});
-    EXPECT_TRUE(fs::exists(root / "notes.tmp"));
+    EXPECT_TRUE(fs::exists(root / ".temporary" / "notes.tmp"));
     ClientSession s(name);
     ASSERT_TRUE(s.ok());
     int32_t v = -1;

@@ -14,6 +14,7 @@ TEST(ServerPaths, ConfinesClientPathsToTheRoot)
     p.createFolders();
     fs::create_directories(tmp / "outside");
     fs::create_symlink(tmp / "outside", p.root() / "escape");
+    fs::create_directory_symlink(p.temporaries(), p.root() / "link-to-temporaries");
 
     struct Case
     {
@@ -32,6 +33,14 @@ TEST(ServerPaths, ConfinesClientPathsToTheRoot)
         {"escape/x", false, {}},
         {"", false, {}},
         {"$(BACKUP)/..", false, {}},
+        // The server's temporary folder, however it is named.
+        {".temporary/x", false, {}},
+        {".temporary", false, {}},
+        {"$(BACKUP)/../.temporary/x", false, {}},
+        {(p.root() / ".temporary" / "x").string(), false, {}},
+        {"link-to-temporaries/x", false, {}},
+        {".temporary-not/x", true, p.root() / ".temporary-not" / "x"},
+        {"$(PAPER)/.temporary/x", true, p.paper() / ".temporary" / "x"},
     };
     for (const auto& c : cases) {
         auto r = p.resolve(c.path);
@@ -58,5 +67,24 @@ TEST(ServerPaths, CreatesTheCharacterisationFoldersOfBothVersions)
     p.createFolders();
     for (const char* version : {"Fogra_MKCheck10", "Fogra_MKCheck11"})
         EXPECT_TRUE(fs::is_directory(p.install() / "IT8_CharacterizationData" / version)) << version;
+    fs::remove_all(tmp);
+}
+
+// What a killed writer leaves in the temporary folder is swept at start:
+// a link there would lead the sweep, and the writes, elsewhere.
+TEST(ServerPaths, RefusesATemporaryFolderThatIsALink)
+{
+    fs::path tmp = test::makeTempDir("templink");
+    fs::create_directories(tmp / "root");
+    fs::create_directories(tmp / "elsewhere");
+    fs::create_directory_symlink(tmp / "elsewhere", tmp / "root" / ".temporary");
+    ServerPaths p(tmp / "root");
+    try {
+        p.createFolders();
+        ADD_FAILURE() << "a linked temporary folder was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/root/.temporary' is no folder of the root"), std::string::npos)
+            << e.what();
+    }
     fs::remove_all(tmp);
 }
