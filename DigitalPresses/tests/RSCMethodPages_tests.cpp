@@ -376,6 +376,62 @@ TEST_F(RSCMethodPagesTest, EscapeInTheManualTablesEditorCancelsTheEditNotTheWiza
     EXPECT_EQ(solid->values(2).values, before);
 }
 
+// Cycles of any method each end on the method page of the next one: an
+// automatic cycle ends on its iteration result, a manual one on its table.
+// The method page of every later cycle offers Finish, and Back from it
+// leads to the page before the cycles (the strategy page), never to the
+// result of an earlier cycle, which Next would close once more.
+TEST_F(RSCMethodPagesTest, BackFromALaterCyclesMethodPageLeavesTheClosedCyclesBehind)
+{
+    wizard->setStartId(DigitalPressRefineSpotColorsWizard::SelectStrategyPageId);
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    wizard->restart();
+    MessageBoxAnswerer answerer(QMessageBox::No);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto methodPageOfCycle = [&](int cycle) {
+        EXPECT_EQ(wizard->currentId(), int(DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId));
+        EXPECT_EQ(wizard->currentPage()->title().toStdString(),
+                  cycleTitle(cycle, tr("SELECT SPOT COLORS AND REFINING METHOD"), QString()).toStdString());
+        QAbstractButton* finish = wizard->finishButton();
+        EXPECT_EQ(cycle > 1, finish && finish->isVisible()) << "Finish on the method page of cycle " << cycle;
+    };
+    settle();
+    wizard->next();
+    settle();
+    methodPageOfCycle(1);
+    // Cycle 1, automatic: its iteration result closes it.
+    wizard->setForcedNextId(DigitalPressRefineSpotColorsWizard::IterationResultPageId);
+    wizard->next();
+    settle();
+    ASSERT_EQ(wizard->currentId(), int(DigitalPressRefineSpotColorsWizard::IterationResultPageId));
+    wizard->next();
+    settle();
+    methodPageOfCycle(2);
+    // Cycles 2 to 4, manual.
+    for (int cycle = 2; cycle <= 4; ++cycle) {
+        wizard->next();
+        settle();
+        ASSERT_EQ(wizard->currentId(), int(DigitalPressRefineSpotColorsWizard::RefineManuallyPageId)) << cycle;
+        wizard->next();
+        settle();
+        methodPageOfCycle(cycle + 1);
+    }
+    EXPECT_EQ(wizard->visitedIds(),
+              (QList<int>{DigitalPressRefineSpotColorsWizard::SelectStrategyPageId,
+                          DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId}));
+    wizard->back();
+    settle();
+    EXPECT_EQ(wizard->currentId(), int(DigitalPressRefineSpotColorsWizard::SelectStrategyPageId));
+    wizard->next();
+    settle();
+    methodPageOfCycle(5);
+    EXPECT_EQ(data->cycle(), 4);
+}
+
 TEST_F(RSCMethodPagesTest, ResumingAManualTaskRestoresItsNewValuesAndStopsThere)
 {
     methodPage()->initializePage();
