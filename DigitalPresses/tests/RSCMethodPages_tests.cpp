@@ -423,9 +423,8 @@ TEST_F(RSCMethodPagesTest, BackFromALaterCyclesMethodPageLeavesTheClosedCyclesBe
         settle();
         methodPageOfCycle(cycle + 1);
     }
-    EXPECT_EQ(wizard->visitedIds(),
-              (QList<int>{DigitalPressRefineSpotColorsWizard::SelectStrategyPageId,
-                          DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId}));
+    EXPECT_EQ(wizard->visitedIds(), (QList<int>{DigitalPressRefineSpotColorsWizard::SelectStrategyPageId,
+                                                DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId}));
     wizard->back();
     settle();
     EXPECT_EQ(wizard->currentId(), int(DigitalPressRefineSpotColorsWizard::SelectStrategyPageId));
