@@ -415,12 +415,19 @@ QString cellRefusal(const QDoubleSpinBox* box)
 }
 
 // Shows the word beside the editor's cell, where it stays once the editor
-// is gone.
+// is gone: once the key that ends the edit has moved the focus, which hides
+// any tool tip shown before.
 void tellBesideCell(const QWidget* editor, const QString& word)
 {
     QWidget* cells = editor ? editor->parentWidget() : nullptr;
-    if (cells && cells->isVisible() && !word.isEmpty())
-        QToolTip::showText(cells->mapToGlobal(editor->geometry().bottomLeft()), word, cells);
+    if (!cells || !cells->isVisible() || word.isEmpty())
+        return;
+    const QPoint at = cells->mapToGlobal(editor->geometry().bottomLeft());
+    QToolTip::showText(at, word, cells);
+    QTimer::singleShot(0, cells, [cells, at, word] {
+        if (cells->isVisible())
+            QToolTip::showText(at, word, cells);
+    });
 }
 
 // The cell's editor knows whether a change of its value comes from typing:

@@ -263,7 +263,10 @@ TEST_F(ManualTableTyping, ARefusedTextIsToldAndTheCellKeepsItsValueInEveryLocale
             EXPECT_FALSE(editor());
             EXPECT_NEAR(percent(), before, 1e-9);
             EXPECT_EQ(deltaE->text(), shownDeltaE);
+            // Once the focus has left the closed editor, the word is still there.
+            QCoreApplication::processEvents();
             EXPECT_EQ(QToolTip::text(), word) << "told beside the cell";
+            EXPECT_TRUE(QToolTip::isVisible()) << "and seen";
         } else {
             QTest::keyClick(box, Qt::Key_Tab);
             EXPECT_FALSE(editor());
@@ -386,8 +389,10 @@ TEST_F(ManualTableTyping, AnEmptiedCellKeepsItsValueAndSaysSoAndReturnNeverEndsT
         } else {
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(other).center());
         }
+        QCoreApplication::processEvents();
         if (c.emptied) {
             EXPECT_EQ(QToolTip::text().toStdString(), word.toStdString());
+            EXPECT_TRUE(QToolTip::isVisible()) << "the word is seen once the editor is left";
             EXPECT_NEAR(percent(), before, 1e-9) << "the cell keeps its value";
             if (std::string(c.how) != "click")
                 EXPECT_EQ(bool(editor()), std::string(c.how) == "return") << "Return keeps the editor for a number";
