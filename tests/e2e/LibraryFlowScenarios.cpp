@@ -763,13 +763,12 @@ void typeIntoEveryCell(PageContext& c)
                     press(byReturn ? Qt::Key_Return : Qt::Key_Tab);
                     // Return commits its cell once the key is handled.
                     QCoreApplication::sendPostedEvents();
-                    const QString title =
-                        view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+                    const QString title = view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
                     report("KEYBOARD-CELL",
                            QString("by %1 then %2 | row %3 | column %4 | before %5 | new %6 | told %7 | page %8")
                                .arg(byArrows ? "arrows" : "click", byReturn ? "Return" : "Tab", label,
-                                    title.isEmpty() ? QString::number(column) : title, before,
-                                    rowText(view, newValues), told, classNameOf(c.wizard->currentPage())));
+                                    title.isEmpty() ? QString::number(column) : title, before, rowText(view, newValues),
+                                    told, classNameOf(c.wizard->currentPage())));
                 }
     // An emptied cell: cleared key by key, then Tab.
     const int emptiedRow = rowLabelled(view, newValues);
@@ -783,9 +782,9 @@ void typeIntoEveryCell(PageContext& c)
             QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClick(box, Qt::Key_Tab);
     }
-    report("KEYBOARD-EMPTIED", QString("before %1 | new %2 | told %3 | cell %4")
-                                   .arg(before, rowText(view, newValues), tips.shown,
-                                        first.data(Qt::DisplayRole).toString()));
+    report("KEYBOARD-EMPTIED",
+           QString("before %1 | new %2 | told %3 | cell %4")
+               .arg(before, rowText(view, newValues), tips.shown, first.data(Qt::DisplayRole).toString()));
 }
 
 } // namespace
@@ -814,7 +813,8 @@ LibraryFlow refineSpotColoursByKeyboardFlow()
                 // The first cycle changes the magenta, so that the second
                 // shows previous values beside the original ones.
                 QAbstractItemView* view = manualTable(c.page);
-                const ConversionCells typed = conversionCells(c.page, "SPOT CONVERSION LIST VIEW", kManualInk, "New values");
+                const ConversionCells typed =
+                    conversionCells(c.page, "SPOT CONVERSION LIST VIEW", kManualInk, "New values");
                 const int magenta = int(typed.inks.indexOf("M"));
                 if (!view || !typed || magenta < 0) {
                     report("FAIL", "no magenta in the table: " + c.texts());

@@ -2373,10 +2373,10 @@ TEST_F(LibraryFlows, EveryKeyTypedIntoTheManualTableIsItsChannelsNewValueOrSaysW
     QString err;
     const e2e::WizardLog log = run("refine-spot-colours-by-keyboard", &err);
     EXPECT_EQ(log.result, 0);
-    const std::vector<std::string> pages = {
-        "RSCSelectSpotColorsPage",     "RSCSelectStrategyAndInkSetPage", "RSCSelectRefiningMethodPage",
-        "RSCRefineManuallyPage",       "RSCSelectRefiningMethodPage",    "RSCRefineManuallyPage",
-        "RSCSelectRefiningMethodPage", "RSCSummaryPage"};
+    const std::vector<std::string> pages = {"RSCSelectSpotColorsPage",     "RSCSelectStrategyAndInkSetPage",
+                                            "RSCSelectRefiningMethodPage", "RSCRefineManuallyPage",
+                                            "RSCSelectRefiningMethodPage", "RSCRefineManuallyPage",
+                                            "RSCSelectRefiningMethodPage", "RSCSummaryPage"};
     EXPECT_EQ(log.classesVisited(), pages);
     EXPECT_EQ(reportsOf(err, "KEYBOARD-METHOD-PAGE"),
               (QStringList{"visit 1 finish none", "visit 2 finish shown", "visit 3 finish shown"}));
@@ -2422,8 +2422,8 @@ TEST_F(LibraryFlows, EveryKeyTypedIntoTheManualTableIsItsChannelsNewValueOrSaysW
     ASSERT_EQ(e.size(), 4) << emptied[0].toStdString();
     EXPECT_EQ(e[0].mid(QString("before ").size()), e[1].mid(QString("new ").size())) << "the cell keeps its value";
     EXPECT_EQ(e[2].toStdString(), "told No number typed: the cell keeps its value.");
-    std::printf("manual table by keyboard: %d cells typed into, %d told why; emptied cell: %s\n", typedInto,
-                toldWhy, qPrintable(emptied[0]));
+    std::printf("manual table by keyboard: %d cells typed into, %d told why; emptied cell: %s\n", typedInto, toldWhy,
+                qPrintable(emptied[0]));
 }
 
 // Delta E 76 within which the two automatic methods read one printed recipe:
