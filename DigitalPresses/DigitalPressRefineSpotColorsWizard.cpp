@@ -363,7 +363,16 @@ void DigitalPressRefineSpotColorsWizard::done(int result)
 
 bool DigitalPressRefineSpotColorsWizard::keepPageOnHistoryJump(int id)
 {
-    return id == IterationResultPageId || WizardWithHistory::keepPageOnHistoryJump(id);
+    if (id != IterationResultPageId)
+        return WizardWithHistory::keepPageOnHistoryJump(id);
+    // The result keeps its iteration while the automatic cycle goes on, so
+    // that Back from the next chart's print page finds it as it was. Once
+    // it has closed its cycle the jump leads to the method page of a new
+    // one, and the result goes with the cycle's other pages: left in the
+    // history, Back from a later cycle's method page would land on it and
+    // Next would close that old cycle once more.
+    const auto* result = dynamic_cast<const WizardWithHistoryPage*>(page(id));
+    return !(currentId() == id && result && result->nextId() == SelectRefiningMethodPageId);
 }
 
 RSCExtraInfoWidget::RSCExtraInfoWidget(QWidget* parent) : QWidget(parent)

@@ -23,10 +23,12 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -92,6 +94,67 @@ void BlinkingSpotConversionListView::blink()
     viewport()->update();
     m_phase = !m_phase;
 }
+
+QModelIndex BlinkingSpotConversionListView::newValueCell(const QModelIndex& index) const
+{
+    const QAbstractItemModel* rows = index.isValid() ? index.model() : nullptr;
+    for (int row = 0; rows && row < rows->rowCount(index.parent()); ++row) {
+        const QModelIndex cell = rows->index(row, index.column(), index.parent());
+        if (cell.flags() & Qt::ItemIsEditable)
+            return cell;
+    }
+    return QModelIndex();
+}
+
+QString BlinkingSpotConversionListView::whyNotEditable()
+{
+    return translateReplacingToQString("TO REFINE A SPOT COLOR MANUALLY, CLICK A VALUE IN THE ROW '%1' AND CHANGE IT.",
+                                       {"%1", translateToQString("NEW VALUES").toStdString()}, std::string());
+}
+
+void BlinkingSpotConversionListView::keyPressEvent(QKeyEvent* event)
+{
+    // An open editor has committed its cell by now, or tells why not; with
+    // none the key has nothing to commit. Either way it is the table's:
+    // the dialog or wizard around it must not go on.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    const bool modified = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (state() == EditingState || event->text().isEmpty() || !event->text().at(0).isPrint() || modified) {
+        ColorObjectListView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const QModelIndex current = currentIndex();
+    const QModelIndex target = newValueCell(current);
+    if (!target.isValid()) {
+        const QRect cell = current.isValid() ? visualRect(current) : viewport()->rect();
+        QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), whyNotEditable(), viewport());
+        return;
+    }
+    // The key is the first of the number for the channel's new value: the
+    // editor opens there with it, not on the way there.
+    if (target != current) {
+        m_movingToType = true;
+        setCurrentIndex(target);
+        m_movingToType = false;
+    }
+    if (!edit(target, AnyKeyPressed, event))
+        QToolTip::showText(viewport()->mapToGlobal(visualRect(target).bottomLeft()), whyNotEditable(), viewport());
+}
+
+bool BlinkingSpotConversionListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (m_movingToType && trigger == CurrentChanged)
+        return false;
+    return ColorObjectListView::edit(index, trigger, event);
+}
+
+// Typed keys edit a cell or say why not; they never move the current cell
+// to another whose text they begin.
+void BlinkingSpotConversionListView::keyboardSearch(const QString&) {}
 
 void BlinkingSpotConversionListView::showEvent(QShowEvent* event)
 {

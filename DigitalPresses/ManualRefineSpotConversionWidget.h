@@ -23,11 +23,21 @@ class ScopedConnection;
 class WarningWidget;
 
 // Makes the frames of the editable cells blink once a second while shown.
+// Only the new values take edits: a key typed on a channel's other cells
+// edits that channel's new value, one typed elsewhere changes nothing and
+// says why; Return commits an open cell and never leaves the table.
 class BlinkingSpotConversionListView : public ColorObjectListView
 {
 public:
     explicit BlinkingSpotConversionListView(QWidget* parent = nullptr);
     ~BlinkingSpotConversionListView() override;
+
+    using ColorObjectListView::edit;
+    // The cell of the new values in the index's column; invalid where the
+    // column takes no edits.
+    QModelIndex newValueCell(const QModelIndex& index) const;
+    // Why a key typed outside the new values changes nothing.
+    static QString whyNotEditable();
 
     void setBlinkingColumns(const std::vector<boost::shared_ptr<RSCSpotConversionChannelColumnDelegate>>& columns);
     const std::vector<boost::shared_ptr<RSCSpotConversionChannelColumnDelegate>>& blinkingColumns() const
@@ -41,10 +51,14 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyboardSearch(const QString& search) override;
 
 private:
     QTimer* m_timer;
     bool m_phase = false;
+    bool m_movingToType = false;
     std::vector<boost::shared_ptr<RSCSpotConversionChannelColumnDelegate>> m_columns;
 };
 

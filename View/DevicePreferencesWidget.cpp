@@ -360,7 +360,10 @@ void DevicePreferencesWidget::onPageRangeEdited()
         m_acceptedPageRange = text;
         m_invalidRangeNote->hide();
     } else {
-        m_pageRangeEdit->setText(m_acceptedPageRange);
+        // The refused range stays as typed: the range accepted before, put
+        // back under the note, would read as taken, and OK would print it.
+        m_invalidRangeNote->setText(
+            translate("THE PAGE RANGE IS NOT VALID: THE CHART HAS %1 PAGES.").arg(QString::number(m_pageCount)));
         m_invalidRangeNote->show();
     }
 }

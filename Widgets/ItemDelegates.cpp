@@ -399,17 +399,51 @@ void DoubleSpinBoxItemDelegate::paint(QPainter* painter, const QStyleOptionViewI
 
 namespace {
 
+// Why a cell's number editor cannot take its text: the number field's
+// refusal, or that it holds no number (emptied, a sign alone); empty when
+// the text reads.
+QString cellRefusal(const QDoubleSpinBox* box)
+{
+    if (!box)
+        return QString();
+    if (const auto* number = dynamic_cast<const NumberSpinBox*>(box); number && !number->refusal().isEmpty())
+        return number->refusal();
+    // Emptied, or a sign alone: the cell would silently keep its number.
+    if (readTypedNumber(box->cleanText(), box->locale(), box->decimals()).state != QValidator::Acceptable)
+        return translate("NO NUMBER TYPED: THE CELL KEEPS ITS VALUE.");
+    return QString();
+}
+
+// Shows the word beside the editor's cell, where it stays once the editor
+// is gone: once the key that ends the edit has moved the focus, which hides
+// any tool tip shown before.
+void tellBesideCell(const QWidget* editor, const QString& word)
+{
+    QWidget* cells = editor ? editor->parentWidget() : nullptr;
+    if (!cells || !cells->isVisible() || word.isEmpty())
+        return;
+    const QPoint at = cells->mapToGlobal(editor->geometry().bottomLeft());
+    QToolTip::showText(at, word, cells);
+    QTimer::singleShot(0, cells, [cells, at, word] {
+        if (cells->isVisible())
+            QToolTip::showText(at, word, cells);
+    });
+}
+
 // The cell's editor knows whether a change of its value comes from typing:
 // a typed text is taken when the editor closes, so that nothing follows a
 // text on its way to one refused ("4" of "4x"), nor one Escape cancels.
 // An editor closed without a commit (the list views drop an open editor's
 // data when the current cell moves) writes a typed value as it hides,
-// unless Escape cancelled it or its text is refused.
+// unless Escape cancelled it or its text is refused or holds no number,
+// which is then told.
 class CellSpinBox : public DoubleSpinBox
 {
 public:
     using DoubleSpinBox::DoubleSpinBox;
     bool typing() const { return m_typing; }
+    // Whether the user changed the text since the editor opened.
+    bool edited() const { return m_edited; }
     void setPending(bool pending) { m_pending = pending; }
     void cancel() { m_cancelled = true; }
     std::function<void()> writePending;
@@ -420,28 +454,50 @@ protected:
         const int key = event->key();
         const bool step = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
         m_typing = !step;
+        const QString before = text();
         DoubleSpinBox::keyPressEvent(event);
+        if (text() != before) {
+            m_edited = true;
+            m_leftWord.clear();
+        }
         m_typing = false;
     }
     void inputMethodEvent(QInputMethodEvent* event) override
     {
         m_typing = true;
         DoubleSpinBox::inputMethodEvent(event);
+        m_edited = true;
+        m_leftWord.clear();
         m_typing = false;
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        // Left emptied, the field shows its last number again, which may be
+        // one passed on the way ("1" of "1.6" cleared): that is no edit.
+        if (m_edited && !m_cancelled && m_leftWord.isEmpty())
+            m_leftWord = cellRefusal(this);
+        DoubleSpinBox::focusOutEvent(event);
     }
     void hideEvent(QHideEvent* event) override
     {
-        const bool write = m_pending && !m_cancelled && refusal().isEmpty() && writePending;
+        QString word = m_leftWord;
+        if (word.isEmpty() && m_edited && !m_cancelled)
+            word = cellRefusal(this);
+        const bool write = m_pending && !m_cancelled && word.isEmpty() && writePending;
         m_pending = false;
         if (write)
             writePending();
+        else if (!word.isEmpty())
+            tellBesideCell(this, word);
         DoubleSpinBox::hideEvent(event);
     }
 
 private:
     bool m_typing = false;
+    bool m_edited = false;
     bool m_pending = false;
     bool m_cancelled = false;
+    QString m_leftWord;
 };
 
 } // namespace
@@ -506,29 +562,43 @@ void DoubleSpinBoxItemDelegate::setEditorData(QWidget* editor, const QModelIndex
 
 bool DoubleSpinBoxItemDelegate::eventFilter(QObject* object, QEvent* event)
 {
-    // Escape ends the edit without its typed text (the base closes the
-    // editor at once).
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
-        if (auto* cell = dynamic_cast<CellSpinBox*>(object))
-            cell->cancel();
+    if (event->type() == QEvent::KeyPress)
+        if (auto* cell = dynamic_cast<CellSpinBox*>(object)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // Escape ends the edit without its typed text (the base closes
+            // the editor at once).
+            if (key->matches(QKeySequence::Cancel))
+                cell->cancel();
+            // Return commits a text that reads; one that does not stays in
+            // the open editor with its word, and the key goes no further.
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                if (const QString word = cellRefusal(cell); !word.isEmpty()) {
+                    tellBesideCell(cell, word);
+                    return true;
+                }
+        }
     return BaseItemDelegate::eventFilter(object, event);
 }
 
 void DoubleSpinBoxItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     auto* box = qobject_cast<QDoubleSpinBox*>(editor);
-    if (!box || box->property(kValueUnread).toBool())
+    if (!box)
         return;
+    auto* cell = dynamic_cast<CellSpinBox*>(box);
     const auto* number = dynamic_cast<const NumberSpinBox*>(box);
-    const QString refusal = number ? number->refusal() : QString();
+    // A refused text, or one emptied by the user: the cell keeps its
+    // value, and the word stays beside the cell once the editor is gone.
+    QString refusal = number ? number->refusal() : QString();
+    if (refusal.isEmpty() && cell && cell->edited())
+        refusal = cellRefusal(box);
     if (!refusal.isEmpty()) {
-        // A refused text: the cell keeps its value, and the word stays
-        // beside the cell once the editor is gone.
-        if (QWidget* cells = box->parentWidget(); cells && cells->isVisible())
-            QToolTip::showText(cells->mapToGlobal(box->geometry().bottomLeft()), refusal, cells);
+        tellBesideCell(box, refusal);
         return;
     }
-    if (auto* cell = dynamic_cast<CellSpinBox*>(box))
+    if (box->property(kValueUnread).toBool())
+        return;
+    if (cell)
         cell->setPending(false);
     box->setProperty(kWritingModel, true);
     model->setData(index, QVariant(box->value()), Qt::EditRole);

@@ -702,7 +702,12 @@ bool ListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     else if (inTimerEvent && doubleClickSinceSelectedClick)
         return false;
     if (const ColumnDelegate* column = columnOf(index)) {
-        if (!(column->editTriggers() & trigger) && !column->isUserCheckable())
+        // A key typed on a number cell is that cell's edit, whatever the
+        // column's triggers: the editor opens and takes the key, in place
+        // of the text it shows; searching the rows by it would drop it.
+        const bool typedNumber = trigger == AnyKeyPressed && (index.flags() & Qt::ItemIsEditable)
+                                 && dynamic_cast<DoubleSpinBoxItemDelegate*>(itemDelegateForIndex(index));
+        if (!(column->editTriggers() & trigger) && !column->isUserCheckable() && !typedNumber)
             return false;
     }
     // The column decides which triggers edit it, so the view lets all of them through.

@@ -10,6 +10,7 @@
 #include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
+#include "Models/StrategyExceptionTypes.h"
 #include "Models/StrategyModel.h"
 
 #include <boost/make_shared.hpp>
@@ -24,6 +25,20 @@ constexpr int CustomValuesOption = 2;
 boost::shared_ptr<StrategyModel> strategyOf(const InksRefinementWizardModel* model)
 {
     return model ? boost::dynamic_pointer_cast<StrategyModel>(model->strategy()) : nullptr;
+}
+
+// The values of the strategy's exception for the ink, when it has one that
+// carries values of its own.
+bool heldByStrategy(const StrategyModel& strategy, const boost::shared_ptr<InkModel>& ink, std::vector<double>& values)
+{
+    const int index = strategy.exceptionInkIndex(ink);
+    if (index < 0 || !exceptionTypeHasCustomValues(strategy.exceptionOption(index)))
+        return false;
+    std::vector<double> held(std::size_t(std::max(strategy.numOutputInks(), 0)), 0.0);
+    if (held.empty() || !strategy.exceptionValues(index, held.data(), nullptr))
+        return false;
+    values = held;
+    return true;
 }
 
 } // namespace
@@ -117,8 +132,11 @@ InkInitialValues InkRefinementModel::initialValues()
         initial.values = applied.values;
         initial.flag = !applied.unset;
         // Values a cycle gave the colour (typed, chosen, measured or refined)
-        // are where the next cycle starts, whatever its method.
-        if (!m_solidModel->hasOwnValues() && !strategy->colorimetricConversion(m_ink, initial.values, nullptr))
+        // are where the next cycle starts, whatever its method. Before any
+        // cycle, a colour the strategy already holds values for (refined in
+        // an earlier run) starts from them, as the other methods do.
+        if (!m_solidModel->hasOwnValues() && !heldByStrategy(*strategy, m_ink, initial.values)
+            && !strategy->colorimetricConversion(m_ink, initial.values, nullptr))
             logErrorStream() << "Could not get initial values for spot color refinement\n";
     }
     return initial;

@@ -82,8 +82,8 @@ public:
     int conversionOption() const { return m_option; }
     // Whether the applied values are the run's own: a cycle applied them, or
     // they were read back from the saved task the run resumes. Only values
-    // fresh from the strategy give way to its conversion when a refinement
-    // starts.
+    // fresh from the strategy give way, when a refinement starts, to the
+    // values the strategy holds for the colour, or else to its conversion.
     bool hasOwnValues() const { return isModified() || m_fromTask; }
     void setValuesFromTask() { m_fromTask = true; }
 

@@ -263,7 +263,10 @@ TEST_F(ManualTableTyping, ARefusedTextIsToldAndTheCellKeepsItsValueInEveryLocale
             EXPECT_FALSE(editor());
             EXPECT_NEAR(percent(), before, 1e-9);
             EXPECT_EQ(deltaE->text(), shownDeltaE);
+            // Once the focus has left the closed editor, the word is still there.
+            QCoreApplication::processEvents();
             EXPECT_EQ(QToolTip::text(), word) << "told beside the cell";
+            EXPECT_TRUE(QToolTip::isVisible()) << "and seen";
         } else {
             QTest::keyClick(box, Qt::Key_Tab);
             EXPECT_FALSE(editor());
@@ -340,6 +343,75 @@ TEST_F(ManualTableTyping, TheNextClickAfterTabAndF2OpenAnEditorAndEscapeCancelsT
     EXPECT_EQ(finished, -1) << "the dialog stays open";
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_NE(before, 22);
+}
+
+// A cell emptied, or left with a sign alone, holds no number: however the
+// editor is left (Tab, Return, a click elsewhere) the cell keeps its value
+// and says so; Return leaves the editor open for a number. A number typed
+// after it, just past the refusal, is taken. Return never ends the dialog.
+TEST_F(ManualTableTyping, AnEmptiedCellKeepsItsValueAndSaysSoAndReturnNeverEndsTheDialog)
+{
+    const QString word = translateToQString("NO NUMBER TYPED: THE CELL KEEPS ITS VALUE.");
+    const QModelIndex other = view->model()->index(cell.row(), column + 1);
+    ASSERT_TRUE(other.flags() & Qt::ItemIsEditable);
+    // clang-format off
+    const struct { const char* how; const char* typed; bool emptied; double percent; } cases[] = {
+        {"tab",    "",   true,  0},
+        {"return", "",   true,  0},
+        {"click",  "",   true,  0},
+        {"tab",    "-",  true,  0},
+        {"return", "-",  true,  0},
+        // Just past the refusal: a number.
+        {"tab",    "0",  false, 0},
+        {"return", "31", false, 31},
+        {"click",  "32", false, 32},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " \"" + c.typed + "\"");
+        dialog->items()[0]->solidModel()->resetToInitialValues();
+        const double before = percent();
+        click();
+        QDoubleSpinBox* box = editor();
+        ASSERT_TRUE(box);
+        // Emptied key by key, as a user clears a cell.
+        QTest::keyClick(box, Qt::Key_End);
+        while (!box->text().isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        for (const char* ch = c.typed; *ch; ++ch)
+            QTest::keyClick(box, *ch);
+        QToolTip::hideText();
+        if (std::string(c.how) == "tab") {
+            QTest::keyClick(box, Qt::Key_Tab);
+        } else if (std::string(c.how) == "return") {
+            QTest::keyClick(box, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        } else {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(other).center());
+        }
+        QCoreApplication::processEvents();
+        if (c.emptied) {
+            EXPECT_EQ(QToolTip::text().toStdString(), word.toStdString());
+            EXPECT_TRUE(QToolTip::isVisible()) << "the word is seen once the editor is left";
+            EXPECT_NEAR(percent(), before, 1e-9) << "the cell keeps its value";
+            if (std::string(c.how) != "click")
+                EXPECT_EQ(bool(editor()), std::string(c.how) == "return") << "Return keeps the editor for a number";
+        } else {
+            EXPECT_NEAR(percent(), c.percent, 1e-9);
+        }
+        if (QDoubleSpinBox* open = editor())
+            QTest::keyClick(open, Qt::Key_Escape);
+        ASSERT_FALSE(editor());
+        EXPECT_EQ(finished, -1) << "the dialog stays open";
+    }
+    // Return on the table with no editor open commits nothing and is the
+    // table's: the dialog stays open.
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, column));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished, -1);
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(ManualRefineSpotColorsDialogTest, WritesOnlyChangedConversionsAsCustomValues)

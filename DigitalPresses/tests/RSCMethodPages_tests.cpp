@@ -39,13 +39,16 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -374,6 +377,170 @@ TEST_F(RSCMethodPagesTest, EscapeInTheManualTablesEditorCancelsTheEditNotTheWiza
     EXPECT_EQ(wizard->currentPage(), manualPage());
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(solid->values(2).values, before);
+}
+
+// Cycles of any method each end on the method page of the next one: an
+// automatic cycle ends on its iteration result, a manual one on its table.
+// The method page of every later cycle offers Finish, and Back from it
+// leads to the page before the cycles (the strategy page), never to the
+// result of an earlier cycle, which Next would close once more.
+TEST_F(RSCMethodPagesTest, BackFromALaterCyclesMethodPageLeavesTheClosedCyclesBehind)
+{
+    wizard->setStartId(DigitalPressRefineSpotColorsWizard::SelectStrategyPageId);
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    wizard->restart();
+    MessageBoxAnswerer answerer(QMessageBox::No);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto methodPageOfCycle = [&](int cycle) {
+        EXPECT_EQ(wizard->currentId(), int(DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId));
+        EXPECT_EQ(wizard->currentPage()->title().toStdString(),
+                  cycleTitle(cycle, tr("SELECT SPOT COLORS AND REFINING METHOD"), QString()).toStdString());
+        QAbstractButton* finish = wizard->finishButton();
+        EXPECT_EQ(cycle > 1, finish && finish->isVisible()) << "Finish on the method page of cycle " << cycle;
+    };
+    settle();
+    wizard->next();
+    settle();
+    methodPageOfCycle(1);
+    // Cycle 1, automatic: its iteration result closes it.
+    wizard->setForcedNextId(DigitalPressRefineSpotColorsWizard::IterationResultPageId);
+    wizard->next();
+    settle();
+    ASSERT_EQ(wizard->currentId(), int(DigitalPressRefineSpotColorsWizard::IterationResultPageId));
+    wizard->next();
+    settle();
+    methodPageOfCycle(2);
+    // Cycles 2 to 4, manual.
+    for (int cycle = 2; cycle <= 4; ++cycle) {
+        wizard->next();
+        settle();
+        ASSERT_EQ(wizard->currentId(), int(DigitalPressRefineSpotColorsWizard::RefineManuallyPageId)) << cycle;
+        wizard->next();
+        settle();
+        methodPageOfCycle(cycle + 1);
+    }
+    EXPECT_EQ(wizard->visitedIds(), (QList<int>{DigitalPressRefineSpotColorsWizard::SelectStrategyPageId,
+                                                DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId}));
+    wizard->back();
+    settle();
+    EXPECT_EQ(wizard->currentId(), int(DigitalPressRefineSpotColorsWizard::SelectStrategyPageId));
+    wizard->next();
+    settle();
+    methodPageOfCycle(5);
+    EXPECT_EQ(data->cycle(), 4);
+}
+
+// The manual table of a cycle after an earlier one (original, previous and
+// new values), as a user types into it: each cell reached by a click or by
+// the arrow keys, "28" typed, the cell left by Tab or by Return. A key on a
+// channel's cell of any row edits that channel's new value with the whole
+// number typed; one on another column changes nothing and says why.
+// Return commits the cell, and the wizard stays on the page.
+TEST_F(RSCMethodPagesTest, EveryCellOfTheManualTableTakesATypedNumberForItsChannelOrSaysWhyNot)
+{
+    wizard->setStartId(DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId);
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get(), 60000));
+    wizard->restart();
+    MessageBoxAnswerer answerer;
+    wizard->next();
+    ASSERT_EQ(wizard->currentPage(), manualPage());
+    const auto solid = data->inkData(inks[0])->solidModel();
+    ColorValues earlier = solid->values(2);
+    for (double& v : earlier.values)
+        v = std::min(1.0, v + 0.03);
+    solid->setCurrentValues(earlier);
+    wizard->next();
+    ASSERT_EQ(wizard->currentPage(), methodPage());
+    wizard->next();
+    ASSERT_EQ(wizard->currentPage(), manualPage());
+    const int cycle = data->cycle();
+    ASSERT_EQ(cycle, 1);
+
+    ManualRefineSpotConversionWidget* table = manualPage()->conversionWidget();
+    ASSERT_EQ(table->spotConversion(), data->inkData(inks[0]));
+    QAbstractItemView* view = table->listView();
+    QAbstractItemModel* cells = view->QTableView::model();
+    ASSERT_EQ(cells->rowCount(), 3) << "original, previous and new values";
+    std::map<int, int> channelOfColumn;
+    const auto& columns = table->tableModel()->columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (const auto c = boost::dynamic_pointer_cast<RSCSpotConversionChannelColumnDelegate>(columns[i]))
+            channelOfColumn[int(i)] = c->channelIndex();
+    ASSERT_GE(channelOfColumn.size(), 2u);
+    ASSERT_GT(cells->columnCount(), int(channelOfColumn.size()) + 1) << "a label and a delta E column besides";
+
+    // The page's own instruction says where values are typed.
+    const QString why =
+        translateReplacingToQString("TO REFINE A SPOT COLOR MANUALLY, CLICK A VALUE IN THE ROW '%1' AND CHANGE IT.",
+                                    {"%1", tr("NEW VALUES").toStdString()}, std::string());
+    const auto openEditor = [&]() -> QDoubleSpinBox* {
+        for (auto* box : view->viewport()->findChildren<QDoubleSpinBox*>())
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    };
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    const auto click = [&](int row, int column) {
+        // The user sees the cell first.
+        view->scrollTo(cells->index(row, column));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(cells->index(row, column)).center());
+    };
+    const auto reach = [&](bool byArrows, int row, int column) {
+        if (QDoubleSpinBox* open = openEditor())
+            QTest::keyClick(open, Qt::Key_Escape);
+        if (!byArrows) {
+            click(row, column);
+            return;
+        }
+        // From the row's first cell, one Right at a time; an editor the
+        // way opens is left with Escape.
+        click(row, 0);
+        for (int c = 1; c <= column; ++c) {
+            if (openEditor())
+                key(Qt::Key_Escape);
+            key(Qt::Key_Right);
+        }
+    };
+    for (const bool byArrows : {false, true})
+        for (const bool byReturn : {false, true})
+            for (int row = 0; row < cells->rowCount(); ++row)
+                for (int column = 0; column < cells->columnCount(); ++column) {
+                    SCOPED_TRACE(std::string(byArrows ? "arrows" : "click") + (byReturn ? ", Return" : ", Tab")
+                                 + ", row " + std::to_string(row) + ", column " + std::to_string(column));
+                    solid->resetToAppliedValues();
+                    QToolTip::hideText();
+                    const std::vector<double> before = solid->values(2).values;
+                    reach(byArrows, row, column);
+                    ASSERT_EQ(view->currentIndex(), cells->index(row, column));
+                    // Key by key to the focus, as a keyboard types.
+                    for (const char ch : {'2', '8'})
+                        QTest::keyClick(QApplication::focusWidget(), ch);
+                    const QString told = QToolTip::text();
+                    key(byReturn ? Qt::Key_Return : Qt::Key_Tab);
+                    QCoreApplication::processEvents();
+                    std::vector<double> expected = before;
+                    const auto channel = channelOfColumn.find(column);
+                    if (channel != channelOfColumn.end()) {
+                        expected[std::size_t(channel->second)] = 0.28;
+                        EXPECT_FALSE(openEditor()) << "the cell is committed and closed";
+                    } else {
+                        EXPECT_EQ(told.toStdString(), why.toStdString());
+                    }
+                    const std::vector<double>& now = solid->values(2).values;
+                    ASSERT_EQ(now.size(), expected.size());
+                    for (std::size_t i = 0; i < now.size(); ++i)
+                        EXPECT_NEAR(now[i], expected[i], 1e-9) << "channel " << i;
+                    EXPECT_EQ(wizard->currentPage(), manualPage()) << "the wizard stays on the page";
+                    EXPECT_EQ(data->cycle(), cycle);
+                }
+    EXPECT_TRUE(answerer.texts().isEmpty()) << answerer.texts().join(" | ").toStdString();
 }
 
 TEST_F(RSCMethodPagesTest, ResumingAManualTaskRestoresItsNewValuesAndStopsThere)

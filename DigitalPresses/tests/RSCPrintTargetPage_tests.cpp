@@ -4,9 +4,12 @@
 #include "DigitalPresses/RSCIterationResultPage.h"
 #include "DigitalPresses/RSCRefineSpotColorsModel.h"
 #include "DigitalPresses/RSCPageSupport.h"
+#include "DigitalPresses/RSCRefineManuallyPage.h"
+#include "DigitalPresses/RSCSelectRefiningMethodPage.h"
 #include "DigitalPresses/tests/RefineWizardFixture.h"
 
 #include "AppServices/Progress.h"
+#include "Controller/tests/MessageBoxAnswerer.h"
 #include "Imported/HueMeasureShared/LayoutStore.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "IncompleteWork/RefineSpotColorsRecord.h"
@@ -28,8 +31,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <filesystem>
 #include <string>
@@ -401,6 +406,80 @@ TEST_F(RSCPrintTargetPageTest, TheNextRefinementStartsFromTheValuesTheLastCycleG
         for (std::size_t i = 0; i < channels; ++i)
             EXPECT_NEAR(first[i], start[i], 1e-6) << i;
     }
+}
+
+// A colour refined by hand and finished is kept by the strategy; the next
+// run, refining it automatically, starts from what the strategy holds:
+// patch 1 of its first test chart prints those values, as the method page
+// shows them, not the strategy's own conversion of the colour.
+TEST_F(RSCPrintTargetPageTest, TheNextRunRefiningAutomaticallyStartsFromTheValuesTheLastRunLeftInTheStrategy)
+{
+    ConnectedStripReader meter;
+    MessageBoxAnswerer answerer(QMessageBox::No);
+    const auto deepRed = findInk("Spot", "Deep Red");
+    ASSERT_TRUE(deepRed);
+    const auto start = [&] {
+        page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(makeWizard(1, {deepRed}));
+        page = dynamic_cast<RSCPrintTargetPage*>(wizard->page(111));
+        ASSERT_TRUE(page);
+    };
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto held = boost::dynamic_pointer_cast<StrategyModel>(data->strategy());
+    ASSERT_TRUE(held);
+    if (const int index = held->exceptionInkIndex(deepRed); index >= 0)
+        held->removeException(index);
+    const std::size_t outputs = std::size_t(held->numOutputInks());
+    const std::size_t channels = std::size_t(held->numProfileInks());
+    ASSERT_GE(channels, 4u);
+    std::vector<double> converted(outputs, 0.0);
+    ASSERT_TRUE(held->colorimetricConversion(deepRed, converted, nullptr));
+    // The values typed in the first run, far from the conversion.
+    std::vector<double> typed(outputs, 0.0);
+    const double byHand[] = {0.0866, 0.2919, 0.0915, 0.1912};
+    for (std::size_t i = 0; i < 4; ++i)
+        typed[i] = byHand[i];
+    for (std::size_t i = 0; i < 4; ++i)
+        ASSERT_GT(std::fabs(converted[i] - typed[i]), 0.01) << i;
+
+    // The first run: one manual cycle, then the summary, which writes the
+    // strategy.
+    auto* methods = dynamic_cast<RSCSelectRefiningMethodPage*>(wizard->page(2));
+    auto* manual = dynamic_cast<RSCRefineManuallyPage*>(wizard->page(3));
+    ASSERT_TRUE(methods && manual);
+    methods->initializePage();
+    ASSERT_TRUE(methods->validatePage());
+    manual->initializePage();
+    data->inkData(deepRed)->solidModel()->setCurrentValues(ColorValues{typed, false});
+    ASSERT_TRUE(manual->validatePage());
+    wizard->page(DigitalPressRefineSpotColorsWizard::SummaryPageId)->initializePage();
+    const int index = held->exceptionInkIndex(deepRed);
+    ASSERT_GE(index, 0) << "the refined colour is in the strategy";
+
+    // The next run, automatically from its first cycle.
+    wizard.reset();
+    ASSERT_NO_FATAL_FAILURE(start());
+    methods = dynamic_cast<RSCSelectRefiningMethodPage*>(wizard->page(2));
+    ASSERT_TRUE(methods);
+    methods->initializePage();
+    const auto& shown = data->inkData(deepRed)->solidModel()->values(1).values;
+    ASSERT_GE(shown.size(), channels);
+    for (std::size_t i = 0; i < channels; ++i)
+        EXPECT_NEAR(shown[i], typed[i], 1e-4) << "the method page shows the strategy's values, channel " << i;
+    methods->methodButton(Automatic)->setChecked(true);
+    ASSERT_TRUE(methods->validatePage()) << methods->messageWarning()->label()->text().toStdString();
+    data->setPatchesPerInk(5);
+    data->setNumChartPages(1);
+    page->initializePage();
+    ASSERT_FALSE(page->hasWarning()) << warningText(*page);
+    ASSERT_TRUE(data->refinement());
+    const auto chart = data->refinement()->chart();
+    ASSERT_TRUE(chart);
+    ASSERT_GT(chart->patchCount(), 0);
+    const auto& first = chart->patch(0).values.values;
+    ASSERT_GE(first.size(), channels);
+    for (std::size_t i = 0; i < channels; ++i)
+        EXPECT_NEAR(first[i], typed[i], 1e-4) << "patch 1, channel " << i;
 }
 
 // What the print shows while it hands the chart over: the steps' texts, then

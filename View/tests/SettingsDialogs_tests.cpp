@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -448,7 +449,9 @@ TEST_F(PrintSettings, PageModeOfTheCallerChoosesTheLayout)
     }
 }
 
-TEST_F(PrintSettings, RejectedRangeComesBackWithTheNoteUntilAllPages)
+// A refused range stays as typed under the note, which says how many pages
+// the chart has: the range accepted before, put back, would read as taken.
+TEST_F(PrintSettings, ARefusedRangeStaysAsTypedUnderTheNoteWithThePageCountUntilAllPages)
 {
     Owned<DevicePreferencesWidget> dialog = open(true, configuration2(), jobPreferences(1, 1), true, true, true, 12);
     dialog->show();
@@ -456,14 +459,17 @@ TEST_F(PrintSettings, RejectedRangeComesBackWithTheNoteUntilAllPages)
     auto* note = named<QLabel>(dialog.get(), "INVALID PAGE RANGE");
     auto* all = named<QCheckBox>(dialog.get(), "ALL PAGES");
     EXPECT_EQ(note->styleSheet(), QStringLiteral("QLabel { color : red; }"));
+    // The tests' translator marks a translated text with "t:".
+    const QString noteText = QStringLiteral("t:THE PAGE RANGE IS NOT VALID: THE CHART HAS 12 PAGES.");
 
     edit->setText(QStringLiteral("7-9,4"));
     Q_EMIT edit->editingFinished();
     EXPECT_FALSE(note->isVisible());
     edit->setText(QStringLiteral("5-5"));
     Q_EMIT edit->editingFinished();
-    EXPECT_EQ(edit->text(), QStringLiteral("7-9,4")) << "the last accepted range comes back";
+    EXPECT_EQ(edit->text(), QStringLiteral("5-5")) << "the refused range stays as typed";
     EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text().toStdString(), noteText.toStdString());
 
     all->setChecked(true);
     EXPECT_EQ(edit->text(), QStringLiteral("1-12"));
@@ -471,9 +477,14 @@ TEST_F(PrintSettings, RejectedRangeComesBackWithTheNoteUntilAllPages)
     EXPECT_FALSE(edit->isEnabled());
     all->setChecked(false);
     EXPECT_TRUE(edit->isEnabled());
+    // Just past the last page, and the last page.
     edit->setText(QStringLiteral("13"));
     Q_EMIT edit->editingFinished();
-    EXPECT_EQ(edit->text(), QStringLiteral("1-12"));
+    EXPECT_EQ(edit->text(), QStringLiteral("13"));
+    EXPECT_TRUE(note->isVisible());
+    edit->setText(QStringLiteral("12"));
+    Q_EMIT edit->editingFinished();
+    EXPECT_FALSE(note->isVisible());
 }
 
 TEST_F(PrintSettings, ReturnInTheRangeChecksItAndKeepsTheDialogOpen)
@@ -488,7 +499,7 @@ TEST_F(PrintSettings, ReturnInTheRangeChecksItAndKeepsTheDialogOpen)
     QTest::keyClick(dialog.get(), Qt::Key_Enter);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), 0);
-    EXPECT_EQ(edit->text(), QStringLiteral("1-12"));
+    EXPECT_EQ(edit->text(), QStringLiteral("0"));
     EXPECT_TRUE(named<QLabel>(dialog.get(), "INVALID PAGE RANGE")->isVisible());
     EXPECT_FALSE(named<QPushButton>(dialog.get(), "OK")->autoDefault());
     QTest::keyClick(dialog.get(), Qt::Key_Escape);
@@ -576,21 +587,32 @@ TEST_F(PrintSettings, OkInJobModeStoresPagesAndModeAndSavesToThePressWhenAsked)
     }
 }
 
-TEST_F(PrintSettings, OkWithAnUncheckedRangeShowsTheNoteInsteadOfClosing)
+// OK with a range the edit has not checked yet, or has refused: the note,
+// the dialog open, nothing stored, however often OK is pressed; a range
+// that reads is then taken.
+TEST_F(PrintSettings, OkWithARefusedRangeStoresNothingUntilARangeReads)
 {
     auto preferences = jobPreferences(1, 1);
-    Owned<DevicePreferencesWidget> dialog = open(true, configuration2(), preferences, true, true, true, 12);
+    Owned<DevicePreferencesWidget> dialog = open(true, configuration2(), preferences, true, true, true, 3);
     dialog->show();
     auto* edit = named<QLineEdit>(dialog.get(), "DIGITAL PRESS PREFERENCES PAGE SELECTOR EDIT");
-    edit->setText(QStringLiteral("1-2-3"));
-    dialog->accept();
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(edit->text(), QStringLiteral("1-12"));
-    EXPECT_TRUE(named<QLabel>(dialog.get(), "INVALID PAGE RANGE")->isVisible());
-    EXPECT_EQ(preferences->pageRangeText(), "") << "nothing stored";
+    auto* note = named<QLabel>(dialog.get(), "INVALID PAGE RANGE");
+    edit->setText(QStringLiteral("2"));
+    Q_EMIT edit->editingFinished();
+    edit->setText(QStringLiteral("4"));
+    for (int press = 0; press < 2; ++press) {
+        dialog->accept();
+        EXPECT_TRUE(dialog->isVisible()) << press;
+        EXPECT_EQ(edit->text(), QStringLiteral("4")) << press;
+        EXPECT_TRUE(note->isVisible()) << press;
+        EXPECT_EQ(note->text().toStdString(), "t:THE PAGE RANGE IS NOT VALID: THE CHART HAS 3 PAGES.");
+        EXPECT_EQ(preferences->pageRangeText(), "") << "nothing stored";
+    }
+    edit->setText(QStringLiteral("3"));
     dialog->accept();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(preferences->valuesForJob().size(), 12u);
+    EXPECT_EQ(preferences->valuesForJob(), (std::vector<std::int32_t>{2}));
+    EXPECT_EQ(preferences->pageRangeText(), "3");
 }
 
 TEST_F(PrintSettings, RunsModallyUnderItsObjectName)

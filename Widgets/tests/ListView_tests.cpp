@@ -8,6 +8,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <tuple>
 
@@ -1179,6 +1181,71 @@ TEST(ListViewMouse, PressWhileAReleaseIsHeldBackFollowsIt)
     QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.cell(1, 0));
     EXPECT_EQ(log, "press 0;release 0;press 1;release 1;");
     EXPECT_TRUE(f.view.selectionModel()->isRowSelected(1, QModelIndex()));
+}
+
+// A key typed on a number cell that has the focus and no open editor is
+// the first of the number the cell takes: its editor opens with the key in
+// place of the number shown, whatever the column's own triggers. A key on
+// a text cell still finds the row whose text it begins.
+TEST(ListViewEditing, AKeyTypedOnAFocusedNumberCellIsTheFirstOfItsNumber)
+{
+    std::map<std::string, double> values = {{"alpha", 12.5}, {"beta", 30.0}};
+    auto number = textColumn("NUMBER", 80);
+    number->setEditable(true);
+    number->setEditTriggers(QAbstractItemView::DoubleClicked);
+    number->setDataGetter([&values](const QModelIndex& index, int role) -> QVariant {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return QVariant();
+        return QString::number(values[nameAt(index).toStdString()]);
+    });
+    number->setDataSetter([&values](const QModelIndex& index, const QVariant& value) {
+        values[nameAt(index).toStdString()] = value.toDouble();
+        return true;
+    });
+    struct SpinBoxColumn : NameColumn
+    {
+        QAbstractItemDelegate* createItemDelegate(QWidget* view) override
+        {
+            return new DoubleSpinBoxItemDelegate(
+                static_cast<QAbstractItemView*>(view), [](QDoubleSpinBox* box) { box->setRange(0, 200); }, true);
+        }
+    };
+    boost::shared_ptr<SpinBoxColumn> cells(new SpinBoxColumn);
+    cells->setTitle("CELLS");
+    cells->setWidth(80);
+    cells->setEditable(true);
+    cells->setDataGetter(number->dataGetter());
+    cells->setDataSetter(number->dataSetter());
+    Fixture f(0, Columns{textColumn("NAME", 120), boost::shared_ptr<ColumnDelegate>(cells)});
+    f.add({"alpha", "beta"});
+    f.view.show();
+    QApplication::setActiveWindow(&f.view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.view, 60000));
+    const auto rowOf = [&](const char* name) {
+        for (int r = 0; r < f.view.proxy()->rowCount(); ++r)
+            if (nameAt(f.view.proxy()->index(r, 0)) == name)
+                return r;
+        return -1;
+    };
+    const QModelIndex cell = f.view.proxy()->index(rowOf("beta"), 1);
+    f.view.setFocus();
+    f.view.setCurrentIndex(cell);
+    ASSERT_FALSE(f.view.indexWidget(cell)) << "no editor open";
+    for (const char ch : {'4', '2'})
+        QTest::keyClick(QApplication::focusWidget(), ch);
+    auto* editor = qobject_cast<QDoubleSpinBox*>(f.view.indexWidget(cell));
+    ASSERT_TRUE(editor) << "the key opened the cell's editor";
+    EXPECT_EQ(editor->text(), "42");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(values["beta"], 42.0);
+    EXPECT_DOUBLE_EQ(values["alpha"], 12.5);
+
+    f.view.setFocus();
+    f.view.setCurrentIndex(f.view.proxy()->index(rowOf("beta"), 0));
+    QTest::keyClick(QApplication::focusWidget(), 'a');
+    EXPECT_EQ(f.view.currentIndex().row(), rowOf("alpha")) << "the key found its row";
+    EXPECT_FALSE(f.view.indexWidget(f.view.currentIndex()));
+    EXPECT_DOUBLE_EQ(values["alpha"], 12.5);
 }
 
 TEST(ListViewMouse, ColumnTriggersDecideWhichEditsStart)

@@ -211,6 +211,54 @@ TEST_F(RefinementModelTest, InitialValuesOfTintAndSolidItems)
     EXPECT_EQ(model.inkData(ink("Sky Blue")), tint);
 }
 
+// A spot colour an earlier run refined is held by the strategy as an
+// exception with values of its own: a solid item fresh from the strategy
+// starts from those values. An exception that carries no values (the
+// colour converted another way, or left out) leaves the start to the
+// strategy's conversion, as a colour without an exception.
+TEST_F(RefinementModelTest, ASolidItemFreshFromTheStrategyStartsFromTheValuesTheStrategyHoldsForTheColour)
+{
+    TestWizardModel model;
+    const auto strategy = findStrategyByName("Map Test");
+    model.setStrategy(strategy, false, nullptr, nullptr, nullptr);
+    const auto skyBlue = ink("Sky Blue");
+    const std::size_t outputs = std::size_t(strategy->numOutputInks());
+    ASSERT_GE(outputs, 2u);
+    std::vector<double> converted(outputs, 0.0);
+    ASSERT_TRUE(strategy->colorimetricConversion(skyBlue, converted, nullptr));
+    std::vector<double> stored(outputs, 0.0);
+    stored[0] = 0.125;
+    stored[1] = 0.5;
+    // clang-format off
+    const struct { const char* what; int type; bool heldValues; } cases[] = {
+        {"no exception",              -2, false},
+        {"custom values",              0, true},
+        {"an automatic cycle's",       2, true},
+        {"converted another way",      1, false},
+        {"left out of the output",     4, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (const int index = strategy->exceptionInkIndex(skyBlue); index >= 0)
+            strategy->removeException(index);
+        if (c.type != -2)
+            ASSERT_TRUE(strategy->setException(skyBlue, stored.data(), c.type, nullptr));
+        ASSERT_EQ(strategy->exceptionInkIndex(skyBlue) >= 0, c.type != -2);
+        // What the method page shows of the colour; not the item's own yet.
+        auto item = boost::make_shared<InkRefinementModel>(&model, skyBlue, std::vector<double>(outputs, 0.4));
+        ASSERT_FALSE(item->solidModel()->hasOwnValues());
+        const InkInitialValues start = item->initialValues();
+        ASSERT_EQ(start.values.size(), outputs);
+        const std::vector<double>& expected = c.heldValues ? stored : converted;
+        for (std::size_t i = 0; i < outputs; ++i)
+            EXPECT_NEAR(start.values[i], expected[i], 1e-9) << i;
+        EXPECT_TRUE(start.flag);
+    }
+    if (const int index = strategy->exceptionInkIndex(skyBlue); index >= 0)
+        strategy->removeException(index);
+}
+
 TEST_F(RefinementModelTest, ItemsWithoutStrategyAnswerEmptyValues)
 {
     TestWizardModel model;

@@ -31,6 +31,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWizard>
 #include <QWizardPage>
@@ -632,6 +633,211 @@ void typeTheMagenta(PageContext& c)
 }
 
 } // namespace
+
+// ---- The manual table by keyboard -------------------------------------------------
+
+namespace {
+
+// The visible table of the manual page.
+QAbstractItemView* manualTable(QWidget* page)
+{
+    for (auto* view : page->findChildren<QAbstractItemView*>(QStringLiteral("SPOT CONVERSION LIST VIEW")))
+        if (view->isVisible() && view->model())
+            return view;
+    return nullptr;
+}
+
+int rowLabelled(QAbstractItemView* view, const QString& label)
+{
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        if (view->model()->index(row, 0).data(Qt::DisplayRole).toString() == label)
+            return row;
+    return -1;
+}
+
+// The channel values of the row with the label, wherever the table sorts it.
+QString rowText(QAbstractItemView* view, const QString& label)
+{
+    const int row = rowLabelled(view, label);
+    QStringList cells;
+    for (int column = 1; column < view->model()->columnCount(); ++column)
+        if (view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().startsWith("% "))
+            cells << view->model()->index(row, column).data(Qt::DisplayRole).toString();
+    return cells.join(' ');
+}
+
+QDoubleSpinBox* openCellEditor(QAbstractItemView* view)
+{
+    for (auto* box : view->viewport()->findChildren<QDoubleSpinBox*>())
+        if (box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// A key as the keyboard gives it: to the widget with the focus.
+void press(Qt::Key key)
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        QTest::keyClick(focus, key);
+}
+
+void clickCell(QAbstractItemView* view, int row, int column)
+{
+    const QModelIndex cell = view->model()->index(row, column);
+    view->scrollTo(cell);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
+}
+
+// The text of each tool tip shown while it lives, as the user reads it.
+class ToolTipWatcher : public QObject
+{
+public:
+    ToolTipWatcher() { qApp->installEventFilter(this); }
+    ~ToolTipWatcher() override { qApp->removeEventFilter(this); }
+    QString shown;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && object->inherits("QTipLabel"))
+            if (auto* label = qobject_cast<QLabel*>(object))
+                shown = label->text();
+        return false;
+    }
+};
+
+// Each cell of the table reached by a click or by the arrow keys, "28"
+// typed key by key, the cell left by Tab or Return: one report a cell with
+// the new values after it, the word shown while typing and the page the
+// wizard then shows.
+void typeIntoEveryCell(PageContext& c)
+{
+    QAbstractItemView* view = manualTable(c.page);
+    if (!view) {
+        report("FAIL", "no manual table: " + c.texts());
+        return;
+    }
+    const int newRow = rowLabelled(view, "New values");
+    const QString newValues = "New values";
+    if (newRow < 0 || rowLabelled(view, "Previous values") < 0) {
+        report("FAIL", "the table of a later cycle shows previous and new values: " + c.texts());
+        return;
+    }
+    // The keyboard types into the window the user works in.
+    c.wizard->activateWindow();
+    QApplication::setActiveWindow(c.wizard);
+    report("KEYBOARD-TABLE", QString("rows %1 columns %2 previous %3")
+                                 .arg(view->model()->rowCount())
+                                 .arg(view->model()->columnCount())
+                                 .arg(rowText(view, "Previous values")));
+    ToolTipWatcher tips;
+    for (const bool byArrows : {false, true})
+        for (const bool byReturn : {false, true})
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                for (int column = 0; column < view->model()->columnCount(); ++column) {
+                    if (QDoubleSpinBox* open = openCellEditor(view))
+                        QTest::keyClick(open, Qt::Key_Escape);
+                    // Each cell starts from the previous values, reset as a user
+                    // does, at once.
+                    if (QAbstractButton* reset = c.button("Reset to previous values"))
+                        QTest::mouseClick(reset, Qt::LeftButton);
+                    else
+                        report("FAIL", "no reset: " + buttonsIn(c.page));
+                    const QString before = rowText(view, newValues);
+                    const QString label = view->model()->index(row, 0).data(Qt::DisplayRole).toString();
+                    if (byArrows) {
+                        clickCell(view, row, 0);
+                        for (int k = 1; k <= column; ++k) {
+                            if (openCellEditor(view))
+                                press(Qt::Key_Escape);
+                            press(Qt::Key_Right);
+                        }
+                    } else {
+                        clickCell(view, row, column);
+                    }
+                    tips.shown.clear();
+                    for (const char ch : {'2', '8'})
+                        if (QWidget* focus = QApplication::focusWidget())
+                            QTest::keyClick(focus, ch);
+                    const QString told = tips.shown;
+                    press(byReturn ? Qt::Key_Return : Qt::Key_Tab);
+                    // Return commits its cell once the key is handled.
+                    QCoreApplication::sendPostedEvents();
+                    const QString title = view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+                    report("KEYBOARD-CELL",
+                           QString("by %1 then %2 | row %3 | column %4 | before %5 | new %6 | told %7 | page %8")
+                               .arg(byArrows ? "arrows" : "click", byReturn ? "Return" : "Tab", label,
+                                    title.isEmpty() ? QString::number(column) : title, before, rowText(view, newValues),
+                                    told, classNameOf(c.wizard->currentPage())));
+                }
+    // An emptied cell: cleared key by key, then Tab.
+    const int emptiedRow = rowLabelled(view, newValues);
+    const QModelIndex first = view->model()->index(emptiedRow, 1);
+    clickCell(view, emptiedRow, 1);
+    const QString before = rowText(view, newValues);
+    tips.shown.clear();
+    if (QDoubleSpinBox* box = openCellEditor(view)) {
+        QTest::keyClick(box, Qt::Key_End);
+        while (!box->text().isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    report("KEYBOARD-EMPTIED",
+           QString("before %1 | new %2 | told %3 | cell %4")
+               .arg(before, rowText(view, newValues), tips.shown, first.data(Qt::DisplayRole).toString()));
+}
+
+} // namespace
+
+LibraryFlow refineSpotColoursByKeyboardFlow()
+{
+    LibraryFlow f = refineSpotColoursOnDemoGloss("refine-spot-colours-by-keyboard", {kManualInk});
+    // Two manual cycles, then the method page's Finish.
+    f.scenario.pages["RSCSelectRefiningMethodPage"] = [](PageContext& c) {
+        if (c.visit == 1 && c.ticks == 2 && !c.click("Manually"))
+            report("FAIL", "no manual method: " + buttonsIn(c.page));
+        else if (c.ticks > 4) {
+            report("KEYBOARD-METHOD-PAGE",
+                   QString("visit %1 finish %2").arg(c.visit).arg(c.button("Finish") ? "shown" : "none"));
+            c.done = c.visit < 3 ? c.next() : c.click("Finish");
+        }
+    };
+    f.scenario.pages["RSCRefineManuallyPage"] = [](PageContext& c) {
+        // The walk may let the driver tick again meanwhile: that tick waits.
+        static bool walking = false;
+        if (walking)
+            return;
+        if (c.ticks == 3) {
+            walking = true;
+            if (c.visit == 1) {
+                // The first cycle changes the magenta, so that the second
+                // shows previous values beside the original ones.
+                QAbstractItemView* view = manualTable(c.page);
+                const ConversionCells typed =
+                    conversionCells(c.page, "SPOT CONVERSION LIST VIEW", kManualInk, "New values");
+                const int magenta = int(typed.inks.indexOf("M"));
+                if (!view || !typed || magenta < 0) {
+                    report("FAIL", "no magenta in the table: " + c.texts());
+                } else {
+                    std::vector<double> values = typed.values();
+                    values[std::size_t(magenta)] = kTypedMagenta;
+                    if (!typeValues(typed, values))
+                        report("FAIL", "the first cycle's values cannot be typed: " + c.texts());
+                }
+            } else {
+                typeIntoEveryCell(c);
+            }
+            walking = false;
+        }
+        if (c.ticks > 5)
+            c.done = c.next();
+    };
+    f.scenario.pages["RSCSummaryPage"] = [](PageContext& c) {
+        if (c.ticks > 3 && c.finish())
+            c.done = true;
+    };
+    return f;
+}
 
 LibraryFlow refineSpotColoursManuallyThenAutomaticallyFlow()
 {

@@ -102,6 +102,10 @@ LibraryFlow layoutsMeasureFlow(const QString& chart = QStringLiteral("Demo Press
 // cycle the user prints a swatch of its values and a few variations on the
 // press, measures them and types corrected values.
 LibraryFlow refineSpotColoursManuallyFlow();
+// Two manual cycles of one spot colour; in the second, every cell of the
+// manual table typed into by click and by arrow keys, left by Tab and by
+// Return, and one cell emptied; then the method page's Finish.
+LibraryFlow refineSpotColoursByKeyboardFlow();
 // "Dusty Rose" refined by hand in its first cycle (its magenta typed as
 // 30.5), then automatically by test charts in the second, to the finish.
 LibraryFlow refineSpotColoursManuallyThenAutomaticallyFlow();

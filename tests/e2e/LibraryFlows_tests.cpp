@@ -1473,6 +1473,8 @@ e2e::LibraryFlow flowNamed(const std::string& name)
         return newChartOnEnteringFlow();
     if (name == "refine-spot-colours-manually")
         return e2e::refineSpotColoursManuallyFlow();
+    if (name == "refine-spot-colours-by-keyboard")
+        return e2e::refineSpotColoursByKeyboardFlow();
     if (name == "press-calibration-pages-alone")
         return pressCalibrationPagesAloneFlow();
     if (name == "refine-spot-colours-manually-then-automatically")
@@ -2357,6 +2359,71 @@ TEST_F(LibraryFlows, RefineSpotColoursManuallyBringsTheSwatchCloserEachCycle)
     std::printf(" stored %.2f\n", final);
     EXPECT_LT(final, differences.back());
     EXPECT_LE(final, kSpotOnTarget);
+}
+
+// The manual table of a cycle after an earlier one, in the program on the
+// demo, typed into by a user: every cell reached by a click and by the
+// arrow keys, "28" typed, left by Tab and by Return. A key on a channel's
+// cell of any row is that channel's new value, the whole number typed; a
+// key on another column changes nothing and says why; Return commits the
+// cell and the wizard stays on the page. An emptied cell keeps its value and
+// says so. The method pages of the later cycles offer Finish.
+TEST_F(LibraryFlows, EveryKeyTypedIntoTheManualTableIsItsChannelsNewValueOrSaysWhyNot)
+{
+    QString err;
+    const e2e::WizardLog log = run("refine-spot-colours-by-keyboard", &err);
+    EXPECT_EQ(log.result, 0);
+    const std::vector<std::string> pages = {"RSCSelectSpotColorsPage",     "RSCSelectStrategyAndInkSetPage",
+                                            "RSCSelectRefiningMethodPage", "RSCRefineManuallyPage",
+                                            "RSCSelectRefiningMethodPage", "RSCRefineManuallyPage",
+                                            "RSCSelectRefiningMethodPage", "RSCSummaryPage"};
+    EXPECT_EQ(log.classesVisited(), pages);
+    EXPECT_EQ(reportsOf(err, "KEYBOARD-METHOD-PAGE"),
+              (QStringList{"visit 1 finish none", "visit 2 finish shown", "visit 3 finish shown"}));
+
+    const QStringList table = reportsOf(err, "KEYBOARD-TABLE");
+    ASSERT_EQ(table.size(), 1) << err.right(3000).toStdString();
+    const QStringList cells = reportsOf(err, "KEYBOARD-CELL");
+    ASSERT_FALSE(cells.isEmpty());
+    const QString why = "To refine a spot color manually, click a value in the row 'New values' and change it.";
+    QStringList channels;
+    int typedInto = 0, toldWhy = 0;
+    for (const QString& line : cells) {
+        SCOPED_TRACE(line.toStdString());
+        const QStringList f = line.split(" | ");
+        ASSERT_EQ(f.size(), 7);
+        const QString column = f[2].mid(QString("column ").size());
+        QStringList before = f[3].mid(QString("before ").size()).split(' ');
+        const QStringList now = f[4].mid(QString("new ").size()).split(' ');
+        EXPECT_EQ(f[6], "page RSCRefineManuallyPage") << "the wizard stays on the page";
+        if (column.startsWith("% ")) {
+            if (!channels.contains(column))
+                channels << column;
+            const qsizetype at = channels.indexOf(column);
+            ASSERT_LT(at, before.size());
+            before[at] = "28.0";
+            EXPECT_EQ(now.join(' ').toStdString(), before.join(' ').toStdString()) << "only the channel typed into";
+            ++typedInto;
+        } else {
+            EXPECT_EQ(now.join(' ').toStdString(), before.join(' ').toStdString()) << "nothing changes";
+            EXPECT_EQ(f[5].toStdString(), ("told " + why).toStdString());
+            ++toldWhy;
+        }
+    }
+    // Three rows, two ways to reach a cell, two ways to leave it.
+    const int rows = 3;
+    ASSERT_GE(channels.size(), 4);
+    EXPECT_EQ(typedInto, 4 * rows * int(channels.size()));
+    EXPECT_GE(toldWhy, 4 * rows * 2) << "the values and delta E columns at least";
+
+    const QStringList emptied = reportsOf(err, "KEYBOARD-EMPTIED");
+    ASSERT_EQ(emptied.size(), 1);
+    const QStringList e = emptied[0].split(" | ");
+    ASSERT_EQ(e.size(), 4) << emptied[0].toStdString();
+    EXPECT_EQ(e[0].mid(QString("before ").size()), e[1].mid(QString("new ").size())) << "the cell keeps its value";
+    EXPECT_EQ(e[2].toStdString(), "told No number typed: the cell keeps its value.");
+    std::printf("manual table by keyboard: %d cells typed into, %d told why; emptied cell: %s\n", typedInto, toldWhy,
+                qPrintable(emptied[0]));
 }
 
 // Delta E 76 within which the two automatic methods read one printed recipe:
