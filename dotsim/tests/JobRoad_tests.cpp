@@ -965,6 +965,33 @@ TEST_F(JobRoad, ContonePageEnlargedPastABlockKeepsTheRowsOfItsLastLine)
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
 }
 
+TEST_F(JobRoad, OneBitPageReducedAHundredTimesAveragesOnlyItsOwnPixelsAtTheRightEdge)
+{
+    // 30,000 dpi separations proved at 300: each proof pixel averages 100 x
+    // 100 input pixels. A line of 150 pixels, all inked, gives two: the right
+    // one's window holds its last 50 pixels and 50 beyond the line, which
+    // are paper (255 x 50 / 100, cut: 127), as they are in a line of 200
+    // pixels that is inked up to 150.
+    for (const int width : {150, 200}) {
+        std::vector<std::string> files;
+        for (int s = 0; s < 4; ++s) {
+            files.push_back(folder.input("reduced" + std::to_string(width) + "_" + kInks[s] + ".tif").string());
+            jobroad::writeBitSeparation(
+                files.back(), width, 200, [&](int x, int) { return x < 150 ? 1 : 0; }, 30000);
+        }
+        const std::string name = "reduced" + std::to_string(width);
+        const Ticket t = ticketOf("Unscreened", name.c_str(), files);
+        TESSALINTICKET_Set_Job_Options(t.get(), TESSALIN_ALGORITHM_ACCURATE, 100, 100, 0, 0);
+        ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
+        const Image image = proofFile(name + ".tif");
+        ASSERT_EQ(image.height, 2) << width;
+        ASSERT_EQ(image.width, 2) << width;
+        for (int y = 0; y < 2; ++y)
+            for (int s = 0; s < 4; ++s)
+                EXPECT_EQ(image.sample(1, y, s), 127) << width << " line " << y << "/" << s;
+    }
+}
+
 TEST_F(JobRoad, OneBitBlackAloneIsPlacedAmongTheFourProcessInks)
 {
     // One bit in and out, linear optimisation on, and the page's only
