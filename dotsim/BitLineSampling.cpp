@@ -35,7 +35,8 @@ Tables& tables()
     return t;
 }
 
-// Summed over the threads that sample.
+// Every operation adds the time it took on the job's clock, whichever
+// thread runs it.
 std::atomic<double> gSeconds{0};
 
 class Timed
@@ -192,6 +193,7 @@ int rescaleBitLineFrom(BitLineOut* out, const unsigned char* current, const unsi
 
 void fillSamplingTables(double base, double spread)
 {
+    Timed timed;
     Tables& t = tables();
     t.random.seed(kSeed);
     for (double& v : t.offset)
@@ -200,6 +202,7 @@ void fillSamplingTables(double base, double spread)
 
 void fillJitterTable(double x)
 {
+    Timed timed;
     if (x < 0)
         return;
     Tables& t = tables();
@@ -213,6 +216,7 @@ const double* samplingJitterTable() { return tables().jitter; }
 
 void clearBitRange(int first, int end, unsigned char* line)
 {
+    Timed timed;
     if (!line)
         return;
     for (int p = first; p < end; ++p)

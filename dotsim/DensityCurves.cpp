@@ -917,10 +917,11 @@ int measuredCurve(const DensityInputs& in, int M, std::vector<double>& curve)
     const int rc = CCurveResourceGetCompensationName(in.curves, rules, name, "k", "process", in.dot.c_str(), in.ruling,
                                                      in.angle, in.dgcMode ? 2 : 1);
     CCurveResourceClose(in.curves, rules);
+    // A rule that cannot be read gives the block no name, so the formula.
     if (rc != 0) {
         DGCGAM_ERROR("Error while reading %s (dot %s, lpi %g, ang %g) (File %s line %d dd %s)", file.c_str(),
                      in.dot.c_str(), in.ruling, in.angle);
-        return rc;
+        name[0] = '\0';
     }
     if (!*name || strcasecmp(name, "none") == 0 || strcasecmp(name, "<none>") == 0)
         return formula(in, M, curve);

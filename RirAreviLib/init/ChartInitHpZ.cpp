@@ -67,15 +67,24 @@ void HpZ<W>::initChartParams(ChartParams& params)
     const double rows = std::ceil(static_cast<double>(patchCount) / first.columns / pageCount);
     first.rows = rows > fittedRows ? fittedRows : static_cast<int32_t>(rows);
 
-    const BorderSizeInfo border = this->getBorderSizeInfo(params);
-    const double width = border.right
-                         + (((border.left + params.marginLeft) + (params.patchSizeX + gapX) * first.columns) + gapX)
+    // The border is asked for each side it gives, the page sizes for each
+    // value they give, each of those on a fresh record.
+    const double borderLeft = this->getBorderSizeInfo(params).left;
+    const double borderRight = this->getBorderSizeInfo(params).right;
+    const double width = borderRight
+                         + (((borderLeft + params.marginLeft) + (params.patchSizeX + gapX) * first.columns) + gapX)
                          + params.marginRight;
+    const double borderTop = this->getBorderSizeInfo(params).top;
+    const double borderBottom = this->getBorderSizeInfo(params).bottom;
     const double height =
-        border.bottom
-        + ((((gapY + params.patchSizeY) * first.rows) + (params.marginTop + border.top)) + params.marginBottom);
-    ChartParams pageDefaults;
-    chart_init::finishFirstPage(*this, params, width, height, this->getPageSizeInfo(pageDefaults));
+        borderBottom
+        + ((((gapY + params.patchSizeY) * first.rows) + (params.marginTop + borderTop)) + params.marginBottom);
+    PageSizeInfo range;
+    for (const int value : {3, 1, 2, 0}) {
+        ChartParams pageDefaults;
+        range.v[value] = this->getPageSizeInfo(pageDefaults).v[value];
+    }
+    chart_init::finishFirstPage(*this, params, width, height, range);
     params.singlePageColumns = chart_init::columnsOfSmallestPatches(*this, area.width);
     params.singlePageLayout = static_cast<int32_t>(need);
 }

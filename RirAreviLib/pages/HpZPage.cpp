@@ -29,6 +29,7 @@ void HpZ<W>::writePage(ChartParams& params, std::vector<typename W::Color>& colo
     using namespace page_frame;
     FrameSettings settings;
     settings.traceFormat = "HpZ/writePage: %s";
+    settings.pageIndexBeyondFails = true;
     settings.vectorPage = hpzVectorPage;
     settings.description = hpzDescription;
     writeFramedPages<W>(params, colours, pageIndex, settings, [this](PageContext<W>& page) {

@@ -8,7 +8,6 @@
 
 #include "RirAreviLib/layout/instruments/ICColor.h"
 #include "RirAreviLib/pages/PageFrame.h"
-#include "RirAreviLib/writers/PatchRowOrder.h"
 #include "RirAreviLib/documents/PdfDocument.h"
 
 namespace {
@@ -79,7 +78,7 @@ void ICColor<W>::writePage(ChartParams& params, std::vector<typename W::Color>& 
             while (job.colours.size() < cells)
                 job.colours.push_back(whiteColor<W>());
         }
-        reorderToRows<W>(layout, job.colours);
+        arrangeByColumns(layout, job.colours);
     }
 
     const int32_t T = tenths(params.marginTop), L = tenths(params.marginLeft);

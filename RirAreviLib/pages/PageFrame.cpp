@@ -60,6 +60,12 @@ VectorPage chartSizeVectorPage(const ChartParams& params, int32_t code)
 
 std::size_t pagesToDraw(const ChartParams& params) { return isVectorOutput(params) ? params.pages.size() : 1; }
 
+void checkPageIndex(const ChartParams& params, int32_t pageIndex)
+{
+    if (pageIndex >= 0 && static_cast<std::size_t>(pageIndex) >= params.pages.size())
+        throw std::out_of_range("writePage: page index beyond the page layouts");
+}
+
 std::size_t layoutIndexFor(const ChartParams& params, int32_t pageIndex, std::size_t page)
 {
     if (isVectorOutput(params))

@@ -7,7 +7,8 @@
 // Which page layout a page uses: in vector output every layout in turn; in
 // raster output the layout of the page the chart writer asks for, so a
 // shorter last page is drawn with its own rows (the first layout when the
-// call names no page of the chart, as a preview does).
+// call names no page of the chart, as a preview does, and for a page the
+// chart does not have, unless the layout refuses that page).
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -60,7 +61,11 @@ inline bool isVectorOutput(const ChartParams& params) { return params.outputMode
 
 // Step 4: pages drawn by one call.
 std::size_t pagesToDraw(const ChartParams& params);
-// The page layout that loop page `page` of a call with `pageIndex` uses.
+// A page index beyond the page layouts is an out-of-range failure; -1 names
+// no page of the chart.
+void checkPageIndex(const ChartParams& params, int32_t pageIndex);
+// The page layout that loop page `page` of a call with `pageIndex` uses (the
+// first for an index the chart does not have).
 std::size_t layoutIndexFor(const ChartParams& params, int32_t pageIndex, std::size_t page);
 // Rows of the page layouts before `pageIndex`, for layouts that number their
 // rows over the pages: 0 unless 0 < pageIndex < number of layouts.
@@ -145,6 +150,9 @@ struct FrameSettings
     bool previewEachPage = true;
     // Step 8: the description text of a page, empty for none.
     std::string (*description)(const PageLayout&) = nullptr;
+    // Layouts that refuse a page index beyond the page layouts before
+    // anything is opened; the others draw the first layout for it.
+    bool pageIndexBeyondFails = false;
 };
 
 // Step 9: the preview of one page when the chart asks for previews.
@@ -175,6 +183,8 @@ void writeFramedPages(ChartParams& params, std::vector<typename W::Color>& colou
     if (emptyListTraced(colours.size(), settings.traceFormat))
         return;
     const PageGeometry geometry = readPageGeometry(params);
+    if (settings.pageIndexBeyondFails)
+        checkPageIndex(params, pageIndex);
     const VectorPage vectorPage = settings.vectorPage ? settings.vectorPage(params) : standardVectorPage(params);
     ChartDocument<W> document(params, documentChannels<W>(colours), extent(geometry.chartWidth),
                               extent(geometry.chartHeight));

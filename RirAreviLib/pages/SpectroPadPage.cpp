@@ -14,6 +14,7 @@ void SpectroPad<W>::writePage(ChartParams& params, std::vector<typename W::Color
     using page_shapes::Fill;
     page_frame::FrameSettings settings;
     settings.traceFormat = "SpectroPad/writePage: %s";
+    settings.pageIndexBeyondFails = true;
     if (page_frame::emptyListTraced(colours.size(), settings.traceFormat))
         return;
     if (params.fullPage) {

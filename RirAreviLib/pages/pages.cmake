@@ -29,6 +29,7 @@ list(APPEND RIRAREVI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/pages/IoPage_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/pages/ISisPage_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/pages/ICColorPage_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/pages/ICColorColumnOrder_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/pages/PageLayoutFiles_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/pages/CanonPage_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/pages/EpsonPage_tests.cpp

@@ -13,7 +13,6 @@ list(APPEND RIRAREVI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DescriptionWriters.cpp
 )
 list(APPEND RIRAREVI_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/../tests/writers/PatchRowOrder_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/writers/NeighbourContrast_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/writers/ChartWriter_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/writers/ChartParamsFit_tests.cpp

@@ -4,6 +4,7 @@
 #include "OutputFixtures.h"
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -172,4 +173,71 @@ TEST(BitLineSampling, ShiftsAlignPixelsAndClearRanges)
     EXPECT_EQ(full, (std::vector<unsigned char>{0x07, 0xE0, 0xFF}));
     dotsim::reportSamplingTime();
     EXPECT_GE(dotsim::samplingSeconds(), 0.0);
+}
+
+TEST(BitLineSampling, EveryOperationAddsItsTimeToTheSamplingSum)
+{
+    // Lines long enough that no operation takes no time on the clock.
+    const int bits = 1 << 20;
+    std::vector<unsigned char> line(bits / 8 + 8, 0x5A), out(bits / 8 + 8, 0), wide(bits, 0);
+    BitLineIn in[] = {{line.data(), 1}};
+    BitLineOut o{out.data(), 0}, w{wide.data(), 0};
+    const struct
+    {
+        const char* name;
+        std::function<void()> run;
+    } operations[] = {
+        {"averageBitLines", [&] { dotsim::averageBitLines(&w, in, 1, 1, 1, bits, line.size()); }},
+        {"averageBitLinesFractional",
+         [&] { dotsim::averageBitLinesFractional(&w, in, 1, 1, 1, bits, 1, 1, line.size()); }},
+        {"rescaleBitLine", [&] { dotsim::rescaleBitLine(&o, line.data(), line.data(), bits, 0, 1.5, bits / 32); }},
+        {"fillSamplingTables", [] { dotsim::fillSamplingTables(0, 1); }},
+        {"fillJitterTable", [] { dotsim::fillJitterTable(1.5); }},
+        {"clearBitRange", [&] { dotsim::clearBitRange(0, bits, out.data()); }},
+        {"shiftBitLineDown", [&] { dotsim::shiftBitLineDown(3, line.data(), out.data(), bits / 8); }},
+        {"shiftBitLineUp", [&] { dotsim::shiftBitLineUp(3, line.data(), out.data(), bits / 8); }},
+    };
+    for (const auto& op : operations) {
+        dotsim::resetSamplingTime();
+        op.run();
+        EXPECT_GT(dotsim::samplingSeconds(), 0.0) << op.name;
+    }
+    dotsim::resetSamplingTime();
+    EXPECT_EQ(dotsim::samplingSeconds(), 0.0);
+}
+
+TEST(BitLineSampling, AveragingCountsNoBitBeyondTheInputLine)
+{
+    // A 16-pixel solid line followed in memory by other set bits, as the next
+    // line of a band follows it: the last window of 12 pixels holds 4 of them.
+    const std::vector<unsigned char> memory = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    BitLineIn in[] = {{memory.data(), 1}};
+    std::vector<unsigned char> out(2);
+    BitLineOut o{out.data(), 0};
+    ASSERT_EQ(dotsim::averageBitLines(&o, in, 12, 1, 12, 2, 2), 0);
+    EXPECT_EQ(out, (std::vector<unsigned char>{255, 85})); // 255 / 12 * 4
+    ASSERT_EQ(dotsim::averageBitLinesFractional(&o, in, 1, 12, 1, 2, 1, 1, 2), 0);
+    EXPECT_EQ(out, (std::vector<unsigned char>{255, 85}));
+}
+
+TEST(BitLineSampling, AScaleOneCopyStopsAtTheOutputsCapacity)
+{
+    // Scale 1 copies the line, but no more than the output holds: one word
+    // here, and the bytes after it stay as they were.
+    const std::vector<unsigned char> memory(8, 0xFF);
+    std::vector<unsigned char> copy(8, 0xEE);
+    BitLineOut c{copy.data(), 0};
+    ASSERT_EQ(dotsim::rescaleBitLine(&c, memory.data(), memory.data(), 64, 0, 1.0, 1), 0);
+    EXPECT_EQ(copy, (std::vector<unsigned char>{0xFF, 0xFF, 0xFF, 0xFF, 0xEE, 0xEE, 0xEE, 0xEE}));
+    ASSERT_EQ(dotsim::rescaleBitLine(&c, memory.data(), memory.data(), 40, 0, 1.0, 2), 0); // 5 bytes of 8
+    EXPECT_EQ(copy, (std::vector<unsigned char>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEE, 0xEE, 0xEE}));
+}
+
+TEST(BitLineSampling, AScaleOfZeroFillsTheJitterTableWithZeros)
+{
+    // No jitter rather than infinities (1 / 0) and their products.
+    dotsim::fillSamplingTables(0, 1);
+    dotsim::fillJitterTable(0);
+    for (int k = 0; k < dotsim::kSamplingTableSize; ++k)
+        ASSERT_EQ(dotsim::samplingJitterTable()[k], 0.0) << k;
 }

@@ -935,6 +935,63 @@ TEST_F(JobRoad, OneBitPageWhoseLastBlockHoldsOneLineKeepsThatLine)
     deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
 }
 
+TEST_F(JobRoad, ContonePageEnlargedPastABlockKeepsTheRowsOfItsLastLine)
+{
+    // 63 lines at 150 dpi are 126 proof lines: the last input line, solid,
+    // gives the proof's lines 124 and 125, the first of them in the first
+    // block of 125 and the second in the next block.
+    std::vector<std::string> files;
+    for (int s = 0; s < 4; ++s) {
+        files.push_back(folder.input(std::string("enlarged_") + kInks[s] + ".tif").string());
+        jobroad::writeSeparation(
+            files.back(), 20, 63, [&](int, int y) { return y == 62 ? 255 : 0; }, 150, 150);
+    }
+    for (const char* threads : {"1", "3"}) {
+        deflognam("ZQ_TESSALIN_RENDER_THREADS", threads);
+        const std::string name = std::string("enlarged") + threads;
+        const Ticket t = ticketOf("Screened", name.c_str(), files);
+        ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
+        const Image image = proofFile(name + ".tif");
+        ASSERT_EQ(image.height, 126) << threads;
+        ASSERT_EQ(image.width, 40) << threads;
+        for (int y : {123, 124, 125})
+            for (int s = 0; s < 4; ++s) {
+                int inked = 0;
+                for (int x = 0; x < image.width; ++x)
+                    inked += image.sample(x, y, s);
+                EXPECT_EQ(inked, y == 123 ? 0 : image.width) << threads << " line " << y << "/" << s;
+            }
+    }
+    deflognam("ZQ_TESSALIN_RENDER_THREADS", nullptr);
+}
+
+TEST_F(JobRoad, OneBitPageReducedAHundredTimesAveragesOnlyItsOwnPixelsAtTheRightEdge)
+{
+    // 30,000 dpi separations proved at 300: each proof pixel averages 100 x
+    // 100 input pixels. A line of 150 pixels, all inked, gives two: the right
+    // one's window holds its last 50 pixels and 50 beyond the line, which
+    // are paper (255 x 50 / 100, cut: 127), as they are in a line of 200
+    // pixels that is inked up to 150.
+    for (const int width : {150, 200}) {
+        std::vector<std::string> files;
+        for (int s = 0; s < 4; ++s) {
+            files.push_back(folder.input("reduced" + std::to_string(width) + "_" + kInks[s] + ".tif").string());
+            jobroad::writeBitSeparation(
+                files.back(), width, 200, [&](int x, int) { return x < 150 ? 1 : 0; }, 30000);
+        }
+        const std::string name = "reduced" + std::to_string(width);
+        const Ticket t = ticketOf("Unscreened", name.c_str(), files);
+        TESSALINTICKET_Set_Job_Options(t.get(), TESSALIN_ALGORITHM_ACCURATE, 100, 100, 0, 0);
+        ASSERT_EQ(plugin.proof(save(t, (name + ".tct").c_str())), 0) << plugin.transcript();
+        const Image image = proofFile(name + ".tif");
+        ASSERT_EQ(image.height, 2) << width;
+        ASSERT_EQ(image.width, 2) << width;
+        for (int y = 0; y < 2; ++y)
+            for (int s = 0; s < 4; ++s)
+                EXPECT_EQ(image.sample(1, y, s), 127) << width << " line " << y << "/" << s;
+    }
+}
+
 TEST_F(JobRoad, OneBitBlackAloneIsPlacedAmongTheFourProcessInks)
 {
     // One bit in and out, linear optimisation on, and the page's only

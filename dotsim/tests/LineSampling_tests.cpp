@@ -91,6 +91,25 @@ TEST(LineSampling, OneBitLinesMoveTheFirstPixelToBitZeroAndKeepTheirWidth)
     EXPECT_EQ(out[2], 0x00); // padding stays clear when inverted
 }
 
+TEST(LineSampling, AMirroredOneBitLineIsTurnedPixelByPixelWithinItsWidth)
+{
+    // 13 pixels, 0 and 9 set (first pixel in the top bit): mirrored, pixel x
+    // becomes 12 - x, so 12 and 3 are set and nothing moves by the padding.
+    const unsigned char src[2] = {0x80, 0x40};
+    unsigned char out[8];
+    ScanLine line{out, 0};
+    dotsim::SamplingState state;
+    dotsim::resetLineState(&state);
+    dotsim::storeBitLine(&line, src, 13, 1, 0, 1);
+    EXPECT_EQ(out[0], 0x08);
+    EXPECT_EQ(out[1], 0x10);
+    // Inverted and mirrored: every pixel but 12 and 3, none beyond the width.
+    dotsim::storeBitLine(&line, src, 13, 1, 1, 1);
+    EXPECT_EQ(out[0], 0xF7);
+    EXPECT_EQ(out[1], 0x0F);
+    EXPECT_EQ(out[2], 0x00);
+}
+
 TEST(LineSampling, BlankTailClearsOnlyLinesFromTheLimitOn)
 {
     dotsim::ScanLineBlock block;
@@ -141,6 +160,35 @@ TEST(LineSampling, HandOverPlacesLinesAtTheirOffset)
     m = Recorded::module(3);
     ASSERT_EQ(dotsim::handOverContone(&block, 1, &m, 1, -1, 4, 3), 0);
     EXPECT_EQ(Recorded::lines[0], (std::vector<unsigned char>{2, 3, 4}));
+    dotsim::freeScanLineBlock(&block);
+}
+
+TEST(LineSampling, ContoneHandOverLeavesPaperAroundTheImageInARecordTheModuleDidNotClear)
+{
+    // The module hands out its record as it left it (0xEE): whatever of the
+    // record the image does not cover is paper, on either side.
+    dotsim::ScanLineBlock block;
+    ASSERT_EQ(dotsim::allocateScanLineBlock(&block, 1, 1, 4), 0);
+    std::memcpy(block.at(0, 0)->data, "\x01\x02\x03\x04", 4);
+    struct Case
+    {
+        int offset, recordBytes;
+        std::vector<unsigned char> record;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {2, 8,  {0, 0, 1, 2, 3, 4, 0, 0}},
+        {0, 6,  {1, 2, 3, 4, 0, 0}},
+        {-1, 5, {2, 3, 4, 0, 0}},
+        {2, 6,  {0, 0, 1, 2, 3, 4}}, // the record just holds the image
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        OutputModule m = Recorded::module(size_t(c.recordBytes));
+        ASSERT_EQ(dotsim::handOverContone(&block, 1, &m, 1, c.offset, 4, c.recordBytes), 0);
+        ASSERT_EQ(Recorded::lines.size(), 1u);
+        EXPECT_EQ(Recorded::lines[0], c.record) << c.offset << "/" << c.recordBytes;
+    }
     dotsim::freeScanLineBlock(&block);
 }
 

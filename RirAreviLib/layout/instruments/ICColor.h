@@ -2,10 +2,13 @@
 // The ICColor instrument class: its members and geometry over every colour
 // writer; its page drawing and initialisation are in the pages and init
 // layers. Lengths are millimetres; size records are (height, width) pairs.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "RirAreviLib/core/ColorCtrlErrors.h"
+#include "RirAreviLib/core/ColorWriters.h"
 #include "RirAreviLib/layout/CollectedPages.h"
 #include "RirAreviLib/layout/MeasureInstrument.h"
 #include "RirAreviLib/layout/instruments/InstrumentDetail.h"
@@ -36,6 +39,28 @@ public:
     }
     PageSizeInfo getPageSizeInfo(ChartParams&) override { return makePageRange(120, 50, 850, 127); }
     void writeChart(ChartParams& params) override;
+
+    // The colours arrive column by column and are placed row by row: the list
+    // is completed with paper white to whole columns of the layout, then
+    // rewritten so that the first entry of every column comes first, then
+    // the second, and so on. A layout without columns has no column order
+    // and is refused with eDivisionByZero before the list is touched.
+    static void arrangeByColumns(const PageLayout& layout, std::vector<typename W::Color>& colours)
+    {
+        if (layout.columns <= 0)
+            throw eDivisionByZero;
+        const std::size_t m = static_cast<std::size_t>(layout.columns);
+        std::vector<typename W::Color> columnOrder;
+        columnOrder.swap(colours);
+        while (columnOrder.size() % m != 0)
+            columnOrder.push_back(whiteColor<W>());
+        const std::size_t n = columnOrder.size();
+        const std::size_t r = n / m;
+        colours.reserve(n);
+        // Position k = i * m + j of the row order shows row i of column j.
+        for (std::size_t k = 0; k < n; ++k)
+            colours.push_back(columnOrder[(k / m + (k % m) * r) % n]);
+    }
     void writeCsvChart(const ChartParams& params);
     void initChartParams(ChartParams& params) override;
 };

@@ -88,6 +88,44 @@ TEST(ChartInitHpZ, OnePageExamples)
     }
 }
 
+// The HpZ asks for its border once for each side it uses and for its page
+// sizes once for each value it uses; the usable area's own questions aside.
+TEST(ChartInitHpZ, AsksForTheBorderPerSideAndForThePageSizesPerValue)
+{
+    struct AskedHpZ : HpZ<WriteCMYK>
+    {
+        using HpZ<WriteCMYK>::HpZ;
+        int within = 0, border = 0, pageSizes = 0;
+        UsableArea getUsableArea(ChartParams& params) override
+        {
+            ++within;
+            const UsableArea area = HpZ<WriteCMYK>::getUsableArea(params);
+            --within;
+            return area;
+        }
+        BorderSizeInfo getBorderSizeInfo(ChartParams& params) override
+        {
+            border += within == 0;
+            return HpZ<WriteCMYK>::getBorderSizeInfo(params);
+        }
+        PageSizeInfo getPageSizeInfo(ChartParams& params) override
+        {
+            pageSizes += within == 0;
+            ++within;
+            const PageSizeInfo sizes = HpZ<WriteCMYK>::getPageSizeInfo(params);
+            --within;
+            return sizes;
+        }
+    };
+    TempFolder folder;
+    AskedHpZ printer("HPZ");
+    ChartParams params = chartRecord(40, 300, 400, writeReference(folder, 50));
+    printer.initChartParams(params);
+    EXPECT_EQ(printer.border, 4);
+    EXPECT_EQ(printer.pageSizes, 4);
+    expectOnePage(params, {13, 4, 253.3, 102.4, 3, 15}, "asked");
+}
+
 TEST(ChartInitHpZ, MorePatchesThanOnePageHoldsAreRefused)
 {
     TempFolder folder;

@@ -3,6 +3,7 @@
 // "ECH 0 0 <columns> <cells>" description.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "RirAreviLib/tests/support/PageTestSupport.h"
@@ -201,6 +202,20 @@ TEST(HpZPage, WritersChannelsAndFailures)
     recorder().clear();
     HpZ<WriteCMYK>("").writePage(p, none, 0);
     EXPECT_TRUE(recorder().opens.empty());
+}
+
+TEST(HpZPage, APageIndexBeyondThePageLayoutsFails)
+{
+    // One page layout: page 1 is not the chart's, in either output; page 0 is.
+    for (int mode : {1, 0}) {
+        ScopedPageTables tables;
+        ChartParams p = hpzChart(mode, 40);
+        std::vector<CMYKColor> colours = indexedColours(40);
+        EXPECT_THROW(HpZ<WriteCMYK>("").writePage(p, colours, 1), std::out_of_range) << mode;
+        EXPECT_TRUE(recorder().opens.empty()) << mode;
+        EXPECT_TRUE(entries().empty()) << mode;
+        EXPECT_NO_THROW(HpZ<WriteCMYK>("").writePage(p, colours, 0)) << mode;
+    }
 }
 
 TEST(HpZPage, PatchesStayInsideTheChartAndApart)

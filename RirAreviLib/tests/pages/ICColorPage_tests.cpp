@@ -3,6 +3,7 @@
 // raster chart's pages gathered into one document.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "RirAreviLib/tests/support/PageTestSupport.h"
@@ -76,6 +77,18 @@ TEST(ICColorPage, TooFewColoursForTheGridFailWithoutSaving)
     std::vector<CMYKColor> colours = indexedColours(7);
     EXPECT_THROW(ICColor<WriteCMYK>("").writePage(p, colours, -1), std::out_of_range);
     EXPECT_TRUE(callsOf("save").empty());
+}
+
+TEST(ICColorPage, AChartWithoutPageLayoutsFailsBeforeAnyDocument)
+{
+    for (int32_t mode : {0, 1}) {
+        ScopedPageTables tables;
+        ChartParams p = iccChart(mode, {});
+        std::vector<CMYKColor> colours = indexedColours(7);
+        EXPECT_THROW(ICColor<WriteCMYK>("").writePage(p, colours, mode == 1 ? 0 : -1), std::out_of_range) << mode;
+        EXPECT_TRUE(entries().empty()) << mode;
+        EXPECT_EQ(colours.size(), 7u) << mode;
+    }
 }
 
 TEST(ICColorPage, PositionBarsOfTheWorkedExample)

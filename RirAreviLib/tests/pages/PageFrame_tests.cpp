@@ -19,10 +19,12 @@ namespace {
 
 // A layout that draws only the plain grid at the margins.
 template <class W>
-void writeGridPages(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex)
+void writeGridPages(ChartParams& params, std::vector<typename W::Color>& colours, int32_t pageIndex,
+                    bool pageIndexBeyondFails = false)
 {
     FrameSettings settings;
     settings.traceFormat = "Grid/writePage: %s";
+    settings.pageIndexBeyondFails = pageIndexBeyondFails;
     writeFramedPages<W>(params, colours, pageIndex, settings, [](PageContext<W>& page) {
         drawPatchGrid(page.document, page.geometry, page.layout, page.cursor, page.geometry.left, page.geometry.top);
     });
@@ -102,11 +104,17 @@ TEST(PageFrame, PagesAndLayoutsPerCall)
     EXPECT_EQ(pagesToDraw(pdf), 3u);
     EXPECT_EQ(pagesToDraw(threePageChart(0)), 3u);
     EXPECT_EQ(pagesToDraw(threePageChart(7)), 1u); // any other mode is raster
-    // Raster pages use their own layout; a call without a chart page uses the first.
+    // Raster pages use their own layout; a call without a chart page, or for
+    // a page the chart does not have, uses the first.
     EXPECT_EQ(layoutIndexFor(tiff, 2, 0), 2u);
     EXPECT_EQ(layoutIndexFor(tiff, -1, 0), 0u);
     EXPECT_EQ(layoutIndexFor(tiff, 3, 0), 0u);
     EXPECT_EQ(layoutIndexFor(pdf, -1, 1), 1u);
+    // Layouts that refuse such a page: -1 and the chart's pages pass.
+    EXPECT_NO_THROW(checkPageIndex(tiff, -1));
+    EXPECT_NO_THROW(checkPageIndex(tiff, 2));
+    EXPECT_THROW(checkPageIndex(tiff, 3), std::out_of_range);
+    EXPECT_THROW(checkPageIndex(pdf, 3), std::out_of_range);
     // Row numbering continues over the pages before the requested one.
     EXPECT_EQ(rowsBeforePage(tiff, 0), 0);
     EXPECT_EQ(rowsBeforePage(tiff, 1), 3);
@@ -192,6 +200,34 @@ TEST(PageFrame, ShortColourListFailsAndReleasesTheDocument)
     std::vector<CMYKColor> most = indexedColours(27);
     EXPECT_THROW(writeGridPages<WriteCMYK>(pdf, most, -1), std::out_of_range);
     EXPECT_TRUE(callsOf("save").empty());
+}
+
+TEST(PageFrame, APageIndexBeyondThePageLayoutsFailsBeforeAnythingIsOpenedWhereTheLayoutRefusesIt)
+{
+    for (int mode : {1, 0}) {
+        ScopedPageTables tables;
+        ChartParams p = threePageChart(mode);
+        std::vector<CMYKColor> colours = indexedColours(36);
+        EXPECT_THROW(writeGridPages<WriteCMYK>(p, colours, 3, true), std::out_of_range) << mode;
+        EXPECT_TRUE(recorder().opens.empty()) << mode;
+        EXPECT_TRUE(entries().empty()) << mode;
+    }
+    // The last page of the chart is still drawn, with its own layout.
+    {
+        ScopedPageTables tables;
+        ChartParams p = threePageChart(1);
+        std::vector<CMYKColor> colours = indexedColours(4);
+        EXPECT_NO_THROW(writeGridPages<WriteCMYK>(p, colours, 2, true));
+        EXPECT_EQ(recorder().closes, 1);
+    }
+    // A layout that does not refuse it draws the first layout.
+    ScopedPageTables tables;
+    ChartParams p = threePageChart(1);
+    std::vector<CMYKColor> colours = indexedColours(12);
+    EXPECT_NO_THROW(writeGridPages<WriteCMYK>(p, colours, 3));
+    ASSERT_EQ(recorder().opens.size(), 1u);
+    EXPECT_EQ(recorder().opens[0].height, 250);
+    EXPECT_EQ(recorder().closes, 1);
 }
 
 TEST(PageFrame, PreviewsInBothOutputs)

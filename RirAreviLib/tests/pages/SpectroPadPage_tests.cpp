@@ -3,6 +3,8 @@
 // separators between patches, and the full-page chart written back.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "RirAreviLib/tests/support/StripLayoutSupport.h"
 
 using namespace strip_test;
@@ -37,11 +39,24 @@ TEST(SpectroPadPage, RowsCountAndFillFromTheBottom)
     ScopedPageTables tables;
     ChartParams params = pad(10, 4, 1.0);
     params.outputMode = 1;
-    writeCmyk(34, params, page_test::indexedColours(40), 2);
+    writeCmyk(34, params, page_test::indexedColours(40), 0);
     ASSERT_EQ(recorder().rows.size(), 600u);
     EXPECT_EQ(page_test::indexOf(page_test::pixel(600 + 60, 70 + 30, 4)), 30);
     EXPECT_EQ(page_test::indexOf(page_test::pixel(600 + 60, 70 + 3 * 64 + 30, 4)), 0);
     EXPECT_EQ(page_test::indexOf(page_test::pixel(600 + 9 * 130 + 60, 70 + 3 * 64 + 30, 4)), 9);
+}
+
+TEST(SpectroPadPage, APageIndexBeyondThePageLayoutsFails)
+{
+    // One page layout: page 1 is not the chart's, in either output.
+    for (int mode : {1, 0}) {
+        ScopedPageTables tables;
+        ChartParams params = pad(10, 4, 1.0);
+        params.outputMode = mode;
+        EXPECT_THROW(writeCmyk(34, params, page_test::indexedColours(40), 1), std::out_of_range) << mode;
+        EXPECT_TRUE(recorder().opens.empty()) << mode;
+        EXPECT_TRUE(recorder().rows.empty()) << mode;
+    }
 }
 
 TEST(SpectroPadPage, SecondVectorPageContinuesColoursAndNumbers)

@@ -1,10 +1,10 @@
-// Column-to-row reorder of a page's colour list.
+// The ICColor column order: a page's colour list from columns into rows.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "RirAreviLib/writers/PatchRowOrder.h"
+#include "RirAreviLib/layout/instruments/ICColor.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ struct RowOrderCase
 
 } // namespace
 
-TEST(PatchRowOrder, ReordersColumnsIntoRows)
+TEST(ICColorColumnOrder, ReordersColumnsIntoRows)
 {
     const RowOrderCase cases[] = {
         {"abcdefg", 3, "adgbeWcfW"},       // worked example: last column completed with white
@@ -53,17 +53,17 @@ TEST(PatchRowOrder, ReordersColumnsIntoRows)
     };
     for (const auto& c : cases) {
         std::vector<CMYKColor> list = fromLetters(c.input);
-        reorderToRows<WriteCMYK>(columns(c.columns), list);
+        ICColor<WriteCMYK>::arrangeByColumns(columns(c.columns), list);
         EXPECT_EQ(toLetters(list), c.expected) << c.input << " on " << c.columns << " columns";
     }
 }
 
-TEST(PatchRowOrder, LengthBecomesSmallestMultipleOfTheColumns)
+TEST(ICColorColumnOrder, LengthBecomesSmallestMultipleOfTheColumns)
 {
     for (int32_t m = 1; m <= 9; ++m) {
         for (std::size_t n = 0; n <= 30; ++n) {
             std::vector<CMYKColor> list(n, CMYKColor(7, 7, 7, 7));
-            reorderToRows<WriteCMYK>(columns(m), list);
+            ICColor<WriteCMYK>::arrangeByColumns(columns(m), list);
             const std::size_t expected =
                 (n + static_cast<std::size_t>(m) - 1) / static_cast<std::size_t>(m) * static_cast<std::size_t>(m);
             EXPECT_EQ(list.size(), expected) << n << " colours on " << m << " columns";
@@ -71,7 +71,7 @@ TEST(PatchRowOrder, LengthBecomesSmallestMultipleOfTheColumns)
     }
 }
 
-TEST(PatchRowOrder, ColumnEntriesLandInTheirRowsForEveryShape)
+TEST(ICColorColumnOrder, ColumnEntriesLandInTheirRowsForEveryShape)
 {
     // Entry j*r + i of the (filled) column order must show at row i, column j.
     for (int32_t m = 1; m <= 6; ++m) {
@@ -79,7 +79,7 @@ TEST(PatchRowOrder, ColumnEntriesLandInTheirRowsForEveryShape)
             std::vector<CMYKColor> list;
             for (int k = 0; k < n; ++k)
                 list.emplace_back(static_cast<uint8_t>(k + 1), 0, 0, 0);
-            reorderToRows<WriteCMYK>(columns(m), list);
+            ICColor<WriteCMYK>::arrangeByColumns(columns(m), list);
             const std::size_t total = list.size(), r = total / static_cast<std::size_t>(m);
             for (std::size_t i = 0; i < r; ++i) {
                 for (std::size_t j = 0; j < static_cast<std::size_t>(m); ++j) {
@@ -92,10 +92,10 @@ TEST(PatchRowOrder, ColumnEntriesLandInTheirRowsForEveryShape)
     }
 }
 
-TEST(PatchRowOrder, FillerIsTheWritersPaperWhite)
+TEST(ICColorColumnOrder, FillerIsTheWritersPaperWhite)
 {
     std::vector<LabColor> lab{LabColor(10, 1, 1)};
-    reorderToRows<WriteLAB>(columns(2), lab);
+    ICColor<WriteLAB>::arrangeByColumns(columns(2), lab);
     ASSERT_EQ(lab.size(), 2u);
     EXPECT_EQ(lab[1].L, 255);
     EXPECT_EQ(lab[1].a, 0);
@@ -105,14 +105,14 @@ TEST(PatchRowOrder, FillerIsTheWritersPaperWhite)
     six.count = 6;
     six.channels = {1, 2, 3, 4, 5, 6};
     std::vector<SpotColor> spot{six};
-    reorderToRows<WriteSpotColor>(columns(2), spot);
+    ICColor<WriteSpotColor>::arrangeByColumns(columns(2), spot);
     ASSERT_EQ(spot.size(), 2u);
     EXPECT_EQ(spot[1].count, 4);
     EXPECT_TRUE(spot[1].channels.empty());
     EXPECT_EQ(spot[1].C + spot[1].M + spot[1].Y + spot[1].K, 0);
 
     std::vector<CMYKRGBColor> seven{CMYKRGBColor(9, 9, 9, 9, 0, 0, 0)};
-    reorderToRows<WriteCMYKRGB>(columns(3), seven);
+    ICColor<WriteCMYKRGB>::arrangeByColumns(columns(3), seven);
     ASSERT_EQ(seven.size(), 3u);
     EXPECT_EQ(seven[2].C, 0);
     EXPECT_EQ(seven[2].R, 255);
@@ -120,12 +120,12 @@ TEST(PatchRowOrder, FillerIsTheWritersPaperWhite)
     EXPECT_EQ(seven[2].B, 255);
 }
 
-TEST(PatchRowOrder, LayoutWithoutColumnsIsRefusedAndTheListKept)
+TEST(ICColorColumnOrder, LayoutWithoutColumnsIsRefusedAndTheListKept)
 {
     std::vector<CMYKColor> list = fromLetters("abc");
     for (int32_t m : {0, -2}) {
         try {
-            reorderToRows<WriteCMYK>(columns(m), list);
+            ICColor<WriteCMYK>::arrangeByColumns(columns(m), list);
             ADD_FAILURE() << "no refusal for " << m << " columns";
         } catch (eColorCtrlErrors code) {
             EXPECT_EQ(code, eDivisionByZero);
