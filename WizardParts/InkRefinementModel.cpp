@@ -7,7 +7,6 @@
 
 #include "AppServices/LogStreams.h"
 #include "Imported/HueCoreShared/ProcessColours.h"
-#include "Imported/HueCoreShared/ProcessProfiles.h"
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/StrategyExceptionTypes.h"
@@ -91,17 +90,13 @@ double InkRefinementModel::roundTripDeltaE()
     // A colour without a reference Lab is taken as black: the strategy
     // could not place it either.
     strategy->referenceLab(m_ink, lab);
-    // As many values as the profile's process has channels, at least: the
-    // library writes one per channel whatever the profile lists.
-    const std::size_t channels =
-        std::max<std::size_t>(std::size_t(std::max(profile->numInks(), 0)),
-                              std::size_t(std::max(TCMS_ProcGetChannels(profile->handle()), 0)));
-    std::vector<double> device(channels, 0.0);
+    // One value per ink of the profile, which the library counts as its
+    // channels; without any, both conversions refuse and the colour comes
+    // back as black.
+    std::vector<double> device(std::size_t(std::max(profile->numInks(), 0)), 0.0);
     double back[3] = {0.0, 0.0, 0.0};
-    if (!device.empty()) {
-        TCMS_ProcFromLAB(profile->handle(), lab, 1, device.data(), nullptr, mask.empty() ? nullptr : mask.c_str());
-        TCMS_ProcToLAB(profile->handle(), device.data(), 1, back, nullptr);
-    }
+    TCMS_ProcFromLAB(profile->handle(), lab, 1, device.data(), nullptr, mask.empty() ? nullptr : mask.c_str());
+    TCMS_ProcToLAB(profile->handle(), device.data(), 1, back, nullptr);
     m_roundTrip = deltaE(lab, back);
     return m_roundTrip;
 }

@@ -35,49 +35,49 @@ public:
     ZQ_TList(const ZQ_TList& other);
     ~ZQ_TList() override;
 
-    ZQ_TList& operator=(const ZQ_TList& other);
-    bool IsEmpty() const { return m_count == 0; }
-    uint32_t Size() const { return m_count; }
-    bool Contains(const ZQ_TAny& value) const;
+    // The operations are virtual, in the order of the class's slots.
+    virtual ZQ_TList& operator=(const ZQ_TList& other);
+    virtual bool IsEmpty() const { return m_count == 0; }
+    virtual uint32_t Size() const { return m_count; }
+    virtual bool Contains(const ZQ_TAny& value) const;
     // Indexes at or past the size raise ZQ_EOutOfBoundsOfList.
-    ZQ_TListNode* NodeAt(uint32_t index);
-    const ZQ_TListNode* NodeAt(uint32_t index) const;
-    ZQ_TListNode* FindNode(const ZQ_TAny& value);
-    const ZQ_TListNode* FindNode(const ZQ_TAny& value) const;
-    ZQ_TAny& At(uint32_t index);
-    const ZQ_TAny& At(uint32_t index) const;
-    ZQ_TAny& operator[](uint32_t index);
-    const ZQ_TAny& operator[](uint32_t index) const;
-    ZQ_TListNode* FirstNode();
-    const ZQ_TListNode* FirstNode() const;
-    ZQ_TListNode* LastNode();
-    const ZQ_TListNode* LastNode() const;
-    ZQ_TAny& First();
-    const ZQ_TAny& First() const;
-    ZQ_TAny& Last();
-    const ZQ_TAny& Last() const;
+    virtual ZQ_TListNode* NodeAt(uint32_t index);
+    virtual const ZQ_TListNode* NodeAt(uint32_t index) const;
+    virtual ZQ_TListNode* FindNode(const ZQ_TAny& value);
+    virtual const ZQ_TListNode* FindNode(const ZQ_TAny& value) const;
+    virtual ZQ_TAny& At(uint32_t index);
+    virtual const ZQ_TAny& At(uint32_t index) const;
+    virtual ZQ_TAny& operator[](uint32_t index);
+    virtual const ZQ_TAny& operator[](uint32_t index) const;
+    virtual ZQ_TListNode* FirstNode();
+    virtual const ZQ_TListNode* FirstNode() const;
+    virtual ZQ_TListNode* LastNode();
+    virtual const ZQ_TListNode* LastNode() const;
+    virtual ZQ_TAny& First();
+    virtual const ZQ_TAny& First() const;
+    virtual ZQ_TAny& Last();
+    virtual const ZQ_TAny& Last() const;
 
-    ZQ_TListNode* Add(const ZQ_TAny& value) { return Append(value); }
-    ZQ_TListNode* Prepend(const ZQ_TAny& value);
-    ZQ_TListNode* Append(const ZQ_TAny& value);
+    virtual ZQ_TListNode* Add(const ZQ_TAny& value) { return Append(value); }
+    virtual ZQ_TListNode* Prepend(const ZQ_TAny& value);
+    virtual ZQ_TListNode* Append(const ZQ_TAny& value);
     // A null position appends (InsertBefore) or prepends (InsertAfter); a
     // position of another list raises ZQ_EElementNotInList.
-    ZQ_TListNode* InsertBefore(ZQ_TListNode* position, const ZQ_TAny& value);
-    ZQ_TListNode* InsertAfter(ZQ_TListNode* position, const ZQ_TAny& value);
-    ZQ_TListNode* MoveBefore(ZQ_TListNode* position, ZQ_TListNode* moved);
-    ZQ_TListNode* MoveAfter(ZQ_TListNode* position, ZQ_TListNode* moved);
-    ZQ_TList& operator+=(const ZQ_TAny& value);
+    virtual ZQ_TListNode* InsertBefore(ZQ_TListNode* position, const ZQ_TAny& value);
+    virtual ZQ_TListNode* InsertAfter(ZQ_TListNode* position, const ZQ_TAny& value);
+    virtual ZQ_TListNode* MoveBefore(ZQ_TListNode* position, ZQ_TListNode* moved);
+    virtual ZQ_TListNode* MoveAfter(ZQ_TListNode* position, ZQ_TListNode* moved);
+    virtual ZQ_TList& operator+=(const ZQ_TAny& value);
     // Removes the first equal value; none raises ZQ_EElementNotInList.
-    ZQ_TList& Remove(const ZQ_TAny& value);
-    ZQ_TList& RemoveNode(ZQ_TListNode* node);
-    ZQ_TList& RemoveAt(uint32_t index);
-    ZQ_TList& RemoveFirst();
-    ZQ_TList& RemoveLast();
-    ZQ_TList& operator-=(ZQ_TListNode* node) { return RemoveNode(node); }
-    ZQ_TList& operator-=(const ZQ_TAny& value) { return Remove(value); }
-    ZQ_TList& Clear();
-    bool operator==(const ZQ_TList& other) const;
-    bool operator!=(const ZQ_TList& other) const { return !(*this == other); }
+    virtual ZQ_TList& Remove(const ZQ_TAny& value);
+    virtual ZQ_TList& RemoveNode(ZQ_TListNode* node);
+    virtual ZQ_TList& RemoveAt(uint32_t index);
+    virtual ZQ_TList& RemoveFirst();
+    virtual ZQ_TList& RemoveLast();
+    virtual ZQ_TList& operator-=(ZQ_TListNode* node) { return RemoveNode(node); }
+    virtual ZQ_TList& operator-=(const ZQ_TAny& value) { return Remove(value); }
+    virtual bool operator==(const ZQ_TList& other) const;
+    virtual bool operator!=(const ZQ_TList& other) const { return !(*this == other); }
 
     void Pack(ZQ_IPacking& packing) const override;
     // A failed unpack leaves the list empty.
@@ -96,6 +96,7 @@ private:
     void LinkBefore(ZQ_TListNode* position, ZQ_TListNode* node);
     void LinkAfter(ZQ_TListNode* position, ZQ_TListNode* node);
     void CheckPosition(const ZQ_TListNode* position, int line) const;
+    ZQ_TList& Clear();
 
     ZQ_TListNode* m_head = nullptr;
     ZQ_TListNode* m_tail = nullptr;

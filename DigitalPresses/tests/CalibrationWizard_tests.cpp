@@ -26,6 +26,7 @@
 #include "AppServices/Progress.h"
 #include "Imported/HueChartShared/InkBookChart.h"
 #include "Imported/HueChartShared/MergedPdf.h"
+#include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Imported/PrintWorld/PrintWorld.h"
@@ -969,6 +970,50 @@ TEST_F(CalibrationChartTest, ChoosingAChartLoadsItsMeasurePages)
     EXPECT_EQ(data->chosenChartPath(), data->chartPath());
     EXPECT_EQ(data->sampleCount(), 3);
     EXPECT_TRUE(page->validatePage());
+}
+
+// A sheet refused as blank paper is no measurement of the chart: quitting
+// saves the pages that hold the printed chart and leaves out the one that
+// reads as bare paper, so the resumed run measures it afresh.
+TEST_F(CalibrationChartTest, AQuitLeavesOutAPageRefusedAsBlankPaper)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("normal_a", "Chart A", meter, false, {});
+    const printworld::Lab paper = printworld::blankPaper();
+    // clang-format off
+    const struct { const char* what; std::vector<printworld::Lab> read; blanksheet::Verdict verdict; unsigned files; } cases[] = {
+        {"bare paper",      {paper, paper, paper},                                 blanksheet::Verdict::Refused, 0},
+        {"printed chart",   {paper, {55.0, -37.0, -50.0}, {48.0, 74.0, -3.0}},     blanksheet::Verdict::Taken,   1},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto wizard = makeWizard(2);
+        wizard->restart();
+        wizard->show();
+        wizard->next();
+        wizard->next();
+        ASSERT_EQ(wizard->currentId(), int(DigitalPressCalibrateWizard::FirstMeasurePage));
+        const auto model = wizard->data()->measureModel();
+        ASSERT_TRUE(model);
+        std::string text = "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\n"
+                           "END_DATA_FORMAT\nNUMBER_OF_SETS 3\nBEGIN_DATA\n";
+        for (std::size_t i = 0; i < c.read.size(); ++i)
+            text += std::to_string(i + 1) + "\t" + std::to_string(c.read[i].L) + "\t" + std::to_string(c.read[i].a)
+                    + "\t" + std::to_string(c.read[i].b) + "\n";
+        int missing = -1;
+        ASSERT_TRUE(model->loadPageMeasurementsFromCgats(TCgats::FromText(text + "END_DATA\n"), 0, missing, ""));
+        ASSERT_EQ(missing, 0);
+        ASSERT_EQ(pageSheetVerdict(model, 0), c.verdict);
+        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        wizard->quitLater();
+        EXPECT_FALSE(wizard->isVisible());
+        const auto record = savedRecord(2);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->pageId, int(DigitalPressCalibrateWizard::FirstMeasurePage));
+        EXPECT_EQ(record->numMeasurementFiles, c.files);
+        incompleteWorkModel()->removeIncompleteProfileRecord(configuration("WS-1", 2));
+    }
 }
 
 // The press is handed the length of the chart's printed page: the second

@@ -232,7 +232,8 @@ TEST(Exception, EmptiedTraceGivesNoRaisePoint)
 {
     ZQ_EException e;
     e.SetRaisePoint(9, "f");
-    e.GetStackTrace().Clear();
+    while (!e.GetStackTrace().IsEmpty())
+        e.GetStackTrace().RemoveFirst();
     EXPECT_EQ(e.GetLine(), 0);
     EXPECT_TRUE(e.GetFile().IsEmpty());
     e.GetStackTrace().Append(ZQ_TAny(int32_t(1)));

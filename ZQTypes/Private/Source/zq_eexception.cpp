@@ -109,7 +109,8 @@ ZQ_EException& ZQ_EException::SetRaisePoint(int line, const char* file)
         }
         errno = 0;
     }
-    m_stack.Clear();
+    while (!m_stack.IsEmpty())
+        m_stack.RemoveFirst();
     if (StackTraceRequested())
         zq_stacktrace::Walk(m_stack, file, line);
     else

@@ -451,7 +451,6 @@ void ZQ_TFileInfo::WriteBody(ZQ_THumanReadableStream& stream) const
 bool ZQ_TFileInfo::ReadBody(ZQ_THumanReadableStream& stream)
 {
     const ZQ_TString whiteSpace(" \t\n\r");
-    stream.SkipWhiteSpace();
     const ZQ_TString kind = stream.ReadUntil(whiteSpace);
     if (kind == "DIR")
         m_isFile = 0;
