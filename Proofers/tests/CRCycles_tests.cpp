@@ -10,6 +10,8 @@
 
 #include "Proofers/tests/RecalibrationFixture.h"
 #include "Proofers/tests/TextLayoutCheck.h"
+#include "WizardParts/FeedBackPrintImplementation.h"
+#include "WizardParts/tests/KeyPresses.h"
 
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/tests/EventLoop.h"
@@ -44,6 +46,7 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -51,7 +54,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -250,6 +256,68 @@ TEST_F(CRCyclesTest, BackFromTheTolerancesDialogReturnGoesOn)
     ASSERT_TRUE(focus);
     EXPECT_TRUE(goOn.contains(focus)) << focus->metaObject()->className() << " " << focus->objectName().toStdString();
     EXPECT_TRUE(focus->isVisible() && focus->isEnabled());
+}
+
+// By keys alone, on the check's print page and on the recalibration's one
+// that Next leads to: each opens on its print button; Space sends the chart,
+// the button turns into the print's cancel, and a Return pressed then (the
+// key a user presses once more to make sure, or to go on) does not cancel
+// it: no "Proofing was cancelled."; once sent, Return goes on.
+TEST_F(CRCyclesTest, ByKeysEachPrintPageOpensOnItsButtonAndTheKeyThatPrintedNeverCancels)
+{
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(tolerancesWithin(1.0));
+    setProoferDrift(1.0);
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+    ASSERT_TRUE(wizard.setupPages(false));
+    wizard.show();
+    QApplication::setActiveWindow(&wizard);
+    processEventsWaiting(30);
+    for (const int printPage : {207, 310}) {
+        SCOPED_TRACE(printPage == 207 ? "the check's print page" : "the recalibration's print page");
+        ASSERT_EQ(wizard.currentId(), printPage);
+        auto* print = dynamic_cast<CRPrintPage*>(wizard.currentPage());
+        ASSERT_TRUE(print);
+        auto* widget = dynamic_cast<FeedBackPrintWidget*>(print->printWidget());
+        ASSERT_TRUE(widget);
+        QPushButton* button = widget->feedBackWidget()->button();
+        EXPECT_EQ(KeyPresses::keyboardOf(wizard), button);
+        // The rest holds whatever the page opened on.
+        button->setFocus(Qt::OtherFocusReason);
+        // The chart goes to the proof server as the test plays it.
+        std::atomic<bool> keyed{false};
+        std::atomic<bool> cancelled{false};
+        print->printImplementation()->setPrintFunction(
+            [&](Progress* progress, std::string&) {
+                while (!keyed && !progress->isCancelled())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                cancelled = progress->isCancelled();
+            },
+            true);
+        QString buttonMeanwhile;
+        QTimer::singleShot(0, [&] {
+            buttonMeanwhile = button->text();
+            KeyPresses::pressKeyIn(wizard, Qt::Key_Return);
+            keyed = true;
+        });
+        KeyPresses::pressKey(button, Qt::Key_Space);
+        EXPECT_EQ(buttonMeanwhile, tr("CANCEL"));
+        EXPECT_FALSE(cancelled);
+        EXPECT_EQ(widget->feedBackWidget()->statusLabel()->text(), tr("CHART SUCCESSFULLY SENT TO PROOFER."));
+        EXPECT_EQ(wizard.currentId(), printPage);
+        printCurrentChart(wizard);
+        ASSERT_EQ(KeyPresses::keyboardOf(wizard), wizard.button(QWizard::NextButton));
+        KeyPresses::pressKeyIn(wizard, Qt::Key_Return);
+        processEventsWaiting(30);
+        ASSERT_NE(wizard.currentId(), printPage);
+        nextToResult(wizard);
+        ASSERT_FALSE(wizard.data()->cycleStatistics.back().allOnTarget);
+        if (printPage == 207) {
+            // Next starts recalibrating.
+            wizard.button(QWizard::NextButton)->setFocus(Qt::OtherFocusReason);
+            KeyPresses::pressKeyIn(wizard, Qt::Key_Return);
+            processEventsWaiting(30);
+        }
+    }
 }
 
 TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrating)

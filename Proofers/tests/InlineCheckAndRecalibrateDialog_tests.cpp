@@ -6,6 +6,7 @@
 #include "Proofers/tests/RecalibrationFixture.h"
 #include "Controller/tests/ProofingTestSupport.h"
 #include "Proofers/tests/TextLayoutCheck.h"
+#include "WizardParts/tests/KeyPresses.h"
 
 #include "AppServices/TextLookup.h"
 #include "AppServices/tests/EventLoop.h"
@@ -19,12 +20,14 @@
 #include "View/TranslatedTexts.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <boost/make_shared.hpp>
 
@@ -131,6 +134,55 @@ TEST_F(InlineDialogTest, TheRunsSessionTakesTheRunsTolerancesNotThePreferences)
     EXPECT_EQ(dialog.recalibration()->tolerances(), run);
     EXPECT_EQ(dialog.tolerances(), run);
     EXPECT_EQ(GeneralPreferences::instance()->checkAndRecalibrateTolerances(), preferred);
+}
+
+using KeyPresses::keyboardOf;
+using KeyPresses::pressKey;
+
+// By keys alone: Tab to "Set tolerances", Return opens the tolerances
+// dialog, and once it has closed the keyboard is on START, so that Return
+// starts the check rather than opening the dialog again; the key that
+// started the run, pressed again, neither stops it nor does anything else.
+TEST_F(InlineDialogTest, ByKeysTheTolerancesGoBackToStartAndTheKeyThatStartedTheRunDoesNotStopIt)
+{
+    for (const Qt::Key again : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(again == Qt::Key_Return ? "Return again" : "Space again");
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_EQ(keyboardOf(dialog), dialog.startButton());
+        for (int tabs = 0; tabs < 20 && keyboardOf(dialog) != dialog.tolerancesLink(); ++tabs)
+            pressKey(keyboardOf(dialog), Qt::Key_Tab);
+        ASSERT_EQ(keyboardOf(dialog), dialog.tolerancesLink());
+        QString opened;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != &dialog) {
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            }
+        });
+        closer.start(5);
+        pressKey(dialog.tolerancesLink(), Qt::Key_Return);
+        closer.stop();
+        EXPECT_FALSE(opened.isEmpty());
+        ASSERT_EQ(keyboardOf(dialog), dialog.startButton());
+
+        pressKey(keyboardOf(dialog), Qt::Key_Space);
+        ASSERT_NE(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
+        pressKey(keyboardOf(dialog), again);
+        EXPECT_NE(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::StopRequested));
+        EXPECT_NE(dialog.statusLabel()->text(), tr("CANCELLING..."));
+        EXPECT_FALSE(dialog.cyclesView()->isVisible());
+        EXPECT_NE(keyboardOf(dialog), dialog.stopButton());
+        // STOP is a Tab away for a user who means it.
+        for (int tabs = 0; tabs < 20 && keyboardOf(dialog) != dialog.stopButton(); ++tabs)
+            pressKey(keyboardOf(dialog), Qt::Key_Tab);
+        EXPECT_EQ(keyboardOf(dialog), dialog.stopButton());
+        waitIdle(dialog);
+        dialog.reject();
+    }
 }
 
 TEST_F(InlineDialogTest, PaperThatCannotBeMeasuredInlineRefusesTheRun)

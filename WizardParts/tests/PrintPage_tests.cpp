@@ -2,6 +2,7 @@
 #include "WizardParts/FeedBackPrintImplementation.h"
 #include "WizardParts/PrintPage.h"
 #include "WizardParts/SimplePrintImplementation.h"
+#include "WizardParts/tests/KeyPresses.h"
 
 #include "AppServices/Progress.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -119,13 +120,7 @@ TEST(PrintPage, APrintLocksTheWizardAndRestoresTheButtonsItFound)
     EXPECT_EQ(w.page->calls, (std::vector<std::string>{"lock", "about", "unlock", "done"}));
 }
 
-void pressKey(QWidget* widget, Qt::Key key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QApplication::sendEvent(widget, &release);
-}
+using KeyPresses::pressKey;
 
 // Space on the print button prints; the keyboard then rests on Next, so
 // that the Return a user presses to go on goes on, and prints nothing more.
@@ -191,7 +186,7 @@ struct KeyboardPrintWizard
         // The page change settles.
         QCoreApplication::processEvents();
     }
-    QWidget* focus() const { return QApplication::focusWidget() ? QApplication::focusWidget() : wizard.focusWidget(); }
+    QWidget* focus() { return KeyPresses::keyboardOf(wizard); }
     WizardWithHistory wizard;
     RecordingPrintPage* page = nullptr;
 };
