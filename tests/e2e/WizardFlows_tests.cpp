@@ -5,6 +5,7 @@
 // figures shown, and checks the files the run wrote.
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "AppServices/tests/WriteFailures.h"
 #include "tests/e2e/E2ESupport.h"
 #include "tests/e2e/PrintFailureFlows.h"
 #include "tests/e2e/WizardDriver.h"
@@ -971,6 +972,103 @@ TEST_F(WizardFlowsOnATestProofer, InlineCheckAndRecalibrateRecalibratesADriftedP
     EXPECT_TRUE(inlineOutcome(err).startsWith("Recalibration")) << inlineOutcome(err).toStdString();
     std::fprintf(stderr, "E2E-INLINE-CYCLES drifted\n%s\n", inlineCycles(err).toUtf8().constData());
     expectNoErrorLinesInTheLog();
+}
+
+// The outcome file the program writes for run.sh, one reason a line.
+QStringList outcomeReasons(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no outcome file>")};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The settings-file run of the inline check with a tolerance of 0 on a
+// drifted proofer: the cycles run out, the window says "Recalibration
+// failed.", and the program ends with the failure code and says why, on its
+// error stream, in its log and in the outcome file run.sh reads.
+TEST_F(WizardFlowsOnATestProofer, AnInlineRecalibrationThatFailsItsTolerancesEndsTheRunFailedAndSaysWhy)
+{
+    proofServer->seed("#ticket\t5\t101\n5\t101\tOutput/Prn/Info/Option/ID\t2\t0\t65\n");
+    driftProofer(cms() + "/profiles/" + kProoferProfile + ".icc", 0.8);
+    const QStringList settings{writeSettings(3, {{"Recalibration/ProoferName", "Sim Proofer 24"},
+                                                 {"Recalibration/Average", "true,0"},
+                                                 {"Recalibration/Maximum", "true,0"},
+                                                 {"Recalibration/Substrate", "false,1.0"},
+                                                 {"Recalibration/Primaries", "true,0"},
+                                                 {"Recalibration/Grey", "true,0"},
+                                                 {"Recalibration/MaxCycles", "3"}})};
+    const QString outcome = home.path() + "/run-outcome.txt";
+    QString err;
+    const e2e::WizardLog log = run("inline-check", settings, {{"ZQ_RUN_OUTCOME_FILE", outcome}}, &err);
+    EXPECT_EQ(log.result, -1);
+    EXPECT_EQ(inlineOutcome(err), "Recalibration failed. Close the window to finish.");
+    EXPECT_FALSE(log.boxes.filter("The recalibration failed on one or more thresholds.").isEmpty())
+        << log.boxes.join('\n').toStdString();
+    const QStringList reasons = outcomeReasons(outcome);
+    ASSERT_EQ(reasons.size(), 1) << reasons.join('\n').toStdString();
+    const QRegularExpression why("^the recalibration failed on one or more thresholds after 2 recalibration cycles: "
+                                 "average \u0394E [0-9]+\\.[0-9]{2} over its limit 0\\.00(, [a-z]+ \u0394[EH] "
+                                 "[0-9]+\\.[0-9]{2} over its limit 0\\.00)*; it was saved on the proofer all the same$");
+    EXPECT_TRUE(why.match(reasons[0]).hasMatch()) << reasons[0].toStdString();
+    EXPECT_TRUE(err.contains("ChromacoreAssistant: the run failed: " + reasons[0] + "\n")) << err.toStdString();
+    EXPECT_TRUE(readText(logs() + "/Chromaplan.log").contains(" : The run failed: " + reasons[0] + "\n"));
+    // The failed recalibration was saved all the same.
+    EXPECT_TRUE(readText(cms() + "/devices/tdm-0.ini")
+                    .contains(QRegularExpression("^item\\|\\d+\\|101\\|Recalibrate\\|",
+                                                 QRegularExpression::MultilineOption)));
+}
+
+// The same run with its logging folder on a full disk: the window tells
+// that the report could not be written, with the file and the reason, the
+// log keeps whole lines, and the run ends failed naming the report and the
+// log.
+TEST_F(WizardFlowsOnATestProofer, AnInlineRunWhoseLoggingFolderIsOnAFullDiskEndsFailedAndSaysWhatWasNotWritten)
+{
+    const QString full = home.path() + "/full-logs";
+    QDir().mkpath(full);
+    FullDisk disk(full.toStdString());
+    if (!disk.available())
+        GTEST_SKIP() << "no file system can be mounted here; InlineOutcomeTest and ErrorLoggerTest cover the writes";
+    ASSERT_TRUE(disk.fill());
+    proofServer->seed("#ticket\t5\t101\n5\t101\tOutput/Prn/Info/Option/ID\t2\t0\t65\n");
+    {
+        printworld::World world;
+        printworld::DeviceSpec spec = world.device("Sim Proofer 24");
+        spec.profile = (cms() + "/profiles/" + kProoferProfile + ".icc").toStdString();
+        spec.drift = 0.0;
+        std::string error;
+        ASSERT_TRUE(world.setDevice(spec, &error)) << error;
+    }
+    const QString outcome = home.path() + "/run-outcome.txt";
+    QString err;
+    const e2e::WizardLog log = run(
+        "inline-check", {writeSettings(3, {{"Recalibration/ProoferName", "Sim Proofer 24"}, {"Wizard/LogPath", full}})},
+        {{"ZQ_RUN_OUTCOME_FILE", outcome}}, &err);
+    EXPECT_EQ(log.result, -1);
+    const QString status = inlineOutcome(err);
+    EXPECT_TRUE(status == "Check complete, but its report could not be written. Close the window to finish."
+                || status == "Recalibration complete, but its report could not be written. Close the window to finish.")
+        << status.toStdString();
+    const QString reports = full + "/checkandrecalibrate/";
+    EXPECT_FALSE(log.boxes.filter("A report of the run could not be written: " + reports).isEmpty())
+        << log.boxes.join('\n').toStdString();
+    const QStringList reasons = outcomeReasons(outcome);
+    EXPECT_EQ(reasons.filter(QRegularExpression("^the report " + QRegularExpression::escape(reports)
+                                                + "Sim Proofer 24 .* could not be written: No space left on device$"))
+                  .size(),
+              reasons.size() - 1)
+        << reasons.join('\n').toStdString();
+    EXPECT_EQ(reasons.filter("the log " + full + "/Chromaplan.log could not be written: No space left on device; its "
+                             "later lines are missing")
+                  .size(),
+              1)
+        << reasons.join('\n').toStdString();
+    EXPECT_TRUE(err.contains("ChromacoreAssistant: the log file " + full + "/Chromaplan.log cannot be written"))
+        << err.toStdString();
+    // Whole lines or none.
+    const QString kept = readText(full + "/Chromaplan.log");
+    EXPECT_TRUE(kept.isEmpty() || kept.endsWith('\n')) << kept.right(200).toStdString();
 }
 
 // The demo as run.sh gives it to a user: its colour settings as the demo
