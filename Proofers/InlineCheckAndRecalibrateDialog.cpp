@@ -464,7 +464,8 @@ std::string InlineCheckAndRecalibrateDialog::unwrittenReports()
     std::string text;
     for (const std::string& problem : problems) {
         noteFailure(unwrittenReportSentence(problem));
-        text += (text.empty() ? "" : "\n") + localizeReplace1("A REPORT OF THE RUN COULD NOT BE WRITTEN: %1", {"%1", problem}, "");
+        text += (text.empty() ? "" : "\n")
+                + localizeReplace1("A REPORT OF THE RUN COULD NOT BE WRITTEN: %1", {"%1", problem}, "");
     }
     return text;
 }
@@ -966,8 +967,9 @@ void InlineCheckAndRecalibrateDialog::finalise(int lastResult)
         noteFailure("the recalibration failed on one or more thresholds after " + std::to_string(last)
                     + (last == 1 ? " recalibration cycle" : " recalibration cycles")
                     + (missed.empty() ? std::string() : ": " + missed) + "; it was saved on the proofer all the same");
-        reportStatus(unwritten ? "RECALIBRATION FAILED, AND ITS REPORT COULD NOT BE WRITTEN. CLOSE THE WINDOW TO FINISH."
-                               : "RECALIBRATION FAILED. CLOSE THE WINDOW TO FINISH.");
+        reportStatus(unwritten
+                         ? "RECALIBRATION FAILED, AND ITS REPORT COULD NOT BE WRITTEN. CLOSE THE WINDOW TO FINISH."
+                         : "RECALIBRATION FAILED. CLOSE THE WINDOW TO FINISH.");
     } else {
         reportDetails(unwrittenText);
         reportStatus(unwritten ? "RECALIBRATION COMPLETE, BUT ITS REPORT COULD NOT BE WRITTEN. CLOSE THE WINDOW TO "

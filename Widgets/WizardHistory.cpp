@@ -342,8 +342,8 @@ void WizardWithHistory::placeOpeningFocus(WizardWithHistoryPage* opened, bool se
                 return true;
         return false;
     };
-    const std::initializer_list<QWizard::WizardButton> movingButtons = {
-        QWizard::BackButton, QWizard::NextButton, QWizard::CommitButton, QWizard::FinishButton};
+    const std::initializer_list<QWizard::WizardButton> movingButtons = {QWizard::BackButton, QWizard::NextButton,
+                                                                        QWizard::CommitButton, QWizard::FinishButton};
     // The steps toggle and Cancel neither go on nor back; the other custom
     // buttons are the wizard's own to mean what they say.
     const bool onButtonThatDoesNotGoOn =

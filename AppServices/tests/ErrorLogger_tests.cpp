@@ -259,8 +259,9 @@ TEST_F(ErrorLoggerTest, ALogThatStopsFittingKeepsItsWholeLinesAndTellsTheRunOnce
         const std::string expected = "ChromacoreAssistant: the log file " + logger->logFilePath()
                                      + " cannot be written (" + r.reason + "); its later lines are missing.\n";
         EXPECT_EQ(told, expected);
-        EXPECT_EQ(runFailures(), (std::vector<std::string>{"the log " + logger->logFilePath() + " could not be written: "
-                                                           + r.reason + "; its later lines are missing"}));
+        EXPECT_EQ(runFailures(),
+                  (std::vector<std::string>{"the log " + logger->logFilePath() + " could not be written: " + r.reason
+                                            + "; its later lines are missing"}));
         FaultJournal::ErrorLogger::install(nullptr);
         full.reset();
     }

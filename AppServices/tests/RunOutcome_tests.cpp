@@ -37,9 +37,9 @@ TEST_F(RunOutcomeTest, KeepsEachReasonOnceOnOneLineInTheOrderTold)
     noteRunFailure("");
     noteRunFailure("the report /logs/a.txt could not be written:\nNo space left on device\n");
     noteRunFailure("the recalibration failed on one or more thresholds");
-    EXPECT_EQ(runFailures(), (std::vector<std::string>{
-                                 "the recalibration failed on one or more thresholds",
-                                 "the report /logs/a.txt could not be written: No space left on device"}));
+    EXPECT_EQ(runFailures(),
+              (std::vector<std::string>{"the recalibration failed on one or more thresholds",
+                                        "the report /logs/a.txt could not be written: No space left on device"}));
     EXPECT_EQ(runFailureText(), "the recalibration failed on one or more thresholds; the report /logs/a.txt could "
                                 "not be written: No space left on device");
     resetRunOutcome();

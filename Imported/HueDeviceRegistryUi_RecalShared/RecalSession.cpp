@@ -118,7 +118,7 @@ struct TRecalibration
     TProcRefinement* refinement = nullptr;
     TProcRefinement* best = nullptr;
     double bestAverage = -1;
-    std::string reportStem; // the file names of this session's cycle reports
+    std::string reportStem;    // the file names of this session's cycle reports
     std::string reportProblem; // why the last cycle's report was not written
 
     ~TRecalibration()

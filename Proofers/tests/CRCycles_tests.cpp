@@ -557,10 +557,10 @@ TEST_F(CRCyclesTest, ARecalibrationFinishedOutOfToleranceIsNoSuccessAndItsUnwrit
                 EXPECT_EQ(problem.substr(problem.size() - std::strlen("No space left on device")),
                           "No space left on device");
                 EXPECT_EQ(lines[2 + k], translateReplacingToQString("A REPORT OF THE RUN COULD NOT BE WRITTEN: %1",
-                                                                     {"%1", problem}, std::string()));
-                EXPECT_EQ(unwrittenReportSentence(problem),
-                          "the report " + problem.substr(0, problem.rfind(": ")) + " could not be written: No space "
-                                                                                    "left on device");
+                                                                    {"%1", problem}, std::string()));
+                EXPECT_EQ(unwrittenReportSentence(problem), "the report " + problem.substr(0, problem.rfind(": "))
+                                                                + " could not be written: No space "
+                                                                  "left on device");
             }
         }
         wizard.hide();

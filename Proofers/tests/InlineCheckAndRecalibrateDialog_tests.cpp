@@ -1139,15 +1139,19 @@ TEST_F(InlineOutcomeTest, AReportThatCannotBeWrittenIsToldOnScreenAndAsTheRunsFa
         const std::string reason = std::strerror(errorNumber);
         const std::vector<std::string> failures = dialog.runFailures();
         ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(failures);
-        const std::regex told("the report " + reports.string() + "/Proofer One [0-9_-]+( \\([0-9]+\\))? Check\\.txt could "
-                              "not be written: " + reason);
+        const std::regex told("the report " + reports.string()
+                              + "/Proofer One [0-9_-]+( \\([0-9]+\\))? Check\\.txt could "
+                                "not be written: "
+                              + reason);
         EXPECT_TRUE(std::regex_match(failures[0], told)) << failures[0];
         waitUntil([&] { return !m_messages.empty(); }, 60000);
         ASSERT_EQ(m_messages.size(), 1u);
         const std::string box = m_messages[0].toStdString();
         const std::regex shown(localizeReplace1("A REPORT OF THE RUN COULD NOT BE WRITTEN: %1",
-                                                {"%1", reports.string() + "/Proofer One [0-9_-]+( \\([0-9]+\\))? "
-                                                                          "Check\\.txt: " + reason},
+                                                {"%1", reports.string()
+                                                           + "/Proofer One [0-9_-]+( \\([0-9]+\\))? "
+                                                             "Check\\.txt: "
+                                                           + reason},
                                                 ""));
         EXPECT_TRUE(std::regex_match(box, shown)) << box;
         // Nothing half-written is left where the report would be.

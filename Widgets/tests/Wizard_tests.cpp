@@ -783,10 +783,7 @@ TEST(WizardWithHistory, ReturnGoesOnAndEscapeEndsTheWizardAsTheUsersDoingInTheLo
 
 namespace {
 
-void pressKey(QWidget* widget, Qt::Key key)
-{
-    QTest::keyClick(widget, key);
-}
+void pressKey(QWidget* widget, Qt::Key key) { QTest::keyClick(widget, key); }
 
 QWidget* keyboardOf(QWidget& window)
 {
@@ -874,8 +871,10 @@ TEST(LinkDialogs, BackFromALinksDialogTheKeyboardIsOnWhatGoesOn)
         bool byClick;
     };
     const Case cases[] = {
-        {"wizard page, Return, dialog", true, true, false}, {"wizard page, click, dialog", true, true, true},
-        {"dialog, Return, dialog", false, true, false},     {"wizard page, Return, nothing", true, false, false},
+        {"wizard page, Return, dialog", true, true, false},
+        {"wizard page, click, dialog", true, true, true},
+        {"dialog, Return, dialog", false, true, false},
+        {"wizard page, Return, nothing", true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

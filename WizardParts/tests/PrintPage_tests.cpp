@@ -352,7 +352,8 @@ TEST(PrintPage, APrintPageOpensOnItsPrintButtonAndComesBackToItFromItsSettings)
         ASSERT_TRUE(link);
         // Tab from the print button reaches the link.
         pressKey(w.focus(), Qt::Key_Tab);
-        ASSERT_EQ(w.focus(), link) << w.focus()->metaObject()->className() << " " << w.focus()->objectName().toStdString();
+        ASSERT_EQ(w.focus(), link) << w.focus()->metaObject()->className() << " "
+                                   << w.focus()->objectName().toStdString();
         closeTheDialogOnceShown(opened);
         pressKey(link, Qt::Key_Return);
         EXPECT_EQ(opened, "PRINT SETTINGS");

@@ -180,7 +180,8 @@ TEST_F(RecalReportsTest, AReportThatCannotBeWrittenIsLogged)
         EXPECT_FALSE(writeRecalCycleReport(c.folder.string(), stem, report("Proofer One", 0), &problem));
         ASSERT_EQ(errors_.size(), 1u);
         const std::string file = (c.folder / (stem + " Check.txt")).string();
-        const std::string expected = "Could not write the check and recalibrate report " + file + ": " + c.reason + "\n";
+        const std::string expected =
+            "Could not write the check and recalibrate report " + file + ": " + c.reason + "\n";
         EXPECT_EQ(errors_[0], expected);
         // The caller hears of it too, with the file and the reason.
         EXPECT_EQ(problem, file + ": " + c.reason);
