@@ -54,16 +54,16 @@ std::string missedTolerances(const ProoferRecalibrationStatistics& statistics, c
 
 std::string outOfToleranceOutcome(RecalibrationResults& session)
 {
+    // A check the user finishes without recalibrating is the user's choice,
+    // told on the result page; no recalibration failed.
     const int cycles = session.cycleCount();
-    if (cycles < 1)
+    if (cycles < 2)
         return std::string();
     const ProoferRecalibrationStatistics* last = session.cycleStatistics(cycles - 1, true);
     if (!last || last->allOnTarget)
         return std::string();
     const std::string missed = missedTolerances(*last, session.tolerances());
     const std::string figures = missed.empty() ? std::string() : ": " + missed;
-    if (cycles == 1)
-        return "the check found the proofer out of its tolerances" + figures + ", and it was not recalibrated";
     const int recalibrations = cycles - 1;
     return "the recalibration failed on one or more thresholds after " + std::to_string(recalibrations)
            + (recalibrations == 1 ? " recalibration cycle" : " recalibration cycles") + figures

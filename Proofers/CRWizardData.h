@@ -53,10 +53,10 @@ double toleranceLimit(const CAndRTolerances& tolerances, int metric);
 // missed none.
 std::string missedTolerances(const ProoferRecalibrationStatistics& statistics, const CAndRTolerances& tolerances);
 class RecalibrationResults;
-// Why a wizard run that was finished leaves the proofer out of its
-// tolerances, for the end of a settings-file run: its check, or its last
-// recalibration cycle, missed a used threshold. Empty when that cycle was
-// within them, or without a cycle.
+// Why a wizard run that was finished is a failed recalibration, for the end
+// of a settings-file run: its last recalibration cycle missed a used
+// threshold. Empty when that cycle was within them, or without a
+// recalibration cycle (a check finished without one).
 std::string outOfToleranceOutcome(RecalibrationResults& session);
 
 // One chart patch through the process refinement, as the colour library

@@ -86,7 +86,7 @@ int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer,
     // What the user set for the running recalibration is what the run used.
     if (const auto session = wizard.data()->recalibration()) {
         tolerances = session->tolerances();
-        // Finished with the proofer out of tolerance is no success.
+        // A recalibration finished out of tolerance is no success.
         if (result == QDialog::Accepted)
             noteRunFailure(outOfToleranceOutcome(*session));
         noteUnwrittenReports(session);

@@ -31,9 +31,9 @@ bool confirmProoferMeasurementMode(const boost::shared_ptr<ProoferModel>& proofe
 // relinearization stage when asked), the print options, then modal. 1 when
 // the wizard was finished, 0 when cancelled, -1 when it could not start.
 // tolerances: the run's; afterwards those the run ended with (the user may
-// change them for the running recalibration). A finished run that leaves
-// the proofer out of its tolerances, and a report it could not write, are
-// told as the run's failures (noteRunFailure).
+// change them for the running recalibration). A finished recalibration
+// whose last cycle missed its tolerances, and a report the run could not
+// write, are told as the run's failures (noteRunFailure).
 int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
                                  const ProoferPreferencesModel& printOptions, CAndRTolerances& tolerances);
 // The inline dialog of the settings-file run; 1 when a run's outcome was
