@@ -176,8 +176,11 @@ private:
             dialogShown = watch.shown();
         }
         if (label && dialogShown && label->window()->focusWidget() == label.data())
-            if (QWidget* goesOn = controlThatGoesOn(label))
+            if (QWidget* goesOn = controlThatGoesOn(label)) {
                 goesOn->setFocus(Qt::OtherFocusReason);
+                // The link no longer looks as if it had the keyboard.
+                label->setSelection(0, 0);
+            }
         return true;
     }
 

@@ -909,5 +909,8 @@ TEST(LinkDialogs, BackFromALinksDialogTheKeyboardIsOnWhatGoesOn)
         EXPECT_EQ(opened, 1);
         QWidget* goesOn = c.inWizard ? static_cast<QWidget*>(wizard.button(QWizard::NextButton)) : ok;
         EXPECT_EQ(keyboardOf(shown), c.opensDialog ? goesOn : link);
+        // A link the keyboard left shows no mark of it.
+        if (c.opensDialog && !c.byClick)
+            EXPECT_EQ(link->selectionStart(), -1);
     }
 }
