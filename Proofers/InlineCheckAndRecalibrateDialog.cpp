@@ -369,6 +369,11 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
     }
     m_runState = Running;
     m_worker = std::thread([this] { runCycles(); });
+    // The key that started the run must not press what the keyboard would
+    // pass to as START is disabled (a second Return showed the details): it
+    // waits on the run's frame, where Tab reaches STOP.
+    if (focusWidget() == m_startButton)
+        m_frame->setFocus(Qt::OtherFocusReason);
     m_tolerancesConnected = false;
     setLink(m_tolerancesLink, "SET TOLERANCES", false);
     m_tolerancesLink->setEnabled(false);

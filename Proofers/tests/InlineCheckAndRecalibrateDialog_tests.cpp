@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QUrl>
 #include <QLabel>
@@ -145,8 +146,13 @@ using KeyPresses::pressKey;
 // started the run, pressed again, neither stops it nor does anything else.
 TEST_F(InlineDialogTest, ByKeysTheTolerancesGoBackToStartAndTheKeyThatStartedTheRunDoesNotStopIt)
 {
-    for (const Qt::Key again : {Qt::Key_Return, Qt::Key_Space}) {
-        SCOPED_TRACE(again == Qt::Key_Return ? "Return again" : "Space again");
+    const std::pair<Qt::Key, Qt::Key> keys[] = {{Qt::Key_Return, Qt::Key_Return},
+                                                {Qt::Key_Space, Qt::Key_Return},
+                                                {Qt::Key_Return, Qt::Key_Space},
+                                                {Qt::Key_Space, Qt::Key_Space}};
+    for (const auto& [start, again] : keys) {
+        SCOPED_TRACE(QKeySequence(start).toString().toStdString() + ", then "
+                     + QKeySequence(again).toString().toStdString());
         InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
@@ -169,9 +175,13 @@ TEST_F(InlineDialogTest, ByKeysTheTolerancesGoBackToStartAndTheKeyThatStartedThe
         EXPECT_FALSE(opened.isEmpty());
         ASSERT_EQ(keyboardOf(dialog), dialog.startButton());
 
-        pressKey(keyboardOf(dialog), Qt::Key_Space);
+        KeyPresses::pressKeyIn(dialog, start);
         ASSERT_NE(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
-        pressKey(keyboardOf(dialog), again);
+        // The keyboard waits on no control that a key would press (the
+        // details link Qt would pass it to toggles the details on a window
+        // system that marks the link as it passes).
+        EXPECT_FALSE(keyboardOf(dialog)->focusPolicy() & Qt::TabFocus) << keyboardOf(dialog)->objectName().toStdString();
+        KeyPresses::pressKeyIn(dialog, again);
         EXPECT_NE(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::StopRequested));
         EXPECT_NE(dialog.statusLabel()->text(), tr("CANCELLING..."));
         EXPECT_FALSE(dialog.cyclesView()->isVisible());

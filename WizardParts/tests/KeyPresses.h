@@ -27,7 +27,15 @@ inline void pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifie
     QApplication::sendEvent(widget, &release);
 }
 
-// The key pressed where the keyboard is in the window.
-inline void pressKeyIn(QWidget& window, Qt::Key key) { pressKey(keyboardOf(window), key); }
+// The key pressed where the keyboard is in the window, and released where
+// it is then, as a keyboard sends them: a press that moves the keyboard
+// (a button it disables) has its release go elsewhere.
+inline void pressKeyIn(QWidget& window, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(keyboardOf(window), &press);
+    QApplication::sendEvent(keyboardOf(window), &release);
+}
 
 } // namespace KeyPresses
