@@ -180,7 +180,8 @@ TEST_F(InlineDialogTest, ByKeysTheTolerancesGoBackToStartAndTheKeyThatStartedThe
         // The keyboard waits on no control that a key would press (the
         // details link Qt would pass it to toggles the details on a window
         // system that marks the link as it passes).
-        EXPECT_FALSE(keyboardOf(dialog)->focusPolicy() & Qt::TabFocus) << keyboardOf(dialog)->objectName().toStdString();
+        EXPECT_FALSE(keyboardOf(dialog)->focusPolicy() & Qt::TabFocus)
+            << keyboardOf(dialog)->objectName().toStdString();
         KeyPresses::pressKeyIn(dialog, again);
         EXPECT_NE(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::StopRequested));
         EXPECT_NE(dialog.statusLabel()->text(), tr("CANCELLING..."));
