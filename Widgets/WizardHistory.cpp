@@ -14,7 +14,6 @@
 #include "Widgets/WizardSteps.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDialog>
