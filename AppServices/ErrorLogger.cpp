@@ -4,6 +4,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/PathHelpers.h"
+#include "AppServices/RunOutcome.h"
 #include "Imported/KestrixShared/Kestrix.h"
 #include "Imported/WideFileShared/WideFile.h"
 
@@ -63,8 +64,16 @@ void ErrorLogger::write(const std::string& message, bool error)
         // One line at a time into the file; listeners are called outside
         // the lock so that one may log or unregister itself.
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_logFile && m_logFile->IsOpen())
-            m_logFile->Write(line.data(), line.size());
+        if (m_logFile && m_logFile->IsOpen() && !m_logFile->Write(line.data(), line.size()) && !m_writeFailed) {
+            // Told once, where it can still be read: the log keeps its
+            // whole lines and misses the later ones.
+            m_writeFailed = true;
+            const std::string why = std::strerror(errno);
+            std::cerr << "ChromacoreAssistant: the log file " << m_logFilePath << " cannot be written (" << why
+                      << "); its later lines are missing.\n";
+            noteRunFailure("the log " + m_logFilePath + " could not be written: " + why
+                           + "; its later lines are missing");
+        }
         listeners = m_listeners;
     }
     for (const auto& l : listeners) {

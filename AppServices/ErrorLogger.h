@@ -52,4 +52,6 @@ private:
     std::vector<std::shared_ptr<ErrorLoggerFork>> m_listeners;
     std::unique_ptr<Kestrix::FileIO> m_logFile;
     std::string m_logFilePath;
+    // A line did not fit into the log file (told once).
+    bool m_writeFailed = false;
 };

@@ -7,6 +7,7 @@
 #include "AppServices/ErrorLogger.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/LoggingFolder.h"
+#include "AppServices/RunOutcome.h"
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/Resources.h"
 #include "ChromacoreAssistant/ChromacoreAssistantApplication.h"
@@ -586,6 +587,13 @@ int chromacoreAssistantMain(int argc, char** argv)
                     result = dispatchWizard(*wizardSettings, dialog, run);
                     if (!writeBackRunSettings(*wizardSettings, run, wizardType))
                         result = -1;
+                    // A run that failed, or could not keep what it made,
+                    // ends as failed and says why.
+                    if (const std::string why = runFailureText(); !why.empty()) {
+                        logErrorStream() << "The run failed: " << why << '\n';
+                        std::fprintf(stderr, "ChromacoreAssistant: the run failed: %s\n", why.c_str());
+                        result = -1;
+                    }
                 }
             }
 
@@ -609,6 +617,9 @@ int chromacoreAssistantMain(int argc, char** argv)
     endImportedLibraries();
     LoggingFolderSetting::reset();
     logInfoStream() << "ChromacoreAssistant ends with " << result << '\n';
+    if (!writeRunOutcomeFile())
+        std::fprintf(stderr, "ChromacoreAssistant: the outcome file %s cannot be written: %s\n",
+                     std::getenv(kRunOutcomeFileVariable), std::strerror(errno));
     wizardSettings.reset();
     settingsStore.reset();
     // A restart asked for from the main window goes on in this process.

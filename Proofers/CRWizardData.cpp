@@ -10,6 +10,8 @@
 
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 
+#include <cstdio>
+
 bool toleranceSwitch(const CAndRTolerances& tolerances, int metric)
 {
     switch (metric) {
@@ -20,6 +22,52 @@ bool toleranceSwitch(const CAndRTolerances& tolerances, int metric)
     case 4: return tolerances.useGreyDE;
     default: return false;
     }
+}
+
+double toleranceLimit(const CAndRTolerances& tolerances, int metric)
+{
+    switch (metric) {
+    case 0: return tolerances.averageDE;
+    case 1: return tolerances.maximumDE;
+    case 2: return tolerances.substrateDE;
+    case 3: return tolerances.primariesDE;
+    case 4: return tolerances.greyDE;
+    default: return 0.0;
+    }
+}
+
+std::string missedTolerances(const ProoferRecalibrationStatistics& statistics, const CAndRTolerances& tolerances)
+{
+    static const char* const names[ProoferRecalibrationStatistics::MetricCount] = {
+        "average \u0394E", "maximum \u0394E", "substrate \u0394E", "primaries \u0394H", "grey \u0394E"};
+    std::string text;
+    for (int m = 0; m < ProoferRecalibrationStatistics::MetricCount; ++m) {
+        if (!toleranceSwitch(tolerances, m) || statistics.onTarget[m])
+            continue;
+        char figures[96];
+        std::snprintf(figures, sizeof figures, " %.2f over its limit %.2f", statistics.values[m],
+                      toleranceLimit(tolerances, m));
+        text += (text.empty() ? "" : ", ") + std::string(names[m]) + figures;
+    }
+    return text;
+}
+
+std::string outOfToleranceOutcome(RecalibrationResults& session)
+{
+    // A check the user finishes without recalibrating is the user's choice,
+    // told on the result page; no recalibration failed.
+    const int cycles = session.cycleCount();
+    if (cycles < 2)
+        return std::string();
+    const ProoferRecalibrationStatistics* last = session.cycleStatistics(cycles - 1, true);
+    if (!last || last->allOnTarget)
+        return std::string();
+    const std::string missed = missedTolerances(*last, session.tolerances());
+    const std::string figures = missed.empty() ? std::string() : ": " + missed;
+    const int recalibrations = cycles - 1;
+    return "the recalibration failed on one or more thresholds after " + std::to_string(recalibrations)
+           + (recalibrations == 1 ? " recalibration cycle" : " recalibration cycles") + figures
+           + "; it was saved on the proofer all the same";
 }
 
 CycleStatistics historyStatistics(const ProoferRecalibrationStatistics& statistics, int formula)

@@ -46,6 +46,18 @@ CycleStatistics historyStatistics(const ProoferRecalibrationStatistics& statisti
 
 // The use switches of the tolerance block by metric, in the same order.
 bool toleranceSwitch(const CAndRTolerances& tolerances, int metric);
+// The limit of a metric in the tolerance block, in the same order.
+double toleranceLimit(const CAndRTolerances& tolerances, int metric);
+// The used thresholds a cycle missed, for the run's end: "average ΔE 1.52
+// over its limit 1.00, grey ΔE 2.31 over its limit 2.00"; empty when it
+// missed none.
+std::string missedTolerances(const ProoferRecalibrationStatistics& statistics, const CAndRTolerances& tolerances);
+class RecalibrationResults;
+// Why a wizard run that was finished is a failed recalibration, for the end
+// of a settings-file run: its last recalibration cycle missed a used
+// threshold. Empty when that cycle was within them, or without a
+// recalibration cycle (a check finished without one).
+std::string outOfToleranceOutcome(RecalibrationResults& session);
 
 // One chart patch through the process refinement, as the colour library
 // keeps it: device values (1.0 is no ink), the aim, one step per cycle.

@@ -4,6 +4,9 @@
 #include "Proofers/CRWizardData.h"
 #include "Proofers/CheckAndRecalibrateWizard.h"
 #include "Proofers/InlineCheckAndRecalibrateDialog.h"
+#include "Proofers/ProoferRecalibrationSession.h"
+
+#include "AppServices/RunOutcome.h"
 
 #include "Imported/HueCoreShared/InkSetInks.h"
 #include "Models/DevicePreferencesModel.h"
@@ -55,6 +58,20 @@ bool confirmProoferMeasurementMode(const boost::shared_ptr<ProoferModel>& proofe
     return confirmMeasurementModes(nullptr, profileCondition, SpectroPreferences::instance()->measurementMode());
 }
 
+namespace {
+
+// The reports a run's session could not write, as the run's end tells them.
+void noteUnwrittenReports(const boost::shared_ptr<RecalibrationResults>& results)
+{
+    const auto session = boost::dynamic_pointer_cast<ProoferRecalibrationSession>(results);
+    if (!session)
+        return;
+    for (const std::string& problem : session->reportProblems())
+        noteRunFailure(unwrittenReportSentence(problem));
+}
+
+} // namespace
+
 int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
                                  const ProoferPreferencesModel& printOptions, CAndRTolerances& tolerances)
 {
@@ -67,8 +84,13 @@ int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer,
                             printOptions.resumeCondition(), printOptions.verticalMargin());
     const int result = wizard.exec();
     // What the user set for the running recalibration is what the run used.
-    if (const auto session = wizard.data()->recalibration())
+    if (const auto session = wizard.data()->recalibration()) {
         tolerances = session->tolerances();
+        // A recalibration finished out of tolerance is no success.
+        if (result == QDialog::Accepted)
+            noteRunFailure(outOfToleranceOutcome(*session));
+        noteUnwrittenReports(session);
+    }
     return result;
 }
 
@@ -78,6 +100,8 @@ int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer,
     InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, relinearize, tolerances);
     const int result = dialog.exec();
     tolerances = dialog.tolerances();
+    for (const std::string& why : dialog.runFailures())
+        noteRunFailure(why);
     return result;
 }
 

@@ -369,6 +369,11 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
     }
     m_runState = Running;
     m_worker = std::thread([this] { runCycles(); });
+    // The key that started the run must not press what the keyboard would
+    // pass to as START is disabled (a second Return showed the details): it
+    // waits on the run's frame, where Tab reaches STOP.
+    if (focusWidget() == m_startButton)
+        m_frame->setFocus(Qt::OtherFocusReason);
     m_tolerancesConnected = false;
     setLink(m_tolerancesLink, "SET TOLERANCES", false);
     m_tolerancesLink->setEnabled(false);
@@ -438,8 +443,36 @@ void InlineCheckAndRecalibrateDialog::reportError(const std::string& text)
             m_statusText = QString::fromStdString(localizeKey("RECALIBRATION ERROR."));
         }
     }
+    noteFailure("the check and recalibration stopped with an error: "
+                + (text.empty() ? std::string("a step of it failed") : text));
     m_runResult = Error;
     post();
+}
+
+void InlineCheckAndRecalibrateDialog::noteFailure(const std::string& why)
+{
+    std::lock_guard lock(m_mutex);
+    if (std::find(m_failures.begin(), m_failures.end(), why) == m_failures.end())
+        m_failures.push_back(why);
+}
+
+std::vector<std::string> InlineCheckAndRecalibrateDialog::runFailures() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_failures;
+}
+
+std::string InlineCheckAndRecalibrateDialog::unwrittenReports()
+{
+    const std::vector<std::string> problems =
+        m_recalibration ? m_recalibration->reportProblems() : std::vector<std::string>();
+    std::string text;
+    for (const std::string& problem : problems) {
+        noteFailure(unwrittenReportSentence(problem));
+        text += (text.empty() ? "" : "\n")
+                + localizeReplace1("A REPORT OF THE RUN COULD NOT BE WRITTEN: %1", {"%1", problem}, "");
+    }
+    return text;
 }
 
 void InlineCheckAndRecalibrateDialog::reportDetails(const std::string& text)
@@ -869,19 +902,36 @@ void InlineCheckAndRecalibrateDialog::runCycles()
             if (statistics)
                 m_saved =
                     m_proofer->recordCheck(historyStatistics(*statistics, tolerances.differenceFunction), tolerances);
+            const std::string unwrittenText = unwrittenReports();
+            const bool unwritten = !unwrittenText.empty();
             if (lastResult == 2) {
                 reportDetails(localizeKey("THE MEASURED PAPER COLOR DOESN'T MATCH.") + "\n"
-                              + localizeKey("PLEASE VERIFY THAT THE CORRECT PAPER IS MOUNTED ON THE DEVICE."));
-                reportStatus("CHECK COMPLETE. CLOSE THE WINDOW TO FINISH.");
+                              + localizeKey("PLEASE VERIFY THAT THE CORRECT PAPER IS MOUNTED ON THE DEVICE.")
+                              + (unwritten ? "\n\n" + unwrittenText : std::string()));
+                noteFailure("the check found that the measured paper colour does not match"
+                            + (statistics ? " (" + missedTolerances(*statistics, tolerances) + ")" : std::string()));
+                reportStatus(unwritten ? "CHECK COMPLETE, BUT ITS REPORT COULD NOT BE WRITTEN. CLOSE THE WINDOW TO "
+                                         "FINISH."
+                                       : "CHECK COMPLETE. CLOSE THE WINDOW TO FINISH.");
             } else {
-                reportStatus("CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH.");
+                reportDetails(unwrittenText);
+                reportStatus(unwritten ? "CHECK COMPLETE, BUT ITS REPORT COULD NOT BE WRITTEN. CLOSE THE WINDOW TO "
+                                         "FINISH."
+                                       : "CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH.");
             }
             reportProgress(100);
         } else if (result == RelinearizationFailed) {
-            reportDetails(m_recalibration->recommendation(true));
+            const std::string unwrittenText = unwrittenReports();
+            const std::string advice = m_recalibration->recommendation(true);
+            reportDetails(advice + (unwrittenText.empty() ? std::string() : "\n\n" + unwrittenText));
+            noteFailure("the relinearization failed" + (advice.empty() ? std::string() : ": " + advice));
             reportStatus("RELINEARIZATION FAILED. CLOSE THE WINDOW TO FINISH");
+        } else {
+            reportDetails(unwrittenReports());
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        noteFailure(std::string("the recalibration could not be saved")
+                    + (*e.what() ? std::string(": ") + e.what() : std::string()));
         reportStatus("ERROR SAVING RECALIBRATION.");
     }
     m_runState = Finished;
@@ -904,17 +954,32 @@ void InlineCheckAndRecalibrateDialog::finalise(int lastResult)
     const bool ok =
         m_proofer->recordCheckAndRecalibration(name, &first, &lastStatistics, last + 1, tolerances, m_relinearizeFirst);
     m_saved = ok;
+    const std::string unwrittenText = unwrittenReports();
+    const bool unwritten = !unwrittenText.empty();
     if (!ok) {
+        noteFailure("the recalibration could not be saved on the proofer");
+        reportDetails(unwrittenText);
         reportStatus("ERROR SAVING RECALIBRATION.");
     } else if (lastResult != 0) {
         reportDetails(localizeKey("THE RECALIBRATION FAILED ON ONE OR MORE THRESHOLDS.") + "\n"
                       + localizeKey("PLEASE CHECK THAT THE CORRECT PAPER IS MOUNTED ON THE DEVICE,") + "\n"
                       + localizeKey("AND THAT NO INK CARTRIDGES ARE EMPTY OR ALMOST EMPTY.") + "\n\n"
                       + localizeKey("IF THE PROBLEM PERSISTS, YOU CAN RUN ADDITIONAL RECALIBRATION CYCLES,") + "\n"
-                      + localizeKey("CHANGE THE TOLERANCES, OR MEASURE A NEW PROFILE."));
-        reportStatus("RECALIBRATION FAILED. CLOSE THE WINDOW TO FINISH.");
+                      + localizeKey("CHANGE THE TOLERANCES, OR MEASURE A NEW PROFILE.")
+                      + (unwritten ? "\n\n" + unwrittenText : std::string()));
+        const auto judged = m_recalibration->statistics(last, true);
+        const std::string missed = judged ? missedTolerances(*judged, tolerances) : std::string();
+        noteFailure("the recalibration failed on one or more thresholds after " + std::to_string(last)
+                    + (last == 1 ? " recalibration cycle" : " recalibration cycles")
+                    + (missed.empty() ? std::string() : ": " + missed) + "; it was saved on the proofer all the same");
+        reportStatus(unwritten
+                         ? "RECALIBRATION FAILED, AND ITS REPORT COULD NOT BE WRITTEN. CLOSE THE WINDOW TO FINISH."
+                         : "RECALIBRATION FAILED. CLOSE THE WINDOW TO FINISH.");
     } else {
-        reportStatus("RECALIBRATION COMPLETE. CLOSE THE WINDOW TO FINISH.");
+        reportDetails(unwrittenText);
+        reportStatus(unwritten ? "RECALIBRATION COMPLETE, BUT ITS REPORT COULD NOT BE WRITTEN. CLOSE THE WINDOW TO "
+                                 "FINISH."
+                               : "RECALIBRATION COMPLETE. CLOSE THE WINDOW TO FINISH.");
     }
     reportProgress(100);
 }
@@ -949,8 +1014,10 @@ bool InlineCheckAndRecalibrateDialog::endRun()
         return false;
     }
     joinWorker();
-    if (m_runResult == StopRequested)
+    if (m_runResult == StopRequested) {
+        noteFailure("the check and recalibration was stopped (STOP) before it ended");
         finishStoppedRun();
+    }
     return true;
 }
 

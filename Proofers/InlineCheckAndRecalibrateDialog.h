@@ -105,6 +105,12 @@ public:
     int lastCycle() const { return m_lastCycle; }
     int maxCycles() const { return m_maxCycles; }
     int runResult() const { return m_runResult; }
+    // Why the run did not end well, each in a few words for the end of a
+    // settings-file run: an error, a relinearization or recalibration that
+    // failed, a check that found the paper wrong, a stop, a report that
+    // could not be written. Empty after a recalibration within tolerance,
+    // a check that needed none, or before any run.
+    std::vector<std::string> runFailures() const;
     int runState() const { return m_runState; }
     bool outcomeSaved() const { return m_saved; }
     bool isRunning() const { return m_worker.joinable() && m_runState != Idle; }
@@ -145,6 +151,10 @@ private:
     void reportStatus(const std::string& key, const std::string& detail);
     void reportError(const std::string& text);
     void reportDetails(const std::string& text);
+    void noteFailure(const std::string& why);
+    // The reports of the session's cycles that could not be written, each
+    // noted as a failure; the lines that tell them, empty when there are none.
+    std::string unwrittenReports();
     void post();
     // A progress for one step that STOP can cancel.
     boost::shared_ptr<Progress> newStepProgress();
@@ -179,6 +189,7 @@ private:
     std::atomic<int> m_progressPercent{0};
     QString m_statusText, m_errorText, m_detailsText;
     bool m_errorPending = false, m_detailsPending = false;
+    std::vector<std::string> m_failures;
     std::atomic<int> m_runResult{None};
     std::atomic<int> m_runState{Idle};
     std::atomic<int> m_lastCycle{-1};

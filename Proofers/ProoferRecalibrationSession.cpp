@@ -187,6 +187,8 @@ void ProoferRecalibrationSession::processMeasurements(const TCgats* measurements
         m_reference = generateReferenceChart();
     if (TRECAL_ProcessChartMeasurements(m_session, measurements) != 0)
         throw std::runtime_error("");
+    if (std::string problem = TRECAL_GetReportProblem(m_session); !problem.empty())
+        m_reportProblems.push_back(std::move(problem));
     std::vector<std::vector<double>> labs;
     for (int i = 0; i < measurements->GetNrSamples(0); ++i) {
         std::vector<double> lab(3);
@@ -381,6 +383,14 @@ void ProoferRecalibrationSession::finalize(const std::string& name, Progress* pr
                                                          + "': " + (reason && *reason ? reason : "no reason given"));
         throw std::runtime_error("");
     }
+}
+
+std::string unwrittenReportSentence(const std::string& problem)
+{
+    const std::size_t reason = problem.rfind(": ");
+    if (reason == std::string::npos)
+        return "a report could not be written: " + problem;
+    return "the report " + problem.substr(0, reason) + " could not be written: " + problem.substr(reason + 2);
 }
 
 int crRelinearizationVerdict(const std::vector<int>& states)

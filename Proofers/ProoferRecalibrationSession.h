@@ -54,6 +54,9 @@ public:
     const TCgats* generateChart(Progress* progress);
     boost::shared_ptr<TCgats> generateReferenceChart();
     void processMeasurements(const TCgats* measurements, Progress* progress);
+    // The cycle reports of this session that could not be written, each
+    // "<file>: <reason>", in cycle order; empty when every one was.
+    const std::vector<std::string>& reportProblems() const { return m_reportProblems; }
 
     boost::shared_ptr<ProoferRecalibrationStatistics> statistics(int cycle, bool refresh);
     int highlights(bool inSamples, std::set<unsigned>& aboveAverage, std::set<unsigned>& worst,
@@ -116,11 +119,15 @@ private:
     boost::shared_ptr<TCgats> m_reference;
     std::vector<std::vector<std::vector<double>>> m_measured;
     std::vector<std::vector<double>> m_measuredCurves, m_curves, m_oldCurves;
+    std::vector<std::string> m_reportProblems;
 };
 
 // The verdict of mapped channel states (0 error, 1 on target, 2 corrected,
 // 3 density, 4 hue), the substrate left aside: 0 when any is an error, else
 // 3 over 4 over 2 over 1.
 int crRelinearizationVerdict(const std::vector<int>& states);
+// A problem of reportProblems as the end of a run tells it: "the report
+// <file> could not be written: <reason>".
+std::string unwrittenReportSentence(const std::string& problem);
 // The translated advice of a verdict.
 std::string crRecommendation(int verdict, bool continuationAdvice);

@@ -2,13 +2,17 @@
 #include "Widgets/Labels.h"
 
 #include "Widgets/LayoutHelpers.h"
+#include "Widgets/WizardHistory.h"
 
 #include "AppServices/TextUtilities.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTextOption>
 
 ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent) {}
@@ -64,6 +68,40 @@ QString linkHtml(const QString& text, const QString& target)
 
 namespace {
 
+// Notes whether a dialog (a window other than the watched one) is shown
+// while it lives.
+class DialogShownWatch : public QObject
+{
+public:
+    explicit DialogShownWatch(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~DialogShownWatch() override { qApp->removeEventFilter(this); }
+    bool shown() const { return m_shown; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && w != m_window && qobject_cast<QDialog*>(w))
+                m_shown = true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    bool m_shown = false;
+};
+
+bool activatesLink(const QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
+
 // Marks the label's first (or, going back, last) link as Tab brings the
 // focus: a Tab sent to the label moves its mark to the next link.
 class LinkFocusMarker : public QObject
@@ -97,6 +135,8 @@ public:
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
                 m_label->setSelection(0, 0);
         }
+        if (watched == m_label && !m_marking && !m_following && activatesLink(event))
+            return followLink(event);
         if (watched == m_label && event->type() == QEvent::KeyPress && !m_marking) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool back =
@@ -118,6 +158,32 @@ public:
     }
 
 private:
+    // A link that opened a dialog gives the keyboard, once the dialog has
+    // closed, to what goes on from its place: Return would open the dialog
+    // again.
+    bool followLink(QEvent* event)
+    {
+        const QPointer<QLabel> label = m_label;
+        QWidget* window = label->window();
+        bool dialogShown = false;
+        {
+            DialogShownWatch watch(window);
+            const QPointer<LinkFocusMarker> self = this;
+            m_following = true;
+            static_cast<QObject*>(label)->event(event);
+            if (self)
+                m_following = false;
+            dialogShown = watch.shown();
+        }
+        if (label && dialogShown && label->window()->focusWidget() == label.data())
+            if (QWidget* goesOn = controlThatGoesOn(label)) {
+                goesOn->setFocus(Qt::OtherFocusReason);
+                // The link no longer looks as if it had the keyboard.
+                label->setSelection(0, 0);
+            }
+        return true;
+    }
+
     // The focus to the control before (or after) the label in the Tab chain.
     void leave(bool back)
     {
@@ -133,6 +199,7 @@ private:
 
     QLabel* m_label;
     bool m_marking = false;
+    bool m_following = false;
 };
 
 } // namespace

@@ -14,7 +14,11 @@
 #include "Widgets/WizardSteps.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
@@ -62,6 +66,25 @@ QRect keptOnArea(QRect rect, const QRect& area)
         }
     }
     return rect;
+}
+
+bool usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
+// The checked choice of the group an unchecked radio button belongs to.
+QAbstractButton* checkedChoiceBeside(QRadioButton* radio)
+{
+    if (!radio || radio->isChecked())
+        return nullptr;
+    if (QButtonGroup* group = radio->group()) {
+        QAbstractButton* checked = group->exclusive() ? group->checkedButton() : nullptr;
+        return usable(checked) ? checked : nullptr;
+    }
+    if (!radio->autoExclusive() || !radio->parentWidget())
+        return nullptr;
+    for (auto* other : radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (other != radio && !other->group() && other->autoExclusive() && other->isChecked() && usable(other))
+            return other;
+    return nullptr;
 }
 
 void warn(QWidget* parent, const char* titleKey, const QString& text)
@@ -263,8 +286,10 @@ void WizardWithHistory::onCurrentIdChanged(int id)
     // way; those are no visits.
     if (m_reinsertingPages || id < 0)
         return;
-    if (auto* page = dynamic_cast<WizardWithHistoryPage*>(this->page(id)))
-        page->onEntered();
+    auto* entered = dynamic_cast<WizardWithHistoryPage*>(this->page(id));
+    if (entered)
+        entered->onEntered();
+    placeOpeningFocus(entered, false);
     if (m_resuming && m_resumeDialog)
         m_resumeDialog->advance();
     m_settleConnection =
@@ -281,6 +306,8 @@ void WizardWithHistory::onPageSettled(int id)
     auto* page = dynamic_cast<WizardWithHistoryPage*>(this->page(id));
     if (page)
         page->onShown();
+    // A control the page enables as it settles takes the keyboard then.
+    placeOpeningFocus(page, true);
     if (m_resuming && m_resumeDialog) {
         if (!page) {
             // A page that knows nothing of resuming cannot be passed.
@@ -303,6 +330,42 @@ void WizardWithHistory::onPageSettled(int id)
     }
     if (!m_reinsertingPages)
         repaint();
+}
+
+void WizardWithHistory::placeOpeningFocus(WizardWithHistoryPage* opened, bool settled)
+{
+    QWidget* focus = focusWidget();
+    const auto isWizardButton = [this](QWidget* w, std::initializer_list<QWizard::WizardButton> which) {
+        for (const QWizard::WizardButton b : which)
+            if (w && w == button(b))
+                return true;
+        return false;
+    };
+    const std::initializer_list<QWizard::WizardButton> movingButtons = {QWizard::BackButton, QWizard::NextButton,
+                                                                        QWizard::CommitButton, QWizard::FinishButton};
+    // The steps toggle and Cancel neither go on nor back; the other custom
+    // buttons are the wizard's own to mean what they say.
+    const bool onButtonThatDoesNotGoOn =
+        isWizardButton(focus, {QWizard::CancelButton})
+        || (m_stepsToggleOnCustomButton1 && isWizardButton(focus, {QWizard::CustomButton1}));
+    if (settled) {
+        // The user may have moved on since; a focus the page change left
+        // where it put it, on no control, or on a control gone or disabled
+        // is moved.
+        const bool leftByThePageChange = focus == m_openingFocus.data() || !usable(focus) || onButtonThatDoesNotGoOn
+                                         || isWizardButton(focus, movingButtons);
+        if (!leftByThePageChange)
+            return;
+    }
+    QWidget* target = opened ? opened->controlThatGoesOn() : nullptr;
+    if (!usable(target))
+        target = checkedChoiceBeside(qobject_cast<QRadioButton*>(focus));
+    if (!target && (onButtonThatDoesNotGoOn || !usable(focus)))
+        target = wizardButtonThatGoesOn(this);
+    if (usable(target) && target != focus)
+        target->setFocus(Qt::OtherFocusReason);
+    if (!settled)
+        m_openingFocus = focusWidget();
 }
 
 void WizardWithHistory::endResume(bool success, WizardWithHistoryPage* page)
@@ -642,6 +705,7 @@ void WizardWithHistoryPage::onResumed() {}
 void WizardWithHistoryPage::onEntered() {}
 void WizardWithHistoryPage::onShown() {}
 void WizardWithHistoryPage::onCleanedUp() {}
+QWidget* WizardWithHistoryPage::controlThatGoesOn() { return nullptr; }
 
 QString wizardButtonName(QWizard* wizard, QWizard::WizardButton which)
 {
@@ -660,13 +724,37 @@ QString wizardButtonName(QWizard* wizard, QWizard::WizardButton which)
     return text;
 }
 
-void focusButtonThatGoesOn(QWizard* wizard)
+QAbstractButton* wizardButtonThatGoesOn(QWizard* wizard)
 {
     if (!wizard)
-        return;
+        return nullptr;
     for (const QWizard::WizardButton which : {QWizard::CommitButton, QWizard::NextButton, QWizard::FinishButton})
-        if (QAbstractButton* button = wizard->button(which); button && button->isVisible() && button->isEnabled()) {
-            button->setFocus(Qt::OtherFocusReason);
-            return;
+        if (QAbstractButton* button = wizard->button(which); usable(button))
+            return button;
+    return nullptr;
+}
+
+void focusButtonThatGoesOn(QWizard* wizard)
+{
+    if (QAbstractButton* button = wizardButtonThatGoesOn(wizard))
+        button->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* controlThatGoesOn(QWidget* from)
+{
+    for (QWidget* w = from; w; w = w->parentWidget()) {
+        if (auto* page = dynamic_cast<WizardWithHistoryPage*>(w))
+            if (QWidget* own = page->controlThatGoesOn(); usable(own))
+                return own;
+        if (auto* wizard = qobject_cast<QWizard*>(w))
+            return wizardButtonThatGoesOn(wizard);
+        if (w->isWindow()) {
+            if (qobject_cast<QDialog*>(w))
+                for (QPushButton* button : w->findChildren<QPushButton*>())
+                    if (button->isDefault() && button->window() == w && usable(button))
+                        return button;
+            return nullptr;
         }
+    }
+    return nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include <QSize>
 #include <QMargins>
+#include <QPointer>
 #include <QWizard>
 #include <QWizardPage>
 
@@ -132,6 +133,12 @@ private:
     void rebuildButtonLayout();
     void onCurrentIdChanged(int id);
     void onPageSettled(int id);
+    // The keyboard's place as a page opens: the page's own control that goes
+    // on, else the checked one of a group of choices rather than another,
+    // else the wizard's button that goes on rather than one that does not
+    // (the steps toggle, Cancel). Once settled only a focus the page change
+    // left (or none) is moved.
+    void placeOpeningFocus(class WizardWithHistoryPage* page, bool settled);
     void endResume(bool success, class WizardWithHistoryPage* page);
     void resetPagesFrom(int id);
     void reinsert(int id, QWizardPage* page);
@@ -161,6 +168,8 @@ private:
     bool m_trackUserResize = false;
     bool m_centreOnNextSettle = true;
     bool m_suppressCleanupHooks = false;
+    // Where the keyboard stood as the current page was entered.
+    QPointer<QWidget> m_openingFocus;
     std::vector<boost::shared_ptr<ScopedConnection>> m_connections;
 };
 
@@ -193,6 +202,11 @@ public:
     // Once the page change has settled.
     virtual void onShown();
     virtual void onCleanedUp();
+    // The page's own control that goes on from it (a print page's print
+    // button until it has printed): it has the keyboard as the page opens
+    // and after a dialog opened from the page closes. Null: the wizard's
+    // button that goes on.
+    virtual QWidget* controlThatGoesOn();
 
 private:
     QString m_errorMessage;
@@ -206,3 +220,10 @@ QString wizardButtonName(QWizard* wizard, QWizard::WizardButton which);
 // Finish, whichever is shown and enabled), so that Return after a dialog a
 // page's own button opened means going on, not that button again.
 void focusButtonThatGoesOn(QWizard* wizard);
+// That button, or null when none is shown and enabled.
+QAbstractButton* wizardButtonThatGoesOn(QWizard* wizard);
+// What goes on from a control's place: its wizard page's own control, else
+// its wizard's button that goes on, else its dialog's default button, each
+// only when shown and enabled; null otherwise (a main window, a dialog
+// without a usable default).
+QWidget* controlThatGoesOn(QWidget* from);

@@ -79,6 +79,12 @@ void PrintFeedBackWidget::onButtonClicked()
         m_bar->show();
         m_status->show();
         m_printing = true;
+        // The key that asked for the print must not cancel it: a second
+        // Space or Return, or one held down, would press the button that
+        // now cancels. The keyboard waits beside it, where Tab reaches the
+        // cancel.
+        if (window()->focusWidget() == m_button)
+            setFocus(Qt::OtherFocusReason);
         printClicked();
         return;
     }
@@ -223,6 +229,12 @@ void FeedBackPrintImplementation::resetWidget(QWidget* widget)
 {
     if (auto* printWidget = dynamic_cast<FeedBackPrintWidget*>(widget))
         printWidget->feedBackWidget()->reset();
+}
+
+QAbstractButton* FeedBackPrintImplementation::printButton(QWidget* widget) const
+{
+    auto* printWidget = dynamic_cast<FeedBackPrintWidget*>(widget);
+    return printWidget ? printWidget->feedBackWidget()->button() : nullptr;
 }
 
 void FeedBackPrintImplementation::setPrintButtonText(QWidget* widget, const std::string& textKey)

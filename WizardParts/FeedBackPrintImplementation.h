@@ -90,6 +90,7 @@ public:
     void print(QWidget* widget) override;
     void resetWidget(QWidget* widget) override;
     void setPrintButtonText(QWidget* widget, const std::string& textKey) override;
+    QAbstractButton* printButton(QWidget* widget) const override;
 
 private:
     int m_feedbackMode;

@@ -30,6 +30,8 @@ void PrintImplementation::resetWidget(QWidget*) {}
 
 void PrintImplementation::setPrintButtonText(QWidget*, const std::string&) {}
 
+QAbstractButton* PrintImplementation::printButton(QWidget*) const { return nullptr; }
+
 Qt::Alignment PrintImplementation::alignment() const
 {
     if (m_placement == 0)
@@ -123,6 +125,17 @@ void PrintPage::setPrintButtonText(const std::string& textKey)
         m_implementation->setPrintButtonText(printWidget(), textKey);
 }
 
+QWidget* PrintPage::controlThatGoesOn()
+{
+    QWidget* widget = printWidget();
+    if (m_printing || m_printedSinceEntered || !m_implementation || !widget || !widget->isEnabled())
+        return nullptr;
+    QAbstractButton* button = m_implementation->printButton(widget);
+    return button && button->isVisible() && button->isEnabled() ? button : nullptr;
+}
+
+void PrintPage::onEntered() { m_printedSinceEntered = false; }
+
 void PrintPage::lockExtraControls() {}
 void PrintPage::unlockExtraControls() {}
 void PrintPage::aboutToPrint() {}
@@ -130,6 +143,7 @@ void PrintPage::printDone() {}
 
 void PrintPage::onPrintRequested()
 {
+    m_printing = true;
     if (auto* history = dynamic_cast<WizardWithHistory*>(wizard()))
         history->setRejectBlocked(true);
     if (wizard()) {
@@ -150,6 +164,8 @@ void PrintPage::onPrintRequested()
 
 void PrintPage::onPrintFinished()
 {
+    m_printing = false;
+    m_printedSinceEntered = true;
     if (auto* history = dynamic_cast<WizardWithHistory*>(wizard()))
         history->setRejectBlocked(false);
     if (wizard()) {

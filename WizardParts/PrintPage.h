@@ -15,6 +15,7 @@
 #include <string>
 
 class Progress;
+class QAbstractButton;
 class QLabel;
 class QVBoxLayout;
 class ScopedConnection;
@@ -41,6 +42,8 @@ public:
     virtual void setWidgetEnabled(QWidget* widget, bool enabled);
     virtual void resetWidget(QWidget* widget);
     virtual void setPrintButtonText(QWidget* widget, const std::string& textKey);
+    // The widget's button that asks for a print; null when it has none.
+    virtual QAbstractButton* printButton(QWidget* widget) const;
 
     void setPlacement(int placement) { m_placement = placement; }
     int placement() const { return m_placement; }
@@ -68,6 +71,10 @@ public:
     void resetPrintWidget();
     void setPrintButtonText(const std::string& textKey);
     QWidget* printWidget() const;
+    // The print button until the page has printed since it was entered,
+    // while printing is enabled; then the wizard's button that goes on.
+    QWidget* controlThatGoesOn() override;
+    void onEntered() override;
 
     WidgetHolder<QWidget>* contentHolder() const { return m_contentHolder; }
     WidgetHolder<QWidget>* printHolder() const { return m_printHolder; }
@@ -93,6 +100,8 @@ private:
     boost::shared_ptr<ScopedConnection> m_finishedConnection;
     bool m_backWasEnabled = true;
     bool m_nextWasEnabled = true;
+    bool m_printing = false;
+    bool m_printedSinceEntered = false;
 };
 
 // Runs the task on a worker thread while the calling (GUI) thread keeps

@@ -91,7 +91,15 @@ void SimplePrintWidget::startPrinting(Progress* progress, int withoutCancel)
     m_progress = progress;
     m_cancelButton->setVisible(progress && withoutCancel == 0);
     m_cancelButton->setEnabled(true);
+    // The print button goes with the idle page, and the keyboard would pass
+    // to the cancel button: a second Space or Return of the key that asked
+    // for the print would cancel it. It waits on the busy page instead,
+    // where Tab reaches the cancel.
+    QWidget* focus = window()->focusWidget();
+    const bool hadTheKeyboard = focus && (focus == this || isAncestorOf(focus));
     m_stack->setCurrentWidget(m_busyPage);
+    if (hadTheKeyboard)
+        m_busyPage->setFocus(Qt::OtherFocusReason);
     m_textConnection.reset();
     if (progress)
         m_textConnection =
@@ -172,6 +180,12 @@ void SimplePrintImplementation::print(QWidget* widget)
     if (printWidget)
         printWidget->printFinished(error, message);
     printFinished();
+}
+
+QAbstractButton* SimplePrintImplementation::printButton(QWidget* widget) const
+{
+    auto* printWidget = dynamic_cast<SimplePrintWidget*>(widget);
+    return printWidget ? printWidget->printButton() : nullptr;
 }
 
 void SimplePrintImplementation::resetWidget(QWidget* widget)

@@ -96,6 +96,7 @@ public:
     QWidget* createWidget(QWidget* parent) override;
     void print(QWidget* widget) override;
     void resetWidget(QWidget* widget) override;
+    QAbstractButton* printButton(QWidget* widget) const override;
 
 private:
     PrintFunction m_function;

@@ -21,9 +21,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -385,6 +387,15 @@ int makeChart(TRecalibration& s)
     return 0;
 }
 
+// A cycle's file the log folder does not take costs the cycle nothing, but
+// the host hears of it: it is no success to keep quiet about.
+void warnUnwritten(const TRecalibration& s, const char* what, const std::string& path)
+{
+    const std::string why = errno ? std::strerror(errno) : "it cannot be written there";
+    const std::string text = std::string("The cycle's ") + what + " " + path + " could not be written: " + why + ".";
+    s.warn(text.c_str());
+}
+
 int refine(TRecalibration& s, bool finalise, int cycle)
 {
     std::vector<TGridPointSet*> sets;
@@ -397,8 +408,9 @@ int refine(TRecalibration& s, bool finalise, int cycle)
     if (r != 0)
         return r > 0 ? 1 : -1;
     const std::string report = logFile("report_inline", cycle);
-    if (!report.empty())
-        RefineProfile_SaveReport(s.profileSession, report.c_str());
+    errno = 0;
+    if (!report.empty() && RefineProfile_SaveReport(s.profileSession, report.c_str()) != 0)
+        warnUnwritten(s, "report", report);
     s.refinement = static_cast<TProcRefinement*>(RefineProfile_GetRefinement(s.profileSession));
     return s.refinement ? 0 : -1;
 }
@@ -470,8 +482,9 @@ int measureCycle(TRecalibration& s, int cycle)
     if (!record.empty()) {
         std::unique_ptr<TCGATS, void (*)(TCGATS*)> saved(
             TCMS_CGATSNew(device.data(), 1, printed, channels, labs.data(), nullptr, s.inkSet()), TCMS_CGATSKill);
-        if (saved)
-            TCMS_CGATSSave(saved.get(), record.c_str());
+        errno = 0;
+        if (!saved || TCMS_CGATSSave(saved.get(), record.c_str()) != 0)
+            warnUnwritten(s, "record", record);
     }
     TCMS_CGATSGetSampleList(s.referenceChart, device);
     TCGATS* measured = TCMS_CGATSNew(device.data(), 1, references, channels, labs.data(), nullptr, s.inkSet());

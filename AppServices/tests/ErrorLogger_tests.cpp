@@ -1,12 +1,18 @@
 #include "AppServices/ErrorLogger.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/LoggingFolder.h"
+#include "AppServices/RunOutcome.h"
+#include "AppServices/tests/WriteFailures.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -157,6 +163,110 @@ TEST_F(ErrorLoggerTest, WorksWithoutAFileWhenTheFolderCannotBeMade)
     logger->addFork(f);
     logErrorStream() << "still delivered\n";
     EXPECT_EQ(f->received.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A file size limit of the process: writes past it fail (EFBIG) after
+// writing what fits, as on a disk that fills in the middle of a line.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+// A log whose disk fills while a line is written keeps its whole lines:
+// the line that does not fit is taken back, not left cut; the run is told
+// once, on the error stream and as its failure, with the file and the
+// reason; lines that fit again later are written.
+TEST_F(ErrorLoggerTest, ALogThatStopsFittingKeepsItsWholeLinesAndTellsTheRunOnce)
+{
+    struct Refusal
+    {
+        const char* what;
+        const char* reason;
+    };
+    const Refusal refusals[] = {{"a file size limit", "File too large"}, {"a full disk", "No space left on device"}};
+    int met = 0;
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        resetRunOutcome();
+        const std::string folder = dir.str(std::string("logs-") + std::to_string(met) + r.what[2]);
+        std::filesystem::create_directories(folder);
+        std::unique_ptr<FullDisk> full;
+        if (std::string(r.what) == "a full disk") {
+            full = std::make_unique<FullDisk>(folder);
+            if (!full->available()) {
+                std::printf("not run here: %s\n", r.what);
+                continue;
+            }
+        }
+        setLoggingFolder(folder);
+        auto* logger = new ErrorLogger;
+        FaultJournal::ErrorLogger::install(logger);
+        ASSERT_TRUE(logger->hasLogFile());
+        logInfoStream() << "first\n";
+        const std::string before = readAll(logger->logFilePath());
+        // A line longer than what is left: the first bytes of it fit.
+        const std::string longLine(5000, 'x');
+        testing::internal::CaptureStderr();
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (full) {
+                ASSERT_TRUE(full->fill());
+            } else {
+                // Room for the short lines, and for the error stream the test reads.
+                limit = std::make_unique<FileSizeLimit>(rlim_t(before.size() + 1000));
+                ASSERT_TRUE(limit->set());
+            }
+            logInfoStream() << longLine << '\n';
+            logErrorStream() << "third\n";
+            logInfoStream() << longLine << '\n';
+        }
+        const std::string told = testing::internal::GetCapturedStderr();
+        ++met;
+        const std::string after = readAll(logger->logFilePath());
+        // Whole lines only: what was there, and a line that still fits into
+        // the room left (the short one), never a part of the long one.
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(after.back(), '\n');
+        EXPECT_EQ(after.rfind(before, 0), 0u);
+        EXPECT_EQ(after.find(std::string(100, 'x')), std::string::npos);
+        for (const std::string& line : lines(after))
+            EXPECT_TRUE(messageOf(line) == "first" || messageOf(line) == "third") << line;
+        const std::string expected = "ChromacoreAssistant: the log file " + logger->logFilePath()
+                                     + " cannot be written (" + r.reason + "); its later lines are missing.\n";
+        EXPECT_EQ(told, expected);
+        EXPECT_EQ(runFailures(),
+                  (std::vector<std::string>{"the log " + logger->logFilePath() + " could not be written: " + r.reason
+                                            + "; its later lines are missing"}));
+        FaultJournal::ErrorLogger::install(nullptr);
+        full.reset();
+    }
+    EXPECT_GE(met, 1);
+    resetRunOutcome();
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "DigitalPresses/DigitalPressChooseProfileDialog.h"
 #include "DigitalPresses/DigitalPressesExplorerController.h"
 #include "DigitalPresses/tests/PressSessionFixture.h"
+#include "Widgets/tests/EventLoop.h"
+#include "WizardParts/tests/KeyPresses.h"
 
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
@@ -60,7 +62,10 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "AppServices/tests/WriteFailures.h"
 #include <QPlainTextEdit>
@@ -1157,6 +1162,58 @@ TEST_F(CalibrationChartTest, PrintHandsCopiesOfTheSelectedPagesToTheHotFolder)
     EXPECT_EQ(error, "");
     // All pages go as one file.
     EXPECT_EQ(handedOver().size(), 1u);
+}
+
+// By keys alone, after Next onto it from the chart's page: the print page
+// opens on its print button, not on Next; Space hands the chart to the
+// press, a Return pressed meanwhile neither goes on nor prints again, and
+// once it went, Return goes on.
+TEST_F(CalibrationChartTest, ByKeysThePrintPageOpensOnItsPrintButtonAndReturnGoesOnOnceItPrinted)
+{
+    const std::string meter = Measure::Meter::instance()->meterName();
+    addLayout("chart_k", "Chart K", meter, false, {"k1.pdf"});
+    const auto wizard = makeWizard(2);
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    wizard->restart();
+    processEventsFor(30);
+    ASSERT_EQ(wizard->currentId(), 0);
+    wizard->button(QWizard::NextButton)->setFocus(Qt::OtherFocusReason);
+    KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
+    processEventsFor(30);
+    ASSERT_EQ(wizard->currentId(), 1);
+    auto* print = dynamic_cast<DPCPrintOverprintChartPage*>(wizard->page(1));
+    ASSERT_TRUE(print);
+    auto* widget = dynamic_cast<SimplePrintWidget*>(print->printWidget());
+    ASSERT_TRUE(widget);
+    ASSERT_EQ(KeyPresses::keyboardOf(*wizard), widget->printButton());
+
+    std::atomic<bool> keyed{false};
+    std::atomic<int> prints{0};
+    print->printOnlyImplementation()->setPrintFunction(
+        [&](Progress* progress, std::string& error) {
+            ++prints;
+            while (!keyed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            print->print(progress, error);
+        },
+        1, 1);
+    bool busyMeanwhile = false;
+    QTimer::singleShot(0, [&] {
+        busyMeanwhile = widget->busy();
+        KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
+        keyed = true;
+    });
+    KeyPresses::pressKey(widget->printButton(), Qt::Key_Space);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(handedOver().size(), 1u);
+    EXPECT_EQ(wizard->currentId(), 1);
+    EXPECT_EQ(KeyPresses::keyboardOf(*wizard), wizard->button(QWizard::NextButton));
+    KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
+    processEventsFor(30);
+    EXPECT_EQ(wizard->currentId(), print->nextId());
+    EXPECT_EQ(prints, 1);
 }
 
 // A print of all pages merges the chart's files into one, "profiling_chart",

@@ -1202,3 +1202,28 @@ TEST_F(RSCResumedQuitTest, AResumedTaskQuitOnAFullDiskKeepsTheTaskItCameFrom)
 }
 
 } // namespace
+
+namespace {
+
+// The method page opens with the keyboard on the method that is checked,
+// not on the first of them: Space there keeps the method the page shows,
+// and the arrow keys move from it.
+TEST_F(RSCMethodPagesTest, TheMethodPageOpensOnTheCheckedMethod)
+{
+    wizard->setStartId(DigitalPressRefineSpotColorsWizard::SelectRefiningMethodPageId);
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    wizard->restart();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(wizard->currentPage(), methodPage());
+    QRadioButton* manual = methodPage()->methodButton(Manual);
+    ASSERT_TRUE(manual && manual->isChecked());
+    ASSERT_FALSE(methodPage()->methodButton(Visual)->isChecked());
+    QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : wizard->focusWidget();
+    EXPECT_EQ(keyboard, manual);
+    QTest::keyClick(keyboard, Qt::Key_Space);
+    EXPECT_TRUE(manual->isChecked());
+    EXPECT_EQ(methodPage()->refiningMethod(), int(Manual));
+}
+
+} // namespace

@@ -7,6 +7,8 @@
 #include "DigitalPresses/RSCRefineManuallyPage.h"
 #include "DigitalPresses/RSCSelectRefiningMethodPage.h"
 #include "DigitalPresses/tests/RefineWizardFixture.h"
+#include "Widgets/tests/EventLoop.h"
+#include "WizardParts/tests/KeyPresses.h"
 
 #include "AppServices/Progress.h"
 #include "Controller/tests/MessageBoxAnswerer.h"
@@ -28,16 +30,21 @@
 #include <boost/signals2/connection.hpp>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -515,6 +522,55 @@ TEST_F(RSCPrintTargetPageTest, ThePrintShowsItsStepsAndEachPagesShare)
         page->print(&progress, error);
         EXPECT_EQ(shown, c.shown);
     }
+}
+
+// By keys alone: the automatic method's print page opens on its print
+// button; Space hands the chart to the press, a Return pressed meanwhile
+// neither goes on nor prints again, and once it went, Return goes on to the
+// measuring.
+TEST_F(RSCPrintTargetPageTest, ByKeysThePageOpensOnItsPrintButtonAndReturnGoesOnOnceItPrinted)
+{
+    ConnectedStripReader meter;
+    data->setCycleSpotColors(spots({"Deep Red", "Leaf"}));
+    data->setPatchesPerInk(5);
+    data->setNumChartPages(1);
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    wizard->setStartId(111);
+    wizard->restart();
+    processEventsFor(30);
+    ASSERT_EQ(wizard->currentId(), 111);
+    ASSERT_TRUE(page->chartInstance()) << warningText(*page);
+    auto* widget = dynamic_cast<SimplePrintWidget*>(page->printWidget());
+    ASSERT_TRUE(widget);
+    ASSERT_EQ(KeyPresses::keyboardOf(*wizard), widget->printButton());
+
+    std::atomic<bool> keyed{false};
+    std::atomic<int> prints{0};
+    page->printOnlyImplementation()->setPrintFunction(
+        [&](Progress* progress, std::string& error) {
+            ++prints;
+            while (!keyed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            page->print(progress, error);
+        },
+        1, 1);
+    bool busyMeanwhile = false;
+    QTimer::singleShot(0, [&] {
+        busyMeanwhile = widget->busy();
+        KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
+        keyed = true;
+    });
+    KeyPresses::pressKey(widget->printButton(), Qt::Key_Space);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_EQ(prints, 1);
+    EXPECT_FALSE(widget->warningWidget()->hasWarning()) << widget->warningWidget()->label()->text().toStdString();
+    EXPECT_EQ(wizard->currentId(), 111);
+    EXPECT_EQ(KeyPresses::keyboardOf(*wizard), wizard->button(QWizard::NextButton));
+    KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
+    processEventsFor(30);
+    EXPECT_EQ(wizard->currentId(), page->nextId());
+    EXPECT_EQ(prints, 1);
 }
 
 // A hot folder the press's front end does not serve is named to the user,

@@ -8,6 +8,7 @@
 #include "DigitalPresses/RSCPageSupport.h"
 #include "DigitalPresses/tests/RefineWizardFixture.h"
 #include "Widgets/tests/EventLoop.h"
+#include "WizardParts/tests/KeyPresses.h"
 
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
@@ -39,7 +40,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -448,6 +452,56 @@ TEST_F(RSCPrintVariationsTest, PrintingLocksTheQuitLaterButton)
     widget->printButton()->click();
     EXPECT_FALSE(enabledWhilePrinting);
     EXPECT_TRUE(quitLater->isEnabled());
+}
+
+// By keys alone, after Next onto the page: it opens on its print button, not
+// on Next (Space or Return would skip the print); Space prints, a Return
+// pressed while the charts go to the press neither goes on nor prints again,
+// and once they went, Return goes on.
+TEST_F(RSCPrintVariationsTest, ByKeysThePageOpensOnItsPrintButtonAndReturnGoesOnOnceItPrinted)
+{
+    chooseSpotColors({"Deep Red"});
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    // The page before it: the variations of the one spot colour.
+    wizard->setStartId(105);
+    wizard->restart();
+    processEventsFor(30);
+    ASSERT_NE(wizard->currentId(), 106);
+    wizard->button(QWizard::NextButton)->setFocus(Qt::OtherFocusReason);
+    KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
+    processEventsFor(30);
+    ASSERT_EQ(wizard->currentId(), 106);
+    auto* widget = dynamic_cast<SimplePrintWidget*>(page->printWidget());
+    ASSERT_TRUE(widget);
+    ASSERT_EQ(KeyPresses::keyboardOf(*wizard), widget->printButton());
+
+    std::atomic<bool> keyed{false};
+    std::atomic<int> prints{0};
+    page->printImplementation()->setPrintFunction(
+        [&](Progress* progress, std::string& message) {
+            ++prints;
+            while (!keyed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            page->printCharts(progress, message);
+        },
+        1, 1);
+    bool busyMeanwhile = false;
+    QTimer::singleShot(0, [&] {
+        busyMeanwhile = widget->busy();
+        KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
+        keyed = true;
+    });
+    KeyPresses::pressKey(widget->printButton(), Qt::Key_Space);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_EQ(prints, 1);
+    EXPECT_TRUE(data->variationsPrinted());
+    EXPECT_EQ(wizard->currentId(), 106);
+    EXPECT_EQ(KeyPresses::keyboardOf(*wizard), wizard->button(QWizard::NextButton));
+    KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
+    processEventsFor(30);
+    EXPECT_EQ(wizard->currentId(), 107);
+    EXPECT_EQ(prints, 1);
 }
 
 TEST_F(RSCPrintVariationsTest, ResumingTakesThePrintSettingsAndStopsAtItsStage)

@@ -76,10 +76,13 @@ std::string quoted(const std::string& text)
     return out + '"';
 }
 
-void logUnwritten(const std::string& path, const std::string& reason)
+bool unwritten(const std::string& path, const std::string& reason, std::string* problem)
 {
     FaultJournal::ErrorLogger::instance().errorStream()
         << "Could not write the check and recalibrate report " << path << ": " << reason << '\n';
+    if (problem)
+        *problem = path + ": " + reason;
+    return false;
 }
 
 const char* const kFigures[] = {"AVERAGE_DE", "MAXIMUM_DE", "SUBSTRATE_DE", "PRIMARIES_DH", "GREY_DE"};
@@ -101,14 +104,13 @@ std::string recalReportStem(const std::string& folder, const std::string& proofe
     return stem;
 }
 
-bool writeRecalCycleReport(const std::string& folder, const std::string& stem, const RecalCycleReport& report)
+bool writeRecalCycleReport(const std::string& folder, const std::string& stem, const RecalCycleReport& report,
+                           std::string* problem)
 {
     const std::string path = cycleFile(folder, stem, report.cycle);
     std::error_code ec;
-    if (folder.empty() || !fs::is_directory(fs::u8path(folder), ec)) {
-        logUnwritten(path, "the folder does not exist");
-        return false;
-    }
+    if (folder.empty() || !fs::is_directory(fs::u8path(folder), ec))
+        return unwritten(path, "the folder does not exist", problem);
     const std::size_t n = report.printed.empty() ? 0 : report.printed.front().size();
     std::ostringstream out;
     out.precision(6);
@@ -143,9 +145,9 @@ bool writeRecalCycleReport(const std::string& folder, const std::string& stem, c
     }
     out << "END_DATA\n";
     errno = 0;
-    if (!huecore::writeFileAtomically(path, out.str())) {
-        logUnwritten(path, errno ? std::strerror(errno) : "unknown error");
-        return false;
-    }
+    if (!huecore::writeFileAtomically(path, out.str()))
+        return unwritten(path, errno ? std::strerror(errno) : "unknown error", problem);
+    if (problem)
+        problem->clear();
     return true;
 }

@@ -28,6 +28,7 @@ struct RecalCycleReport
 std::string recalReportStem(const std::string& folder, const std::string& proofer);
 // Writes "<stem> Cycle <cycle + 1>.txt" into the folder, as CGATS text
 // (quotes and control characters of the names become blanks); false when it
-// cannot be written, which the error log names (nothing is left
-// half-written).
-bool writeRecalCycleReport(const std::string& folder, const std::string& stem, const RecalCycleReport& report);
+// cannot be written, which the error log names and problem, when given,
+// gets as "<file>: <reason>" (nothing is left half-written).
+bool writeRecalCycleReport(const std::string& folder, const std::string& stem, const RecalCycleReport& report,
+                           std::string* problem = nullptr);

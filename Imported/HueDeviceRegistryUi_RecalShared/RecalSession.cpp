@@ -118,7 +118,8 @@ struct TRecalibration
     TProcRefinement* refinement = nullptr;
     TProcRefinement* best = nullptr;
     double bestAverage = -1;
-    std::string reportStem; // the file names of this session's cycle reports
+    std::string reportStem;    // the file names of this session's cycle reports
+    std::string reportProblem; // why the last cycle's report was not written
 
     ~TRecalibration()
     {
@@ -257,9 +258,11 @@ struct TRecalibration
 namespace {
 
 // The measured cycle's report in the folder of TRECAL_Setup, when there is
-// one; a report that cannot be written costs the session nothing.
+// one; a report that cannot be written costs the session nothing, and the
+// caller may ask why it was not.
 void writeCycleReport(TRecalibration& s, const Cycle& c, const std::vector<std::array<double, 3>>& measured)
 {
+    s.reportProblem.clear();
     const std::string folder = TRECAL_ReportFolder();
     if (folder.empty())
         return;
@@ -280,7 +283,7 @@ void writeCycleReport(TRecalibration& s, const Cycle& c, const std::vector<std::
         r.reference.push_back(p.lab);
     r.measured = measured;
     r.deltas = c.deltas;
-    writeRecalCycleReport(folder, s.reportStem, r);
+    writeRecalCycleReport(folder, s.reportStem, r, &s.reportProblem);
 }
 
 } // namespace
@@ -453,6 +456,11 @@ int TRECAL_ProcessChartMeasurements(TRecalibration* session, const TCgats* measu
     session->chart.reset();
     session->report(100, nullptr);
     return 0;
+}
+
+std::string TRECAL_GetReportProblem(const TRecalibration* session)
+{
+    return session ? session->reportProblem : std::string();
 }
 
 int TRECAL_GetStatistics(const TRecalibration* session, int cycle, std::vector<bool>& flags, int& patchCount,

@@ -47,6 +47,9 @@ TCgats* TRECAL_GenerateReferenceChart(TRecalibration* session, int& error);
 // Measurements of the chart last generated, patch by patch in its order.
 // 0, 1 cancelled, -1 for a chart that does not fit.
 int TRECAL_ProcessChartMeasurements(TRecalibration* session, const TCgats* measurements);
+// Why the report of the cycle processed last could not be written ("<file>:
+// <reason>"); empty when it was written, or when no report folder is set.
+std::string TRECAL_GetReportProblem(const TRecalibration* session);
 // flags: five, each set when its switch is off or its value within limit.
 int TRECAL_GetStatistics(const TRecalibration* session, int cycle, std::vector<bool>& flags, int& patchCount,
                          double& average, double& maximum, double& substrate, double& primaries, double& grey);

@@ -35,3 +35,9 @@ std::string TRECAL_ReportFolder()
     std::lock_guard<std::mutex> guard(lock());
     return reportFolder();
 }
+
+void TRECAL_ForgetReportFolder()
+{
+    std::lock_guard<std::mutex> guard(lock());
+    reportFolder().clear();
+}

@@ -9,3 +9,6 @@
 int TRECAL_Setup(const char* folder);
 // The folder of the last successful set-up; empty before one.
 std::string TRECAL_ReportFolder();
+// Test seam: forgets the folder, as before any set-up (sessions then write
+// no reports).
+void TRECAL_ForgetReportFolder();

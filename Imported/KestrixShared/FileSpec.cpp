@@ -135,6 +135,7 @@ bool FileIO::Open(int accessMode, int /*cacheMode*/, std::size_t /*bufferSize*/,
     default: return false;
     }
     m_fd = ::open(u8(m_spec.Path()).c_str(), flags, 0600);
+    m_appending = accessMode == AppendWrite;
     return m_fd >= 0;
 }
 
@@ -149,12 +150,21 @@ bool FileIO::Write(const void* data, std::size_t count)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_fd < 0)
         return false;
+    // An appended record that does not fit (a full disk) is taken back
+    // whole: the file ends with the last record that did, not in the middle
+    // of this one.
+    const off_t start = m_appending ? ::lseek(m_fd, 0, SEEK_END) : off_t(-1);
     const char* p = static_cast<const char*>(data);
     while (count > 0) {
         const ssize_t n = ::write(m_fd, p, count);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            const int why = errno;
+            // A failed truncation leaves nothing more to be done.
+            if (start >= 0)
+                static_cast<void>(::ftruncate(m_fd, start) == 0);
+            errno = why;
             return false;
         }
         p += n;

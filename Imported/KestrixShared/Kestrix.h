@@ -87,13 +87,15 @@ public:
     // Cache mode, buffer size and thread mode are accepted and not needed.
     bool Open(int accessMode, int cacheMode, std::size_t bufferSize, int threadMode = 0);
     bool IsOpen() const;
-    // Writes all bytes; concurrent writers are serialised.
+    // Writes all bytes; concurrent writers are serialised. Appending, a write
+    // that fails leaves the file as it was before it (errno tells why).
     bool Write(const void* data, std::size_t count);
     void Close();
 
 private:
     FileSpec m_spec;
     int m_fd = -1;
+    bool m_appending = false;
     mutable std::mutex m_mutex;
 };
 

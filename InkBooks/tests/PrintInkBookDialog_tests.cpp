@@ -21,6 +21,7 @@
 #include "WizardParts/StrategyWidgets.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -270,6 +271,43 @@ TEST_F(PrintInkBookDialogTest, CancelDuringPrintRemovesTheChartAndCloses)
     EXPECT_TRUE(filesIn(fs::path(m_hot) / "cold").empty());
     EXPECT_TRUE(filesIn(fs::path(m_hot) / "pdf").empty());
     EXPECT_TRUE(GeneralPreferences::instance()->pitPressId().empty());
+}
+
+// By keys alone: Tab to Print, Space prints; a Return or Space pressed while
+// the chart is made and handed over (the key of the print once more) does
+// not cancel it, and the print goes through.
+TEST_F(PrintInkBookDialogTest, ByKeysTheKeyThatPrintedNeverCancelsThePrint)
+{
+    const auto press = [](QWidget* widget, Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(widget, &down);
+        QApplication::sendEvent(widget, &up);
+    };
+    for (const Qt::Key again : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(again == Qt::Key_Return ? "Return meanwhile" : "Space meanwhile");
+        openForConfiguration();
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        const auto keyboard = [this] {
+            return QApplication::focusWidget() ? QApplication::focusWidget() : dialog->focusWidget();
+        };
+        for (int tabs = 0; tabs < 40 && keyboard() != dialog->printButton(); ++tabs)
+            press(keyboard() ? keyboard() : dialog.get(), Qt::Key_Tab);
+        ASSERT_EQ(keyboard(), dialog->printButton());
+        bool printingMeanwhile = false;
+        QTimer::singleShot(0, dialog.get(), [&] {
+            printingMeanwhile = !dialog->tabWidget()->isEnabled();
+            press(keyboard() ? keyboard() : dialog.get(), again);
+        });
+        press(dialog->printButton(), Qt::Key_Space);
+        EXPECT_TRUE(printingMeanwhile);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(filesIn(fs::path(m_hot) / "pdf").size(), 2u);
+        for (const auto& folder : {fs::path(m_hot) / "pdf", fs::path(m_hot) / "cold"})
+            for (const auto& file : filesIn(folder))
+                fs::remove(folder / file);
+    }
 }
 
 TEST_F(PrintInkBookDialogTest, PrintSelectionChoosesEntriesAndMode)

@@ -10,8 +10,12 @@
 
 #include "Proofers/tests/RecalibrationFixture.h"
 #include "Proofers/tests/TextLayoutCheck.h"
+#include "WizardParts/FeedBackPrintImplementation.h"
+#include "WizardParts/tests/KeyPresses.h"
 
 #include "AppServices/ProcessHandles.h"
+#include "AppServices/tests/WriteFailures.h"
+#include "Imported/HueDeviceRegistryUi_RecalShared/RecalSetup.h"
 #include "AppServices/tests/EventLoop.h"
 #include "AppServices/Progress.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
@@ -44,6 +48,7 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -51,7 +56,12 @@
 
 #include <boost/make_shared.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -252,6 +262,68 @@ TEST_F(CRCyclesTest, BackFromTheTolerancesDialogReturnGoesOn)
     EXPECT_TRUE(focus->isVisible() && focus->isEnabled());
 }
 
+// By keys alone, on the check's print page and on the recalibration's one
+// that Next leads to: each opens on its print button; Space sends the chart,
+// the button turns into the print's cancel, and a Return pressed then (the
+// key a user presses once more to make sure, or to go on) does not cancel
+// it: no "Proofing was cancelled."; once sent, Return goes on.
+TEST_F(CRCyclesTest, ByKeysEachPrintPageOpensOnItsButtonAndTheKeyThatPrintedNeverCancels)
+{
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(tolerancesWithin(1.0));
+    setProoferDrift(1.0);
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+    ASSERT_TRUE(wizard.setupPages(false));
+    wizard.show();
+    QApplication::setActiveWindow(&wizard);
+    processEventsWaiting(30);
+    for (const int printPage : {207, 310}) {
+        SCOPED_TRACE(printPage == 207 ? "the check's print page" : "the recalibration's print page");
+        ASSERT_EQ(wizard.currentId(), printPage);
+        auto* print = dynamic_cast<CRPrintPage*>(wizard.currentPage());
+        ASSERT_TRUE(print);
+        auto* widget = dynamic_cast<FeedBackPrintWidget*>(print->printWidget());
+        ASSERT_TRUE(widget);
+        QPushButton* button = widget->feedBackWidget()->button();
+        EXPECT_EQ(KeyPresses::keyboardOf(wizard), button);
+        // The rest holds whatever the page opened on.
+        button->setFocus(Qt::OtherFocusReason);
+        // The chart goes to the proof server as the test plays it.
+        std::atomic<bool> keyed{false};
+        std::atomic<bool> cancelled{false};
+        print->printImplementation()->setPrintFunction(
+            [&](Progress* progress, std::string&) {
+                while (!keyed && !progress->isCancelled())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                cancelled = progress->isCancelled();
+            },
+            true);
+        QString buttonMeanwhile;
+        QTimer::singleShot(0, [&] {
+            buttonMeanwhile = button->text();
+            KeyPresses::pressKeyIn(wizard, Qt::Key_Return);
+            keyed = true;
+        });
+        KeyPresses::pressKey(button, Qt::Key_Space);
+        EXPECT_EQ(buttonMeanwhile, tr("CANCEL"));
+        EXPECT_FALSE(cancelled);
+        EXPECT_EQ(widget->feedBackWidget()->statusLabel()->text(), tr("CHART SUCCESSFULLY SENT TO PROOFER."));
+        EXPECT_EQ(wizard.currentId(), printPage);
+        printCurrentChart(wizard);
+        ASSERT_EQ(KeyPresses::keyboardOf(wizard), wizard.button(QWizard::NextButton));
+        KeyPresses::pressKeyIn(wizard, Qt::Key_Return);
+        processEventsWaiting(30);
+        ASSERT_NE(wizard.currentId(), printPage);
+        nextToResult(wizard);
+        ASSERT_FALSE(wizard.data()->cycleStatistics.back().allOnTarget);
+        if (printPage == 207) {
+            // Next starts recalibrating.
+            wizard.button(QWizard::NextButton)->setFocus(Qt::OtherFocusReason);
+            KeyPresses::pressKeyIn(wizard, Qt::Key_Return);
+            processEventsWaiting(30);
+        }
+    }
+}
+
 TEST_F(CRCyclesTest, CheckWithinToleranceRecordsTheCheckAndEndsWithoutRecalibrating)
 {
     // As the program has them: the profiles' process inks come from the
@@ -419,6 +491,92 @@ TEST_F(CRCyclesTest, CheckOutOfToleranceRunsRecalibrationCyclesAndSavesTheLast)
     ASSERT_TRUE(proofer()->lastSetupItem(date, kind, within));
     EXPECT_EQ(kind, int(ProoferModel::Recalibration));
     EXPECT_FALSE(proofer()->refinementName().empty());
+    wizard.hide();
+}
+
+// A recalibration the user finishes while its last cycle is out of
+// tolerance is saved, but no success: the summary says so instead of its
+// congratulation, and the run's end is told why; a report the run could not
+// write (a full disk) is told on the summary with its file and reason.
+TEST_F(CRCyclesTest, ARecalibrationFinishedOutOfToleranceIsNoSuccessAndItsUnwrittenReportsAreTold)
+{
+    const fs::path reports = m_dir / "logs" / "checkandrecalibrate";
+    fs::create_directories(reports);
+    for (const bool fullDisk : {false, true}) {
+        SCOPED_TRACE(fullDisk ? "reports on a full disk" : "reports written");
+        std::unique_ptr<FullDisk> full;
+        if (fullDisk) {
+            full = std::make_unique<FullDisk>(reports.string());
+            if (!full->available() || !full->fill()) {
+                std::printf("not run here: a full disk\n");
+                continue;
+            }
+        }
+        ASSERT_EQ(TRECAL_Setup(reports.c_str()), 0);
+        GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(tolerancesWithin(0.01));
+        setProoferDrift(1.0);
+        m_proofer.reset();
+        CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+        ASSERT_TRUE(wizard.setupPages(false));
+        wizard.show();
+        printCurrentChart(wizard);
+        nextToResult(wizard);
+        wizard.next();
+        ASSERT_EQ(wizard.currentId(), 310);
+        printCurrentChart(wizard);
+        nextToResult(wizard);
+        auto* cycle = dynamic_cast<CRResultPage*>(wizard.currentPage());
+        ASSERT_TRUE(cycle);
+        cycle->onFinishClicked();
+        ASSERT_EQ(wizard.currentId(), 31000) << warningOf(cycle).toStdString();
+        const auto* text = wizard.currentPage()->findChild<QLabel*>(QStringLiteral("SUMMARY TEXT"));
+        ASSERT_TRUE(text);
+        const QStringList lines = text->text().split('\n');
+        EXPECT_EQ(lines.front(), tr("THE RECALIBRATION WAS SAVED, BUT IT FAILED ON ONE OR MORE THRESHOLDS."));
+        const auto session = wizard.data()->recalibration();
+        ASSERT_TRUE(session);
+        const std::string outcome = outOfToleranceOutcome(*session);
+        EXPECT_EQ(outcome.rfind("the recalibration failed on one or more thresholds after 1 recalibration cycle: ", 0),
+                  0u)
+            << outcome;
+        EXPECT_NE(outcome.find(" over its limit 0.01"), std::string::npos) << outcome;
+        const auto recalibration = boost::dynamic_pointer_cast<ProoferRecalibrationSession>(session);
+        ASSERT_TRUE(recalibration);
+        if (!fullDisk) {
+            EXPECT_EQ(lines.size(), 1) << text->text().toStdString();
+            EXPECT_TRUE(recalibration->reportProblems().empty());
+        } else {
+            // The check's report and the cycle's, each with its file.
+            ASSERT_EQ(recalibration->reportProblems().size(), 2u);
+            ASSERT_EQ(lines.size(), 4) << text->text().toStdString();
+            EXPECT_EQ(lines[1], QString());
+            for (int k = 0; k < 2; ++k) {
+                const std::string problem = recalibration->reportProblems()[std::size_t(k)];
+                EXPECT_EQ(problem.rfind(reports.string() + "/Proofer One ", 0), 0u) << problem;
+                EXPECT_NE(problem.find(k == 0 ? " Check.txt: " : " Cycle 2.txt: "), std::string::npos) << problem;
+                EXPECT_EQ(problem.substr(problem.size() - std::strlen("No space left on device")),
+                          "No space left on device");
+                EXPECT_EQ(lines[2 + k], translateReplacingToQString("A REPORT OF THE RUN COULD NOT BE WRITTEN: %1",
+                                                                    {"%1", problem}, std::string()));
+                EXPECT_EQ(unwrittenReportSentence(problem), "the report " + problem.substr(0, problem.rfind(": "))
+                                                                + " could not be written: No space "
+                                                                  "left on device");
+            }
+        }
+        wizard.hide();
+        TRECAL_ForgetReportFolder();
+    }
+    // A check within tolerance finished: no failure.
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(tolerancesWithin(50.0));
+    setProoferDrift(0.0);
+    m_proofer.reset();
+    CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+    ASSERT_TRUE(wizard.setupPages(false));
+    wizard.show();
+    printCurrentChart(wizard);
+    nextToResult(wizard);
+    ASSERT_TRUE(wizard.data()->recalibration());
+    EXPECT_EQ(outOfToleranceOutcome(*wizard.data()->recalibration()), "");
     wizard.hide();
 }
 

@@ -6,6 +6,7 @@
 #include "Proofers/tests/RecalibrationFixture.h"
 #include "Controller/tests/ProofingTestSupport.h"
 #include "Proofers/tests/TextLayoutCheck.h"
+#include "WizardParts/tests/KeyPresses.h"
 
 #include "AppServices/TextLookup.h"
 #include "AppServices/tests/EventLoop.h"
@@ -19,12 +20,15 @@
 #include "View/TranslatedTexts.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QUrl>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <boost/make_shared.hpp>
 
@@ -131,6 +135,65 @@ TEST_F(InlineDialogTest, TheRunsSessionTakesTheRunsTolerancesNotThePreferences)
     EXPECT_EQ(dialog.recalibration()->tolerances(), run);
     EXPECT_EQ(dialog.tolerances(), run);
     EXPECT_EQ(GeneralPreferences::instance()->checkAndRecalibrateTolerances(), preferred);
+}
+
+using KeyPresses::keyboardOf;
+using KeyPresses::pressKey;
+
+// By keys alone: Tab to "Set tolerances", Return opens the tolerances
+// dialog, and once it has closed the keyboard is on START, so that Return
+// starts the check rather than opening the dialog again; the key that
+// started the run, pressed again, neither stops it nor does anything else.
+TEST_F(InlineDialogTest, ByKeysTheTolerancesGoBackToStartAndTheKeyThatStartedTheRunDoesNotStopIt)
+{
+    const std::pair<Qt::Key, Qt::Key> keys[] = {{Qt::Key_Return, Qt::Key_Return},
+                                                {Qt::Key_Space, Qt::Key_Return},
+                                                {Qt::Key_Return, Qt::Key_Space},
+                                                {Qt::Key_Space, Qt::Key_Space}};
+    for (const auto& [start, again] : keys) {
+        SCOPED_TRACE(QKeySequence(start).toString().toStdString() + ", then "
+                     + QKeySequence(again).toString().toStdString());
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_EQ(keyboardOf(dialog), dialog.startButton());
+        for (int tabs = 0; tabs < 20 && keyboardOf(dialog) != dialog.tolerancesLink(); ++tabs)
+            pressKey(keyboardOf(dialog), Qt::Key_Tab);
+        ASSERT_EQ(keyboardOf(dialog), dialog.tolerancesLink());
+        QString opened;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != &dialog) {
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            }
+        });
+        closer.start(5);
+        pressKey(dialog.tolerancesLink(), Qt::Key_Return);
+        closer.stop();
+        EXPECT_FALSE(opened.isEmpty());
+        ASSERT_EQ(keyboardOf(dialog), dialog.startButton());
+
+        KeyPresses::pressKeyIn(dialog, start);
+        ASSERT_NE(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
+        // The keyboard waits on no control that a key would press (the
+        // details link Qt would pass it to toggles the details on a window
+        // system that marks the link as it passes).
+        EXPECT_FALSE(keyboardOf(dialog)->focusPolicy() & Qt::TabFocus)
+            << keyboardOf(dialog)->objectName().toStdString();
+        KeyPresses::pressKeyIn(dialog, again);
+        EXPECT_NE(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::StopRequested));
+        EXPECT_NE(dialog.statusLabel()->text(), tr("CANCELLING..."));
+        EXPECT_FALSE(dialog.cyclesView()->isVisible());
+        EXPECT_NE(keyboardOf(dialog), dialog.stopButton());
+        // STOP is a Tab away for a user who means it.
+        for (int tabs = 0; tabs < 20 && keyboardOf(dialog) != dialog.stopButton(); ++tabs)
+            pressKey(keyboardOf(dialog), Qt::Key_Tab);
+        EXPECT_EQ(keyboardOf(dialog), dialog.stopButton());
+        waitIdle(dialog);
+        dialog.reject();
+    }
 }
 
 TEST_F(InlineDialogTest, PaperThatCannotBeMeasuredInlineRefusesTheRun)
@@ -892,6 +955,225 @@ TEST_F(InlineDialogTest, TheUsersEndOfTheWindowIsTold)
         FaultJournal::ErrorLogger::install(nullptr);
         LoggingFolderSetting::reset();
     }
+}
+
+} // namespace
+
+#include "AppServices/RunOutcome.h"
+#include "AppServices/tests/WriteFailures.h"
+#include "Imported/HueDeviceRegistryUi_RecalShared/RecalSetup.h"
+#include "Proofers/CheckAndRecalibrateLaunch.h"
+
+#include <cstring>
+#include <regex>
+
+namespace {
+
+// Runs of the window whose printer is the external list of its working
+// folder: every cycle reads the same measurement of the check chart, made
+// with the inks at the strength given.
+class InlineOutcomeTest : public InlineDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        InlineDialogTest::SetUp();
+        resetRunOutcome();
+    }
+    void TearDown() override
+    {
+        TRECAL_ForgetReportFolder();
+        resetRunOutcome();
+        InlineDialogTest::TearDown();
+    }
+    void listMeasurements(double strength, int cycles)
+    {
+        const auto recording = ProoferRecalibrationSession::createForInline(proofer(), CAndRTolerances(), false, false);
+        const TCgats* chart = recording->generateChart(nullptr);
+        ASSERT_TRUE(chart);
+        connection->folder = (m_dir / "proof").string();
+        const fs::path working = m_dir / "proof" / "inline";
+        fs::create_directories(working);
+        const TCgats measured = measure(*chart, strength);
+        ASSERT_EQ(measured.SaveAs((working / "measured.txt").string().c_str()), 0);
+        std::ofstream list(working / "externalmeasurements.txt");
+        for (int k = 0; k < cycles; ++k)
+            list << "measured.txt\n";
+    }
+    static CAndRTolerances allWithin(double limit, int cycles, bool paper = true)
+    {
+        CAndRTolerances t;
+        t.useAverageDE = t.useMaximumDE = t.usePrimariesDE = t.useGreyDE = true;
+        t.useSubstrateDE = paper;
+        t.averageDE = t.maximumDE = t.substrateDE = t.primariesDE = t.greyDE = limit;
+        t.maxNrInlineCycli = cycles;
+        return t;
+    }
+};
+
+// A recalibration that ends its cycles out of tolerance is saved, says
+// "Recalibration failed." and leaves the reason for the run's end: which
+// thresholds its last cycle missed, by how much; a check within tolerance
+// leaves none.
+TEST_F(InlineOutcomeTest, ARecalibrationThatMissesItsTolerancesIsAFailureThatSaysWhich)
+{
+    // clang-format off
+    const struct { const char* what; double limit; bool paper; double strength; int runResult; const char* status;
+                   const char* told; const char* box; } cases[] = {
+        {"tolerance 0",      0.0,  false, 0.8, InlineCheckAndRecalibrateDialog::RecalibrationDone,
+         "RECALIBRATION FAILED. CLOSE THE WINDOW TO FINISH.",
+         "the recalibration failed on one or more thresholds after 2 recalibration cycles: average \u0394E ",
+         "THE RECALIBRATION FAILED ON ONE OR MORE THRESHOLDS."},
+        // The paper's threshold missed at the check ends the run there.
+        {"paper off",        0.0,  true,  0.8, InlineCheckAndRecalibrateDialog::CheckDone,
+         "CHECK COMPLETE. CLOSE THE WINDOW TO FINISH.",
+         "the check found that the measured paper colour does not match (average \u0394E ",
+         "THE MEASURED PAPER COLOR DOESN'T MATCH."},
+        {"within tolerance", 50.0, true,  1.0, InlineCheckAndRecalibrateDialog::CheckDone,
+         "CHECK COMPLETE: NO RECALIBRATION REQUIRED. CLOSE THE WINDOW TO FINISH.", nullptr, nullptr},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(listMeasurements(c.strength, 3));
+        m_messages.clear();
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, allWithin(c.limit, 3, c.paper));
+        dialog.startRecalibration();
+        waitIdle(dialog);
+        EXPECT_EQ(dialog.runResult(), c.runResult);
+        EXPECT_EQ(dialog.statusLabel()->text().toStdString(), tr(c.status).toStdString());
+        const std::vector<std::string> failures = dialog.runFailures();
+        if (!c.told) {
+            EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
+            dialog.reject();
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(failures);
+        EXPECT_EQ(failures[0].rfind(c.told, 0), 0u) << failures[0];
+        // The figures are those of the cycle the run ended on, against its
+        // limits.
+        const int last = c.runResult == InlineCheckAndRecalibrateDialog::CheckDone ? 0 : 2;
+        const auto statistics = dialog.recalibration()->statistics(last, true);
+        ASSERT_TRUE(statistics);
+        char average[64];
+        std::snprintf(average, sizeof average, "average \u0394E %.2f over its limit 0.00", statistics->values[0]);
+        EXPECT_NE(failures[0].find(average), std::string::npos) << failures[0];
+        if (c.runResult == InlineCheckAndRecalibrateDialog::RecalibrationDone)
+            EXPECT_NE(failures[0].find("; it was saved on the proofer all the same"), std::string::npos) << failures[0];
+        // The window's message box says it too.
+        waitUntil([&] { return !m_messages.empty(); }, 60000);
+        ASSERT_FALSE(m_messages.empty());
+        EXPECT_TRUE(m_messages.back().startsWith(tr(c.box))) << m_messages.back().toStdString();
+        dialog.reject();
+        EXPECT_TRUE(dialog.outcomeSaved());
+    }
+}
+
+// The settings-file run's dialog, started by keys and closed by the user as
+// the status tells: the run's failure is told for the program's end, and
+// the dialog's own result still says that the outcome was saved.
+TEST_F(InlineOutcomeTest, TheSettingsFileRunTellsAFailedRecalibrationAsTheRunsFailure)
+{
+    ASSERT_NO_FATAL_FAILURE(listMeasurements(0.8, 3));
+    bool started = false, closed = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<InlineCheckAndRecalibrateDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (!started) {
+            started = true;
+            KeyPresses::pressKey(dialog->startButton(), Qt::Key_Space);
+        } else if (dialog->runState() == InlineCheckAndRecalibrateDialog::Idle && !closed) {
+            closed = true;
+            dialog->close();
+        }
+    });
+    driver.start(20);
+    CAndRTolerances tolerances = allWithin(0.0, 3, false);
+    const int result = runInlineCheckAndRecalibrate(proofer(), false, tolerances);
+    driver.stop();
+    EXPECT_TRUE(started && closed);
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    const std::vector<std::string> failures = runFailures();
+    ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(failures);
+    EXPECT_EQ(failures[0].rfind("the recalibration failed on one or more thresholds after 2 recalibration cycles: ", 0),
+              0u)
+        << failures[0];
+}
+
+// A report that cannot be written (a full disk, a folder that takes no
+// file) is told on screen, in the status and in a box with the file and the
+// reason, and as the run's failure; the check is saved all the same.
+TEST_F(InlineOutcomeTest, AReportThatCannotBeWrittenIsToldOnScreenAndAsTheRunsFailure)
+{
+    const fs::path reports = m_dir / "logs" / "checkandrecalibrate";
+    fs::create_directories(reports);
+    struct Refusal
+    {
+        const char* what;
+        std::function<int()> apply; // the errno a write then meets; 0: not here
+    };
+    std::unique_ptr<FullDisk> full;
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    const Refusal refusals[] = {
+        {"a full disk",
+         [&] {
+             full = std::make_unique<FullDisk>(reports.string());
+             return full->available() && full->fill() ? full->errorNumber : 0;
+         }},
+        {"a folder that takes no file",
+         [&] {
+             readOnly = std::make_unique<ReadOnlyFolder>(reports.string());
+             return readOnly->errorNumber;
+         }},
+    };
+    int refusalsMet = 0;
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NO_FATAL_FAILURE(listMeasurements(1.0, 1));
+        const int errorNumber = r.apply();
+        if (errorNumber == 0) {
+            std::printf("not run here: %s\n", r.what);
+            continue;
+        }
+        ++refusalsMet;
+        ASSERT_EQ(TRECAL_Setup(reports.c_str()), 0);
+        m_messages.clear();
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, allWithin(50.0, 3));
+        dialog.startRecalibration();
+        waitIdle(dialog);
+        EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::CheckDone));
+        EXPECT_TRUE(dialog.outcomeSaved());
+        EXPECT_EQ(dialog.statusLabel()->text(),
+                  tr("CHECK COMPLETE, BUT ITS REPORT COULD NOT BE WRITTEN. CLOSE THE WINDOW TO FINISH."));
+        const std::string reason = std::strerror(errorNumber);
+        const std::vector<std::string> failures = dialog.runFailures();
+        ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(failures);
+        const std::regex told("the report " + reports.string()
+                              + "/Proofer One [0-9_-]+( \\([0-9]+\\))? Check\\.txt could "
+                                "not be written: "
+                              + reason);
+        EXPECT_TRUE(std::regex_match(failures[0], told)) << failures[0];
+        waitUntil([&] { return !m_messages.empty(); }, 60000);
+        ASSERT_EQ(m_messages.size(), 1u);
+        const std::string box = m_messages[0].toStdString();
+        const std::regex shown(localizeReplace1("A REPORT OF THE RUN COULD NOT BE WRITTEN: %1",
+                                                {"%1", reports.string()
+                                                           + "/Proofer One [0-9_-]+( \\([0-9]+\\))? "
+                                                             "Check\\.txt: "
+                                                           + reason},
+                                                ""));
+        EXPECT_TRUE(std::regex_match(box, shown)) << box;
+        // Nothing half-written is left where the report would be.
+        for (const auto& entry : fs::directory_iterator(reports))
+            EXPECT_EQ(entry.path().filename().string().find("Proofer One"), std::string::npos) << entry.path();
+        dialog.reject();
+        full.reset();
+        readOnly.reset();
+        TRECAL_ForgetReportFolder();
+    }
+    EXPECT_GE(refusalsMet, 1);
 }
 
 } // namespace

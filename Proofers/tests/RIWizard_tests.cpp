@@ -14,6 +14,7 @@
 #include "Proofers/RefineInksTasks.h"
 #include "Proofers/tests/FakeRIRun.h"
 #include "WizardParts/tests/MeasurePagesTestSupport.h"
+#include "WizardParts/tests/KeyPresses.h"
 #include "WizardParts/tests/RefinementFixture.h"
 
 #include "AppServices/LoggingFolder.h"
@@ -51,6 +52,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -631,6 +635,64 @@ TEST_F(RIWizardTest, TheMeasurePagesPredictTheChartByTheStrategysProfile)
     const auto strategy = boost::dynamic_pointer_cast<StrategyModel>(wizard.data()->strategy());
     ASSERT_TRUE(strategy);
     EXPECT_TRUE(predictsAsProfile(params->patchPrediction(), strategy->effectiveProfile()));
+    wizard.hide();
+}
+
+// By keys alone, Return on the chart-size page onto the test chart's print
+// page: it opens on "Proof test chart"; Space sends the chart and the button
+// turns into the print's cancel; a Return pressed then does not cancel it,
+// and once sent the keyboard is on Next.
+TEST_F(RIWizardTest, ByKeysThePrintPageOpensOnItsButtonAndTheKeyThatPrintedNeverCancels)
+{
+    const MeasuringSetUp measuring(m_dir, Measure::Meter::Strip, false);
+    RIWizard wizard(nullptr, proofer(), nullptr, {}, nullptr, false, "");
+    wizard.show();
+    QApplication::setActiveWindow(&wizard);
+    dynamic_cast<RISelectStrategyAndInkSetPage*>(wizard.currentPage())
+        ->setStrategy(findStrategyByName("Offset to Proof"), true);
+    wizard.next();
+    dynamic_cast<RISelectSpotColorsPage*>(wizard.currentPage())->setInks({ink("Deep Red"), ink("Leaf")}, true);
+    wizard.next();
+    if (wizard.currentId() == int(RIWizard::OutOfGamutPageId))
+        wizard.next();
+    ASSERT_EQ(wizard.currentId(), int(RIWizard::ChartSizePageId));
+    dynamic_cast<RIChoosePatchesPerInkPage*>(wizard.currentPage())->setPatchCount(4);
+    wizard.button(QWizard::NextButton)->setFocus(Qt::OtherFocusReason);
+    KeyPresses::pressKeyIn(wizard, Qt::Key_Return);
+    processEventsWaiting(30);
+    ASSERT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+    auto* page = dynamic_cast<RIPrintTargetPage*>(wizard.currentPage());
+    ASSERT_TRUE(page && page->chart());
+    auto* widget = dynamic_cast<FeedBackPrintWidget*>(page->printWidget());
+    ASSERT_TRUE(widget);
+    QPushButton* button = widget->feedBackWidget()->button();
+    EXPECT_EQ(button->text(), QStringLiteral("PROOF TEST CHART"));
+    EXPECT_EQ(KeyPresses::keyboardOf(wizard), button);
+    // The rest holds whatever the page opened on.
+    button->setFocus(Qt::OtherFocusReason);
+    const auto feedback = boost::dynamic_pointer_cast<FeedBackPrintImplementation>(page->implementation());
+    ASSERT_TRUE(feedback);
+    std::atomic<bool> keyed{false};
+    std::atomic<bool> cancelled{false};
+    feedback->setPrintFunction(
+        [&](Progress* progress, std::string&) {
+            while (!keyed && !progress->isCancelled())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            cancelled = progress->isCancelled();
+        },
+        true);
+    QString buttonMeanwhile;
+    QTimer::singleShot(0, [&] {
+        buttonMeanwhile = button->text();
+        KeyPresses::pressKeyIn(wizard, Qt::Key_Return);
+        keyed = true;
+    });
+    KeyPresses::pressKey(button, Qt::Key_Space);
+    EXPECT_EQ(buttonMeanwhile, QStringLiteral("CANCEL"));
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(widget->feedBackWidget()->statusLabel()->text(), QStringLiteral("CHART SUCCESSFULLY SENT TO PROOFER."));
+    EXPECT_EQ(wizard.currentId(), int(RIWizard::PrintPageId));
+    EXPECT_EQ(KeyPresses::keyboardOf(wizard), wizard.button(QWizard::NextButton));
     wizard.hide();
 }
 

@@ -1,3 +1,4 @@
+#include "Widgets/Labels.h"
 #include "Widgets/MessageDialog.h"
 #include "Widgets/NumberEntry.h"
 #include "Widgets/Style.h"
@@ -6,7 +7,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -773,3 +780,137 @@ TEST(WizardWithHistory, ReturnGoesOnAndEscapeEndsTheWizardAsTheUsersDoingInTheLo
 }
 
 } // namespace
+
+namespace {
+
+void pressKey(QWidget* widget, Qt::Key key) { QTest::keyClick(widget, key); }
+
+QWidget* keyboardOf(QWidget& window)
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget() : window.focusWidget();
+}
+
+} // namespace
+
+// A page opens with the keyboard on the choice that is checked, not on the
+// first of the group: Space there would change the choice the page shows.
+TEST(WizardWithHistory, APageOpensOnItsCheckedChoice)
+{
+    TestWizard wizard;
+    auto* visually = new QRadioButton(QStringLiteral("Visually"), wizard.pages[B]);
+    auto* automatically = new QRadioButton(QStringLiteral("Automatically"), wizard.pages[B]);
+    auto* manually = new QRadioButton(QStringLiteral("Manually"), wizard.pages[B]);
+    auto* layout = new QVBoxLayout(wizard.pages[B]);
+    for (QRadioButton* b : {visually, automatically, manually})
+        layout->addWidget(b);
+    // And the same in a button group of a page of its own.
+    QButtonGroup group;
+    auto* first = new QRadioButton(QStringLiteral("First"), wizard.pages[C]);
+    auto* second = new QRadioButton(QStringLiteral("Second"), wizard.pages[C]);
+    auto* columns = new QHBoxLayout(wizard.pages[C]);
+    columns->addWidget(first);
+    columns->addWidget(second);
+    group.addButton(first);
+    group.addButton(second);
+    manually->setChecked(true);
+    second->setChecked(true);
+    wizard.show();
+    QApplication::setActiveWindow(&wizard);
+    wizard.button(QWizard::NextButton)->setFocus(Qt::OtherFocusReason);
+    pressKey(keyboardOf(wizard), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(wizard.currentId(), int(B));
+    EXPECT_EQ(keyboardOf(wizard), manually);
+    pressKey(keyboardOf(wizard), Qt::Key_Space);
+    EXPECT_TRUE(manually->isChecked());
+    wizard.button(QWizard::NextButton)->setFocus(Qt::OtherFocusReason);
+    pressKey(keyboardOf(wizard), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(wizard.currentId(), int(C));
+    EXPECT_EQ(keyboardOf(wizard), second);
+}
+
+// The last page, which holds no control, opens with the keyboard on Finish
+// once Finish can be pressed: Return there must not toggle the steps.
+TEST(WizardWithHistory, TheLastPageOpensOnFinishNotOnTheStepsToggle)
+{
+    for (const bool completeAtOnce : {true, false}) {
+        SCOPED_TRACE(completeAtOnce ? "Finish enabled at once" : "Finish enabled as the page settles");
+        TestWizard wizard;
+        wizard.pages[D]->setFinalPage(true);
+        new QLabel(QStringLiteral("Congratulations"), wizard.pages[D]);
+        wizard.pages[D]->complete = completeAtOnce;
+        wizard.pages[D]->onShownHook = [&wizard] { wizard.pages[D]->setComplete(true); };
+        wizard.show();
+        QApplication::setActiveWindow(&wizard);
+        for (int id : {B, C, D}) {
+            wizard.button(QWizard::NextButton)->setFocus(Qt::OtherFocusReason);
+            pressKey(keyboardOf(wizard), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(wizard.currentId(), id);
+        }
+        QAbstractButton* finish = wizard.button(QWizard::FinishButton);
+        ASSERT_TRUE(finish->isEnabled());
+        EXPECT_EQ(keyboardOf(wizard), finish);
+        pressKey(keyboardOf(wizard), Qt::Key_Return);
+        EXPECT_TRUE(wizard.stepsVisible());
+        EXPECT_EQ(wizard.result(), int(QDialog::Accepted));
+    }
+}
+
+// Back from a dialog a link opened, by Return or a click, the keyboard is
+// on what goes on: the wizard's Next, or the dialog's default button; a
+// link that opens nothing keeps the keyboard.
+TEST(LinkDialogs, BackFromALinksDialogTheKeyboardIsOnWhatGoesOn)
+{
+    struct Case
+    {
+        const char* name;
+        bool inWizard;
+        bool opensDialog;
+        bool byClick;
+    };
+    const Case cases[] = {
+        {"wizard page, Return, dialog", true, true, false},
+        {"wizard page, click, dialog", true, true, true},
+        {"dialog, Return, dialog", false, true, false},
+        {"wizard page, Return, nothing", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWizard wizard;
+        QDialog window;
+        auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+        ok->setDefault(true);
+        QWidget* parent = c.inWizard ? static_cast<QWidget*>(wizard.pages[A]) : &window;
+        auto* link = new QLabel(QStringLiteral("<a href=\"x\">Set tolerances</a>"), parent);
+        makeLinksKeyboardAccessible(link);
+        int opened = 0;
+        QObject::connect(link, &QLabel::linkActivated, [&] {
+            ++opened;
+            if (!c.opensDialog)
+                return;
+            QDialog dialog(link);
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
+            dialog.exec();
+        });
+        QWidget& shown = c.inWizard ? static_cast<QWidget&>(wizard) : window;
+        shown.show();
+        QApplication::setActiveWindow(&shown);
+        link->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(keyboardOf(shown), link);
+        if (c.byClick) {
+            // Where the link's text is drawn.
+            const QPoint at(link->contentsRect().left() + 10, link->contentsRect().center().y());
+            QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, at);
+        } else {
+            pressKey(link, Qt::Key_Return);
+        }
+        EXPECT_EQ(opened, 1);
+        QWidget* goesOn = c.inWizard ? static_cast<QWidget*>(wizard.button(QWizard::NextButton)) : ok;
+        EXPECT_EQ(keyboardOf(shown), c.opensDialog ? goesOn : link);
+        // A link the keyboard left shows no mark of it.
+        if (c.opensDialog && !c.byClick)
+            EXPECT_EQ(link->selectionStart(), -1);
+    }
+}

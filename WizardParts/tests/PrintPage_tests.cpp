@@ -2,6 +2,7 @@
 #include "WizardParts/FeedBackPrintImplementation.h"
 #include "WizardParts/PrintPage.h"
 #include "WizardParts/SimplePrintImplementation.h"
+#include "WizardParts/tests/KeyPresses.h"
 
 #include "AppServices/Progress.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -117,13 +120,7 @@ TEST(PrintPage, APrintLocksTheWizardAndRestoresTheButtonsItFound)
     EXPECT_EQ(w.page->calls, (std::vector<std::string>{"lock", "about", "unlock", "done"}));
 }
 
-void pressKey(QWidget* widget, Qt::Key key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QApplication::sendEvent(widget, &release);
-}
+using KeyPresses::pressKey;
 
 // Space on the print button prints; the keyboard then rests on Next, so
 // that the Return a user presses to go on goes on, and prints nothing more.
@@ -161,6 +158,217 @@ TEST(PrintPage, AfterAPrintTheKeyboardGoesToTheButtonThatGoesOn)
         pressKey(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(prints, 1);
         EXPECT_EQ(w.wizard.currentId(), 3);
+    }
+}
+
+// A print page the wizard opens, its implementation installed as the
+// derived pages do, in their constructor; content before the print widget
+// holds a control of its own, as the chart preview's page selector.
+struct KeyboardPrintWizard
+{
+    explicit KeyboardPrintWizard(const std::function<void(RecordingPrintPage&)>& setUp)
+    {
+        page = new RecordingPrintPage;
+        auto* content = new QWidget;
+        new QSpinBox(content);
+        page->setContentWidget(content);
+        setUp(*page);
+        auto* first = new WizardWithHistoryPage;
+        new QPushButton(QStringLiteral("ELSEWHERE"), first);
+        wizard.setPage(1, first);
+        wizard.setPage(2, page);
+        wizard.setPage(3, new WizardWithHistoryPage);
+        wizard.show();
+        QApplication::setActiveWindow(&wizard);
+        wizard.button(QWizard::NextButton)->setFocus(Qt::OtherFocusReason);
+        // Next, as the user presses it.
+        pressKey(QApplication::focusWidget(), Qt::Key_Return);
+        // The page change settles.
+        QCoreApplication::processEvents();
+    }
+    QWidget* focus() { return KeyPresses::keyboardOf(wizard); }
+    WizardWithHistory wizard;
+    RecordingPrintPage* page = nullptr;
+};
+
+enum class PrintKind {
+    FeedBack,
+    SimpleWithCancel
+};
+
+QAbstractButton* printButtonOf(PrintPage& page)
+{
+    if (auto* feedBack = dynamic_cast<FeedBackPrintWidget*>(page.printWidget()))
+        return feedBack->feedBackWidget()->button();
+    if (auto* simple = dynamic_cast<SimplePrintWidget*>(page.printWidget()))
+        return simple->printButton();
+    return nullptr;
+}
+
+bool printing(PrintPage& page)
+{
+    if (auto* feedBack = dynamic_cast<FeedBackPrintWidget*>(page.printWidget()))
+        return feedBack->feedBackWidget()->printing();
+    if (auto* simple = dynamic_cast<SimplePrintWidget*>(page.printWidget()))
+        return simple->busy();
+    return false;
+}
+
+// A print installed on the page whose function runs on a worker until told
+// to end or cancelled.
+struct HeldPrint
+{
+    std::atomic<bool> release{false};
+    std::atomic<bool> sawCancel{false};
+    std::atomic<int> prints{0};
+    int cancelSignals = 0;
+
+    void install(PrintPage& page, PrintKind kind)
+    {
+        const PrintFunction function = [this](Progress* progress, std::string&) {
+            ++prints;
+            while (!release && !progress->isCancelled())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            sawCancel = progress->isCancelled();
+        };
+        boost::shared_ptr<PrintImplementation> implementation;
+        if (kind == PrintKind::FeedBack) {
+            auto feedback = boost::make_shared<FeedBackPrintImplementation>(0);
+            feedback->setPrintFunction(function, true);
+            implementation = feedback;
+        } else {
+            auto simple = boost::make_shared<SimplePrintImplementation>(1);
+            simple->setPrintFunction(function, 1, 0);
+            implementation = simple;
+        }
+        implementation->printCancelled.connect([this] { ++cancelSignals; });
+        page.setImplementation(implementation);
+    }
+};
+
+// The key that asked for a print never cancels it: a second Space or
+// Return while the chart is sent, on either print widget, leaves the print
+// running (the wizard's Next is locked, so it goes nowhere either). The
+// cancel stays one Tab away for a user who means it.
+TEST(PrintPage, TheKeyThatAskedForAPrintNeverCancelsIt)
+{
+    struct Case
+    {
+        const char* name;
+        PrintKind kind;
+        Qt::Key first;
+        std::vector<Qt::Key> during;
+        bool cancels;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"feedback: Space, then Return",      PrintKind::FeedBack,         Qt::Key_Space,  {Qt::Key_Return},             false},
+        {"feedback: Return twice",            PrintKind::FeedBack,         Qt::Key_Return, {Qt::Key_Return},             false},
+        {"feedback: Space twice",             PrintKind::FeedBack,         Qt::Key_Space,  {Qt::Key_Space},              false},
+        {"feedback: Tab to the cancel, Space", PrintKind::FeedBack,        Qt::Key_Space,  {Qt::Key_Tab, Qt::Key_Space}, true},
+        {"simple: Space, then Return",        PrintKind::SimpleWithCancel, Qt::Key_Space,  {Qt::Key_Return},             false},
+        {"simple: Return twice",              PrintKind::SimpleWithCancel, Qt::Key_Return, {Qt::Key_Return},             false},
+        {"simple: Space twice",               PrintKind::SimpleWithCancel, Qt::Key_Space,  {Qt::Key_Space},              false},
+        {"simple: Tab to the cancel, Space",  PrintKind::SimpleWithCancel, Qt::Key_Space,  {Qt::Key_Tab, Qt::Key_Space}, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldPrint held;
+        KeyboardPrintWizard w([&](RecordingPrintPage& page) { held.install(page, c.kind); });
+        ASSERT_EQ(w.wizard.currentId(), 2);
+        QAbstractButton* printButton = printButtonOf(*w.page);
+        ASSERT_TRUE(printButton);
+        ASSERT_EQ(w.focus(), printButton);
+        bool printingMeanwhile = false;
+        QTimer::singleShot(0, [&] {
+            printingMeanwhile = printing(*w.page);
+            for (const Qt::Key key : c.during)
+                pressKey(w.focus(), key);
+            held.release = true;
+        });
+        pressKey(printButton, c.first);
+        EXPECT_TRUE(held.release);
+        EXPECT_TRUE(printingMeanwhile);
+        EXPECT_EQ(held.prints, 1);
+        EXPECT_EQ(held.sawCancel, c.cancels);
+        EXPECT_EQ(held.cancelSignals, c.cancels ? 1 : 0);
+        EXPECT_EQ(w.wizard.currentId(), 2);
+        EXPECT_EQ(w.focus(), w.wizard.button(QWizard::NextButton));
+    }
+}
+
+void closeTheDialogOnceShown(QString& title)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, &title] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            title = modal->windowTitle();
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+// A print page opens with the keyboard on its print button, not on the
+// first control the page holds nor on Next (Space or Return would skip the
+// print); back from its settings dialog, opened by Return on the link, the
+// keyboard is on the print button again; once printed, on Next.
+TEST(PrintPage, APrintPageOpensOnItsPrintButtonAndComesBackToItFromItsSettings)
+{
+    for (const PrintKind kind : {PrintKind::FeedBack, PrintKind::SimpleWithCancel}) {
+        SCOPED_TRACE(kind == PrintKind::FeedBack ? "feedback print" : "simple print");
+        HeldPrint held;
+        held.release = true;
+        QString opened;
+        KeyboardPrintWizard w([&](RecordingPrintPage& page) {
+            held.install(page, kind);
+            const auto settings = [&page] {
+                QDialog dialog(&page);
+                dialog.setWindowTitle(QStringLiteral("PRINT SETTINGS"));
+                dialog.exec();
+            };
+            if (auto feedback = boost::dynamic_pointer_cast<FeedBackPrintImplementation>(page.implementation())) {
+                feedback->setLinkText(QStringLiteral("PROOF SETTINGS..."));
+                page.setImplementation(feedback);
+                feedback->settingsRequested.connect(settings);
+            }
+            if (auto simple = boost::dynamic_pointer_cast<SimplePrintImplementation>(page.implementation())) {
+                simple->setLinkText(QStringLiteral("PRINT SETTINGS..."));
+                page.setImplementation(simple);
+                simple->settingsRequested.connect(settings);
+            }
+        });
+        QAbstractButton* printButton = printButtonOf(*w.page);
+        ASSERT_TRUE(printButton);
+        EXPECT_EQ(w.focus(), printButton);
+
+        QLabel* link = w.page->printWidget()->findChild<QLabel*>();
+        for (QLabel* label : w.page->printWidget()->findChildren<QLabel*>())
+            if (label->text().contains(QLatin1String("<a ")))
+                link = label;
+        ASSERT_TRUE(link);
+        // Tab from the print button reaches the link.
+        pressKey(w.focus(), Qt::Key_Tab);
+        ASSERT_EQ(w.focus(), link) << w.focus()->metaObject()->className() << " "
+                                   << w.focus()->objectName().toStdString();
+        closeTheDialogOnceShown(opened);
+        pressKey(link, Qt::Key_Return);
+        EXPECT_EQ(opened, "PRINT SETTINGS");
+        EXPECT_EQ(w.focus(), printButton);
+
+        pressKey(printButton, Qt::Key_Space);
+        EXPECT_EQ(held.prints, 1);
+        ASSERT_EQ(w.focus(), w.wizard.button(QWizard::NextButton));
+        link->setFocus(Qt::TabFocusReason);
+        opened.clear();
+        closeTheDialogOnceShown(opened);
+        pressKey(link, Qt::Key_Return);
+        EXPECT_EQ(opened, "PRINT SETTINGS");
+        EXPECT_EQ(w.focus(), w.wizard.button(QWizard::NextButton));
+        EXPECT_EQ(held.prints, 1);
     }
 }
 

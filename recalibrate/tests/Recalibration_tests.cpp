@@ -257,4 +257,32 @@ TEST(Recalibration, UsesImportedMeasurementsInPlaceOfPrinting)
     TRECAL_KillSession(s);
 }
 
+// A cycle's record (and, from the second cycle on, its report) that the log
+// folder does not take leaves the cycle done, and the host is warned with
+// the file and the reason; a file written warns of nothing.
+TEST(Recalibration, ACycleFileTheLogFolderDoesNotTakeIsWarnedOfWithItsFileAndReason)
+{
+    Server server;
+    Setting setting(server);
+    const std::string first = server.writeFile("templates/first.pdf", "%PDF-1.4\n");
+    ASSERT_EQ(TRECAL_Setup(setting.log.c_str(), first.c_str(), first.c_str()), 0);
+    // A folder in the record's place: the file cannot be made there.
+    const fs::path record = setting.log / "refinement_inline Cycle 1.txt";
+    fs::create_directories(record);
+    TRecalibration* s = TRECAL_CreateSession(server.name().c_str(), "t", "Inline Epson", "SimProofer", nullptr);
+    ASSERT_NE(s, nullptr);
+    Recorder rec;
+    TRECAL_SetWarningCallback(s, &rec, onWarning);
+    ASSERT_EQ(TRECAL_Recalibrate(s), 0) << TRECAL_GetRecalibrationError(s);
+    const std::vector<std::string> expected = {"The cycle's record " + record.string()
+                                               + " could not be written: Is a directory."};
+    EXPECT_EQ(rec.warnings, expected);
+    // The next cycle's files go where they can.
+    rec.warnings.clear();
+    ASSERT_EQ(TRECAL_Recalibrate(s), 0) << TRECAL_GetRecalibrationError(s);
+    EXPECT_TRUE(rec.warnings.empty()) << ::testing::PrintToString(rec.warnings);
+    EXPECT_TRUE(fs::is_regular_file(setting.log / "refinement_inline Cycle 2.txt"));
+    TRECAL_KillSession(s);
+}
+
 } // namespace

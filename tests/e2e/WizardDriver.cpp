@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeySequence>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
@@ -428,6 +430,55 @@ bool PageContext::selectFirstRow(const char* viewName) const
         }
     }
     return false;
+}
+
+namespace {
+
+// The widget the keyboard is on: the application's focus widget, else (a
+// platform that activates no window) the focus widget of the window in
+// front, modal or the wizard.
+QWidget* keyboardWidget(QWidget* wizard)
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = wizard;
+    return window ? (window->focusWidget() ? window->focusWidget() : window) : nullptr;
+}
+
+} // namespace
+
+void PageContext::pressKey(Qt::Key key) const
+{
+    sinceLastClick().start();
+    report("KEY", QKeySequence(key).toString());
+    const QPointer<QWizard> front = wizard;
+    QTimer::singleShot(0, qApp, [key, front] {
+        QWidget* target = keyboardWidget(front);
+        if (!target)
+            return;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        const QPointer<QWidget> pressed = target;
+        QApplication::sendEvent(target, &press);
+        // The release goes where the press left the keyboard, as the
+        // toolkit sends it.
+        QWidget* releasedOn = pressed ? pressed.data() : keyboardWidget(front);
+        if (releasedOn)
+            QApplication::sendEvent(releasedOn, &release);
+    });
+}
+
+QString PageContext::focusName() const
+{
+    QWidget* focus = keyboardWidget(wizard);
+    if (!focus || focus == wizard)
+        return QStringLiteral("none");
+    QString text;
+    if (auto* button = qobject_cast<QAbstractButton*>(focus))
+        text = button->text().remove('&');
+    return className(focus) + (text.isEmpty() ? QString() : " " + text);
 }
 
 QString PageContext::texts() const

@@ -49,6 +49,12 @@ struct PageContext
     bool setSpinBox(const char* objectName, int value) const;
     // The visible check box with the text (no mnemonic) ticked or cleared.
     bool setChecked(const QString& text, bool checked) const;
+    // The key pressed and released on the widget with the focus, once the
+    // event loop runs again, as a user presses it.
+    void pressKey(Qt::Key key) const;
+    // The widget with the focus as the user sees it: its class and its text
+    // (a button's, without mnemonic), "none" when none has it.
+    QString focusName() const;
 };
 
 // Helpers on any widget (a page or a dialog).

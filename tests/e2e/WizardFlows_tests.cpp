@@ -5,6 +5,7 @@
 // figures shown, and checks the files the run wrote.
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "AppServices/tests/WriteFailures.h"
 #include "tests/e2e/E2ESupport.h"
 #include "tests/e2e/PrintFailureFlows.h"
 #include "tests/e2e/WizardDriver.h"
@@ -33,6 +34,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,106 @@ e2e::Scenario checkAndRecalibrateScenario()
     return s;
 }
 
+// A print page driven by keys alone, as a user without a mouse prints: the
+// page opens on its print button, Space prints, Return is pressed once more
+// while the chart is sent (a user making sure, or meaning to go on), and
+// once it was sent Return goes on. What the keyboard stood on at each step
+// is reported (E2E-KEYS).
+e2e::PageHandler printByKeys()
+{
+    auto pressedWhilePrinting = std::make_shared<std::set<std::pair<int, int>>>();
+    return [pressedWhilePrinting](e2e::PageContext& c) {
+        if (c.ticks < 3)
+            return;
+        const std::pair<int, int> visit(c.id, c.visit);
+        if (c.ticks == 3) {
+            e2e::report("KEYS", "opens on: " + c.focusName());
+            c.pressKey(Qt::Key_Space);
+            return;
+        }
+        const QString texts = c.texts();
+        if (texts.contains("Proofing was cancelled")) {
+            e2e::report("FAIL", "the print was cancelled: " + texts);
+            c.done = true;
+            return;
+        }
+        QAbstractButton* cancel = c.button("Cancel");
+        if (cancel && c.page->isAncestorOf(cancel) && !pressedWhilePrinting->count(visit)) {
+            pressedWhilePrinting->insert(visit);
+            e2e::report("KEYS", "while printing: " + c.focusName());
+            c.pressKey(Qt::Key_Return);
+            return;
+        }
+        if (texts.contains("Chart successfully sent to proofer.")) {
+            e2e::report("KEYS",
+                        QString("printed%1, then on: ").arg(pressedWhilePrinting->count(visit) ? "" : " at once")
+                            + c.focusName());
+            c.pressKey(Qt::Key_Return);
+            c.done = true;
+        }
+    };
+}
+
+// Check and recalibrate by keys alone on its print pages, its results and
+// its summary: Return goes on wherever the keyboard stands.
+e2e::Scenario checkAndRecalibrateByKeysScenario()
+{
+    e2e::Scenario s;
+    s.name = "check-and-recalibrate-by-keys";
+    auto printed = std::make_shared<std::int64_t>(-1);
+    const e2e::PageHandler keys = printByKeys();
+    s.pages["CRPrintPage"] = [printed, keys](e2e::PageContext& c) {
+        printworld::World world;
+        if (c.ticks == 1)
+            *printed = world.prints("Sim Proofer 24");
+        // The sheet is taken from the proofer once it has printed.
+        if (c.texts().contains("Chart successfully sent to proofer.") && world.prints("Sim Proofer 24") <= *printed)
+            return;
+        keys(c);
+    };
+    auto results = std::make_shared<int>(0);
+    s.pages["CRResultPage"] = [results](e2e::PageContext& c) {
+        if (c.ticks < 4)
+            return;
+        ++*results;
+        e2e::report("KEYS", "result opens on: " + c.focusName());
+        // Within two cycles Return recalibrates or goes to the summary; then
+        // the finish button, a Tab away.
+        if (*results >= 3) {
+            QAbstractButton* finish = c.wizard->button(QWizard::CustomButton3);
+            c.done = finish && finish->isVisible() && c.click(finish->text().remove('&'));
+            return;
+        }
+        c.pressKey(Qt::Key_Return);
+        c.done = true;
+    };
+    s.pages["CRSummaryPage"] = [](e2e::PageContext& c) {
+        if (c.ticks < 3)
+            return;
+        e2e::report("KEYS", "summary opens on: " + c.focusName());
+        c.pressKey(Qt::Key_Return);
+        c.done = true;
+    };
+    return s;
+}
+
+// Refine inks by keys alone on its print page and its summary; the choice
+// pages as the refine-inks scenario makes them.
+e2e::Scenario refineInksByKeysScenario()
+{
+    e2e::Scenario s = refineInksScenario(6, false, 1);
+    s.name = "refine-inks-by-keys";
+    s.pages["RIPrintTargetPage"] = printByKeys();
+    s.pages["RISummaryPage"] = [](e2e::PageContext& c) {
+        if (c.ticks < 3)
+            return;
+        e2e::report("KEYS", "summary opens on: " + c.focusName());
+        c.pressKey(Qt::Key_Return);
+        c.done = true;
+    };
+    return s;
+}
+
 // Checks the proofer as a user in a hurry does: Next as soon as the chart is
 // reported sent, measure at once, then leave with the finish button.
 e2e::Scenario checkAtOnceScenario()
@@ -406,6 +508,10 @@ e2e::Scenario scenarioNamed(const std::string& name)
         return demoRefineInksScenario();
     if (name == "demo-job-inks")
         return demoJobInksScenario();
+    if (name == "check-and-recalibrate-by-keys")
+        return checkAndRecalibrateByKeysScenario();
+    if (name == "refine-inks-by-keys")
+        return refineInksByKeysScenario();
     if (name == "check-at-once")
         return checkAtOnceScenario();
     if (name == "failing-print")
@@ -873,6 +979,82 @@ TEST_F(WizardFlowsOnATestProoferThatPrintsSlowly, CheckAndRecalibrateMeasuresThe
     expectNoErrorLinesInTheLog();
 }
 
+// The E2E-KEYS lines of a run, in order.
+QStringList keyLines(const QString& err)
+{
+    QStringList lines;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression("^E2E-KEYS (.*)$", QRegularExpression::MultilineOption).globalMatch(err);
+    while (it.hasNext())
+        lines << it.next().captured(1);
+    return lines;
+}
+
+// Check and recalibrate by keys alone, the chart sent slowly enough to
+// press a key while it goes: every print page opens on its print button,
+// Return pressed while its chart is sent neither cancels nor goes on, Return
+// then goes on, the result pages go on with Return and the summary finishes
+// with it.
+TEST_F(WizardFlowsOnATestProoferThatPrintsSlowly, CheckAndRecalibrateByKeysAloneNeitherSkipsNorCancelsAPrint)
+{
+    driftProofer(cms() + "/profiles/" + kProoferProfile + ".icc", 0.8);
+    QString err;
+    const e2e::WizardLog log = run("check-and-recalibrate-by-keys",
+                                   {writeSettings(2, {{"Recalibration/ProoferName", "Sim Proofer 24"}})}, {}, &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join('\n').toStdString();
+    const std::vector<std::string> pages = log.classesVisited();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.back(), "CRSummaryPage");
+    const int prints = log.visits("CRPrintPage");
+    ASSERT_GE(prints, 2);
+    EXPECT_EQ(log.visits("MeasurePageWizardPage"), prints);
+    const QStringList keys = keyLines(err);
+    std::printf("%s\n", keys.join('\n').toUtf8().constData());
+    const QStringList opened = keys.filter(QRegularExpression("^opens on: "));
+    ASSERT_EQ(opened.size(), prints) << keys.join('\n').toStdString();
+    for (const QString& line : opened)
+        EXPECT_TRUE(line.compare("opens on: QPushButton Proof check chart", Qt::CaseInsensitive) == 0
+                    || line.compare("opens on: QPushButton Proof recalibration chart", Qt::CaseInsensitive) == 0)
+            << line.toStdString();
+    const QStringList meanwhile = keys.filter(QRegularExpression("^while printing: "));
+    EXPECT_EQ(meanwhile.size(), prints) << keys.join('\n').toStdString();
+    for (const QString& line : meanwhile)
+        EXPECT_FALSE(line.endsWith("Cancel")) << line.toStdString();
+    const QStringList after = keys.filter(QRegularExpression("^printed"));
+    ASSERT_EQ(after.size(), prints) << keys.join('\n').toStdString();
+    const QRegularExpression onNext("^printed, then on: QPushButton Next( >)?$");
+    for (const QString& line : after)
+        EXPECT_TRUE(onNext.match(line).hasMatch()) << line.toStdString();
+    EXPECT_EQ(keys.filter("summary opens on: ").join('\n'), "summary opens on: QPushButton Finish");
+    EXPECT_TRUE(log.boxes.filter("cancelled").isEmpty()) << log.boxes.join('\n').toStdString();
+}
+
+// Refine inks by keys alone: the print page opens on "Proof test chart",
+// Return pressed while the chart goes does not cancel it, and the summary's
+// Return finishes the wizard rather than toggling the steps.
+TEST_F(WizardFlowsOnATestProoferThatPrintsSlowly, RefineInksByKeysAloneNeitherSkipsNorCancelsAPrintAndFinishes)
+{
+    QString err;
+    const e2e::WizardLog log = run("refine-inks-by-keys", {writeSettings(1)}, {}, &err);
+    EXPECT_EQ(log.result, 0);
+    EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join('\n').toStdString();
+    const QStringList keys = keyLines(err);
+    std::printf("%s\n", keys.join('\n').toUtf8().constData());
+    EXPECT_EQ(keys.filter("opens on: ").filter(QRegularExpression("^opens on")).join('\n'),
+              "opens on: QPushButton Proof test chart");
+    const QStringList meanwhile = keys.filter(QRegularExpression("^while printing: "));
+    ASSERT_EQ(meanwhile.size(), 1) << keys.join('\n').toStdString();
+    EXPECT_FALSE(meanwhile[0].endsWith("Cancel")) << meanwhile[0].toStdString();
+    const QStringList after = keys.filter(QRegularExpression("^printed"));
+    ASSERT_EQ(after.size(), 1) << keys.join('\n').toStdString();
+    EXPECT_TRUE(QRegularExpression("^printed, then on: QPushButton Next( >)?$").match(after[0]).hasMatch())
+        << after[0].toStdString();
+    EXPECT_EQ(keys.filter("summary opens on: ").join('\n'), "summary opens on: QPushButton Finish");
+    ASSERT_FALSE(log.classesVisited().empty());
+    EXPECT_EQ(log.classesVisited().back(), "RISummaryPage");
+}
+
 // The inline run prints the fixed chart documents shipped beside the program
 // (Resources/ProoferRecalibration), measures them on the proofer, and ends
 // with the check's outcome shown and kept in the proofer's history.
@@ -966,11 +1148,114 @@ TEST_F(WizardFlowsOnATestProofer, InlineCheckAndRecalibrateRecalibratesADriftedP
         ASSERT_TRUE(world.age("Sim Proofer 24", 24.0 * 30, &error)) << error;
     }
     log = run("inline-check", settings, {}, &err);
-    EXPECT_EQ(log.result, 0);
     EXPECT_NE(inlineOutcome(err), "Check complete: no recalibration required. Close the window to finish.");
     EXPECT_TRUE(inlineOutcome(err).startsWith("Recalibration")) << inlineOutcome(err).toStdString();
+    // A recalibration that ends out of tolerance ends the run failed.
+    EXPECT_EQ(log.result, inlineOutcome(err).startsWith("Recalibration failed") ? -1 : 0)
+        << inlineOutcome(err).toStdString();
     std::fprintf(stderr, "E2E-INLINE-CYCLES drifted\n%s\n", inlineCycles(err).toUtf8().constData());
     expectNoErrorLinesInTheLog();
+}
+
+// The outcome file the program writes for run.sh, one reason a line.
+QStringList outcomeReasons(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no outcome file>")};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The settings-file run of the inline check with a tolerance of 0 on a
+// drifted proofer: the cycles run out, the window says "Recalibration
+// failed.", and the program ends with the failure code and says why, on its
+// error stream, in its log and in the outcome file run.sh reads.
+TEST_F(WizardFlowsOnATestProofer, AnInlineRecalibrationThatFailsItsTolerancesEndsTheRunFailedAndSaysWhy)
+{
+    proofServer->seed("#ticket\t5\t101\n5\t101\tOutput/Prn/Info/Option/ID\t2\t0\t65\n");
+    driftProofer(cms() + "/profiles/" + kProoferProfile + ".icc", 0.8);
+    const QStringList settings{writeSettings(3, {{"Recalibration/ProoferName", "Sim Proofer 24"},
+                                                 {"Recalibration/Average", "true,0"},
+                                                 {"Recalibration/Maximum", "true,0"},
+                                                 {"Recalibration/Substrate", "false,1.0"},
+                                                 {"Recalibration/Primaries", "true,0"},
+                                                 {"Recalibration/Grey", "true,0"},
+                                                 {"Recalibration/MaxCycles", "3"}})};
+    const QString outcome = home.path() + "/run-outcome.txt";
+    QString err;
+    const e2e::WizardLog log = run("inline-check", settings, {{"ZQ_RUN_OUTCOME_FILE", outcome}}, &err);
+    EXPECT_EQ(log.result, -1);
+    EXPECT_EQ(inlineOutcome(err), "Recalibration failed. Close the window to finish.");
+    EXPECT_FALSE(log.boxes.filter("The recalibration failed on one or more thresholds.").isEmpty())
+        << log.boxes.join('\n').toStdString();
+    const QStringList reasons = outcomeReasons(outcome);
+    ASSERT_EQ(reasons.size(), 1) << reasons.join('\n').toStdString();
+    const QRegularExpression why(
+        "^the recalibration failed on one or more thresholds after 2 recalibration cycles: "
+        "average \u0394E [0-9]+\\.[0-9]{2} over its limit 0\\.00(, [a-z]+ \u0394[EH] "
+        "[0-9]+\\.[0-9]{2} over its limit 0\\.00)*; it was saved on the proofer all the same$");
+    EXPECT_TRUE(why.match(reasons[0]).hasMatch()) << reasons[0].toStdString();
+    EXPECT_TRUE(err.contains("ChromacoreAssistant: the run failed: " + reasons[0] + "\n")) << err.toStdString();
+    EXPECT_TRUE(readText(logs() + "/Chromaplan.log").contains(" : The run failed: " + reasons[0] + "\n"));
+    // The failed recalibration was saved all the same.
+    EXPECT_TRUE(
+        readText(cms() + "/devices/tdm-0.ini")
+            .contains(QRegularExpression("^item\\|\\d+\\|101\\|Recalibrate\\|", QRegularExpression::MultilineOption)));
+}
+
+// The same run with its logging folder on a full disk: the window tells
+// that the report could not be written, with the file and the reason, the
+// log keeps whole lines, and the run ends failed naming the report and the
+// log.
+TEST_F(WizardFlowsOnATestProofer, AnInlineRunWhoseLoggingFolderIsOnAFullDiskEndsFailedAndSaysWhatWasNotWritten)
+{
+    const QString full = home.path() + "/full-logs";
+    QDir().mkpath(full);
+    FullDisk disk(full.toStdString());
+    if (!disk.available())
+        GTEST_SKIP() << "no file system can be mounted here; InlineOutcomeTest and ErrorLoggerTest cover the writes";
+    ASSERT_TRUE(disk.fill());
+    proofServer->seed("#ticket\t5\t101\n5\t101\tOutput/Prn/Info/Option/ID\t2\t0\t65\n");
+    {
+        printworld::World world;
+        printworld::DeviceSpec spec = world.device("Sim Proofer 24");
+        spec.profile = (cms() + "/profiles/" + kProoferProfile + ".icc").toStdString();
+        spec.drift = 0.0;
+        std::string error;
+        ASSERT_TRUE(world.setDevice(spec, &error)) << error;
+    }
+    const QString outcome = home.path() + "/run-outcome.txt";
+    QString err;
+    const e2e::WizardLog log = run(
+        "inline-check", {writeSettings(3, {{"Recalibration/ProoferName", "Sim Proofer 24"}, {"Wizard/LogPath", full}})},
+        {{"ZQ_RUN_OUTCOME_FILE", outcome}}, &err);
+    EXPECT_EQ(log.result, -1);
+    const QString status = inlineOutcome(err);
+    EXPECT_TRUE(status == "Check complete, but its report could not be written. Close the window to finish."
+                || status == "Recalibration complete, but its report could not be written. Close the window to finish.")
+        << status.toStdString();
+    const QString reports = full + "/checkandrecalibrate/";
+    EXPECT_FALSE(log.boxes.filter("A report of the run could not be written: " + reports).isEmpty())
+        << log.boxes.join('\n').toStdString();
+    const QStringList reasons = outcomeReasons(outcome);
+    EXPECT_EQ(reasons
+                  .filter(QRegularExpression("^the report " + QRegularExpression::escape(reports)
+                                             + "Sim Proofer 24 .* could not be written: No space left on device$"))
+                  .size(),
+              reasons.size() - 1)
+        << reasons.join('\n').toStdString();
+    EXPECT_EQ(reasons
+                  .filter("the log " + full
+                          + "/Chromaplan.log could not be written: No space left on device; its "
+                            "later lines are missing")
+                  .size(),
+              1)
+        << reasons.join('\n').toStdString();
+    EXPECT_TRUE(err.contains("ChromacoreAssistant: the log file " + full + "/Chromaplan.log cannot be written"))
+        << err.toStdString();
+    // Whole lines or none.
+    const QString kept = readText(full + "/Chromaplan.log");
+    EXPECT_TRUE(kept.isEmpty() || kept.endsWith('\n')) << kept.right(200).toStdString();
 }
 
 // The demo as run.sh gives it to a user: its colour settings as the demo

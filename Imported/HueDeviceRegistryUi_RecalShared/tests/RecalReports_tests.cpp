@@ -161,7 +161,8 @@ TEST_F(RecalReportsTest, QuotesAndLineEndsInANameStayInsideTheField)
     EXPECT_EQ(count, 31) << text;
 }
 
-// A report that cannot be written is named in the error log.
+// A report that cannot be written is named in the error log and to the
+// caller.
 TEST_F(RecalReportsTest, AReportThatCannotBeWrittenIsLogged)
 {
     const std::string stem = recalReportStem(dir_.string(), "Proofer One");
@@ -175,12 +176,21 @@ TEST_F(RecalReportsTest, AReportThatCannotBeWrittenIsLogged)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         errors_.clear();
-        EXPECT_FALSE(writeRecalCycleReport(c.folder.string(), stem, report("Proofer One", 0)));
+        std::string problem = "left from before";
+        EXPECT_FALSE(writeRecalCycleReport(c.folder.string(), stem, report("Proofer One", 0), &problem));
         ASSERT_EQ(errors_.size(), 1u);
-        const std::string expected = "Could not write the check and recalibrate report "
-                                     + (c.folder / (stem + " Check.txt")).string() + ": " + c.reason + "\n";
+        const std::string file = (c.folder / (stem + " Check.txt")).string();
+        const std::string expected =
+            "Could not write the check and recalibrate report " + file + ": " + c.reason + "\n";
         EXPECT_EQ(errors_[0], expected);
+        // The caller hears of it too, with the file and the reason.
+        EXPECT_EQ(problem, file + ": " + c.reason);
     }
+    // A report written says nothing is amiss.
+    fs::remove_all(dir_ / (stem + " Check.txt"));
+    std::string problem = "left from before";
+    EXPECT_TRUE(writeRecalCycleReport(dir_.string(), stem, report("Proofer One", 0), &problem));
+    EXPECT_EQ(problem, "");
 }
 
 } // namespace
