@@ -92,12 +92,12 @@ const PrintAgainText kPrintAgainTexts[] = {
 // user is told why.
 void warnOfNoSession(QWidget* window, const std::string& problem)
 {
-    QMessageBox::warning(window, translateToQString("WARNING"),
-                         QString::fromStdString(localizeReplace1(
-                             "RECALIBRATION ERROR: %1",
-                             {"%1", InlineCheckAndRecalibrateDialog::failureText(problem, std::string())},
-                             std::string())),
-                         QMessageBox::Ok);
+    QMessageBox::warning(
+        window, translateToQString("WARNING"),
+        QString::fromStdString(localizeReplace1(
+            "RECALIBRATION ERROR: %1", {"%1", InlineCheckAndRecalibrateDialog::failureText(problem, std::string())},
+            std::string())),
+        QMessageBox::Ok);
 }
 
 // The printer's measurements as the session reads them: one Lab row per

@@ -593,8 +593,8 @@ void InkRefinementInfoGroup::arrangeParts()
 {
     const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
     const int room = contentsRect().width() - margins.left() - margins.right();
-    const int oneRow = m_inkPart->sizeHint().width() + m_partSeparator->sizeHint().width()
-                       + m_colourPart->sizeHint().width();
+    const int oneRow =
+        m_inkPart->sizeHint().width() + m_partSeparator->sizeHint().width() + m_colourPart->sizeHint().width();
     const bool sideBySide = room >= oneRow;
     if (sideBySide == partsSideBySide())
         return;

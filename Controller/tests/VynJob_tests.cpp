@@ -178,8 +178,8 @@ TEST_F(VynJobTest, TheFirstReportIsIgnoredUnlessItIsTheJobsEnd)
         const std::vector<std::string> infos = log->infos();
         ASSERT_GE(infos.size(), before + 3);
         EXPECT_EQ(infos[before + 1], "VynConnectModel - " + std::to_string(c.code) + ": " + text + "\n");
-        const bool ends = c.code != 0 && c.code != 1 && c.code != 32 && c.code != 33 && c.code != 64
-                          && c.code != 128 && c.code != 208;
+        const bool ends = c.code != 0 && c.code != 1 && c.code != 32 && c.code != 33 && c.code != 64 && c.code != 128
+                          && c.code != 208;
         EXPECT_EQ(infos[before + 2], ends ? "VynConnectModel - First log message is the job's end: taken.\n"
                                           : "VynConnectModel - Ignoring first log message!\n");
         // Whatever the first was, the next report is taken.
@@ -907,8 +907,8 @@ TEST_F(ServerJobTest, AFailureIsToldByTheReportThatBringsItFirstOrLater)
         ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
         QCoreApplication::processEvents();
         EXPECT_EQ(finishedCount, 1) << "told once";
-        const std::string fromThePoll = "VynConnectModel - job " + id + " on " + server->name()
-                                        + ": status 80 on the server without a report.\n";
+        const std::string fromThePoll =
+            "VynConnectModel - job " + id + " on " + server->name() + ": status 80 on the server without a report.\n";
         EXPECT_FALSE(logged(fromThePoll));
         job.reset();
     }

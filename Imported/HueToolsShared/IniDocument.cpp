@@ -114,7 +114,8 @@ std::vector<IniDocument::Repeat> IniDocument::repeats() const
         const Line& l = m_lines[i];
         if (!l.isHeader && l.key.empty())
             continue;
-        const auto [at, isNew] = first.emplace(std::make_tuple(l.isHeader, lowered(l.section), lowered(l.key)), int(i + 1));
+        const auto [at, isNew] =
+            first.emplace(std::make_tuple(l.isHeader, lowered(l.section), lowered(l.key)), int(i + 1));
         if (!isNew)
             out.push_back(Repeat{l.section, l.key, l.value, int(i + 1), at->second});
     }

@@ -303,8 +303,7 @@ TEST_F(RIResultPageTest, EveryPageAt800By600DrawsEveryTextWholeAndApart)
         QWidget* page = wizard.currentPage();
         const QStringList overlaps = TextLayout::overlappingTexts(page);
         EXPECT_TRUE(overlaps.isEmpty()) << what << ":\n" << overlaps.join('\n').toStdString();
-        const QStringList cut =
-            TextLayout::cutTexts(page) + TextLayout::cutLines(page) + TextLayout::cutButtons(page);
+        const QStringList cut = TextLayout::cutTexts(page) + TextLayout::cutLines(page) + TextLayout::cutButtons(page);
         EXPECT_TRUE(cut.isEmpty()) << what << ":\n" << cut.join('\n').toStdString();
     };
     const auto fitTo800By600 = [](RIWizard& wizard) {

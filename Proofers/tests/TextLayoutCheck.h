@@ -134,7 +134,10 @@ inline QStringList cutLines(QWidget* root)
         const int needed =
             label->fontMetrics().boundingRect(QRect(0, 0, std::max(1, room.width()), 1 << 20), flags, text).height();
         if (needed > room.height())
-            out << QString("\"%1\" (%2): %3 of %4 px high").arg(text, pathOf(label, root)).arg(room.height()).arg(needed);
+            out << QString("\"%1\" (%2): %3 of %4 px high")
+                       .arg(text, pathOf(label, root))
+                       .arg(room.height())
+                       .arg(needed);
     }
     return out;
 }

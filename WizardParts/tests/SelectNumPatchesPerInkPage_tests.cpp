@@ -142,8 +142,8 @@ TEST(SelectNumPatchesPerInkPage, EveryTickLabelIsDrawnWholeInsideTheContainer)
         SCOPED_TRACE(label.toStdString());
         ASSERT_TRUE(rect.isValid());
         EXPECT_GE(rect.width(), metrics.horizontalAdvance(label));
-        EXPECT_TRUE(container.rect().contains(rect)) << rect.left() << ".." << rect.right() << " in 0.."
-                                                     << container.width() - 1;
+        EXPECT_TRUE(container.rect().contains(rect))
+            << rect.left() << ".." << rect.right() << " in 0.." << container.width() - 1;
         EXPECT_GT(rect.left(), previousRight);
         previousRight = rect.right();
     }

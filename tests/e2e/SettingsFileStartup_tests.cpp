@@ -157,16 +157,20 @@ TEST_F(SettingsFileStartup, ValuesOutsideTheirRangesAreToldInTheLogByLineAndWrit
     const QString file = "The settings file " + settings + ", line ";
     const int second = lineOf("[RefineInks]", lineOf("[RefineInks]"));
     const QStringList told = {
-        file + QString::number(lineOf("Primaries=")) + ": [Recalibration] Primaries=true,-3 is not true or false, a comma "
-            "and a number with a decimal point from 0 to 999; true,2 is used in its place and the line is kept as it "
-            "stands",
-        file + QString::number(lineOf("Average=")) + ": [Recalibration] Average=true,-3 is not true or false, a comma "
-            "and a number with a decimal point from 0 to 999; true,2 is used in its place and the line is kept as it "
-            "stands",
-        file + QString::number(lineOf("OutOfGamutTolerance=")) + ": [RefineInks] OutOfGamutTolerance=1e100 is not a "
-            "number with a decimal point from 0 to 99.99; 2 is used in its place and the line is kept as it stands",
-        file + QString::number(lineOf("Rotation=")) + ": [Print] Rotation=99999 is not a whole number from 0 to 3; 0 "
-            "is used in its place and the line is kept as it stands",
+        file + QString::number(lineOf("Primaries="))
+            + ": [Recalibration] Primaries=true,-3 is not true or false, a comma "
+              "and a number with a decimal point from 0 to 999; true,2 is used in its place and the line is kept as it "
+              "stands",
+        file + QString::number(lineOf("Average="))
+            + ": [Recalibration] Average=true,-3 is not true or false, a comma "
+              "and a number with a decimal point from 0 to 999; true,2 is used in its place and the line is kept as it "
+              "stands",
+        file + QString::number(lineOf("OutOfGamutTolerance="))
+            + ": [RefineInks] OutOfGamutTolerance=1e100 is not a "
+              "number with a decimal point from 0 to 99.99; 2 is used in its place and the line is kept as it stands",
+        file + QString::number(lineOf("Rotation="))
+            + ": [Print] Rotation=99999 is not a whole number from 0 to 3; 0 "
+              "is used in its place and the line is kept as it stands",
         file + QString::number(second) + ": the section [RefineInks] begins a second time (first on line "
             + QString::number(lineOf("[RefineInks]")) + "); its keys are read as keys of that section",
         file + QString::number(second + 1) + ": [RefineInks] InGamutTolerance is given a second time (first on line "

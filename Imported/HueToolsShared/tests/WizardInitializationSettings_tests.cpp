@@ -326,14 +326,18 @@ TEST_F(WizardSettingsTest, ARepeatedSectionIsReadAsOneAndARepeatedKeyFromItsLate
     EXPECT_DOUBLE_EQ(a, 3.0);
     const std::string f = "The settings file " + file.string() + ", line ";
     const std::vector<std::string> told = {
-        f + "7: [Recalibration] Average is given a second time (first on line 6); the value of this later line, "
-            "false,3, is the one read",
-        f + "8: the section [RefineInks] begins a second time (first on line 3); its keys are read as keys of that "
-            "section",
-        f + "10: [RefineInks] InGamutTolerance is given a second time (first on line 4); the value of this later "
-            "line, 2.5, is the one read",
-        f + "11: the section [refineinks] begins a second time (first on line 3); its keys are read as keys of that "
-            "section",
+        f
+            + "7: [Recalibration] Average is given a second time (first on line 6); the value of this later line, "
+              "false,3, is the one read",
+        f
+            + "8: the section [RefineInks] begins a second time (first on line 3); its keys are read as keys of that "
+              "section",
+        f
+            + "10: [RefineInks] InGamutTolerance is given a second time (first on line 4); the value of this later "
+              "line, 2.5, is the one read",
+        f
+            + "11: the section [refineinks] begins a second time (first on line 3); its keys are read as keys of that "
+              "section",
     };
     EXPECT_EQ(s.readProblems(), told);
 
