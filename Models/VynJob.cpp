@@ -125,6 +125,28 @@ std::string serverText(const char* key, const std::string& server)
     return localizeReplace1(key, Placeholder("%1", server), std::string());
 }
 
+// The statuses the server sets only when a job has come to its end. 0 and 1
+// are not among them: 0 is the status that starts a job (and what a job
+// reads as when its status cannot be read), 1 one the server has not yet
+// classified.
+bool isEndOnTheServer(int code)
+{
+    switch (code) {
+    case 49:
+    case 211:
+    case 212:
+    case 193:
+    case 195:
+    case 81:
+    case 65:
+    case 80:
+    case 256:
+    case 257:
+    case 4096: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 struct VynJob::Signals
@@ -394,9 +416,16 @@ void VynJob::reportStatus(int code, const char* statusText)
     logInfoStream() << "VynConnectModel - " << code << ": " << statusText << '\n';
     std::lock_guard<std::mutex> g(m_mutex);
     if (!m_firstStatusSeen) {
-        logInfoStream() << "VynConnectModel - Ignoring first log message!" << '\n';
         m_firstStatusSeen = true;
-        return;
+        // The first report may only repeat the job's start or a step the
+        // job has left, and is ignored; but a job's end is reported once, so
+        // an end that is the first report is taken: ignored, it would leave
+        // the job waiting for the silent-server check two minutes later.
+        if (!isEndOnTheServer(code)) {
+            logInfoStream() << "VynConnectModel - Ignoring first log message!" << '\n';
+            return;
+        }
+        logInfoStream() << "VynConnectModel - First log message is the job's end: taken." << '\n';
     }
     applyStatusLocked(code, statusText);
 }
@@ -487,23 +516,11 @@ void VynJob::checkUnannouncedEnd(bool onlyBeforeReports)
     // A job without a report whose status on the server already is an end
     // takes that status.
     const int code = VynConnect_getJobState(m_jobId, m_serverName.c_str());
-    switch (code) {
-    case 49:
-    case 211:
-    case 212:
-    case 193:
-    case 195:
-    case 81:
-    case 65:
-    case 80:
-    case 256:
-    case 257:
-    case 4096: break;
-    default: return;
-    }
+    if (!isEndOnTheServer(code))
+        return;
     std::lock_guard<std::mutex> g(m_mutex);
     // A report that came meanwhile shows the reports on: what it says
-    // stands, the first one ignored as every first one is.
+    // stands (an end among them).
     if (onlyBeforeReports && m_firstStatusSeen)
         return;
     logInfoStream() << "VynConnectModel - job " << idOn(m_jobId, m_serverName) << ": status " << code
@@ -602,8 +619,7 @@ void VynJob::watchdog()
             silence = 0;
             quiet = 0;
             // The server is there but has said nothing for two minutes: a job
-            // whose end was its first report (ignored, as every first one
-            // is) or went by unreported would be waited on for ever. What
+            // whose end went by unreported would be waited on for ever. What
             // the server holds of it now is taken.
             checkUnannouncedEnd(false);
             continue;

@@ -8,6 +8,7 @@
 
 #include "AppServices/RunOutcome.h"
 
+#include "AppServices/LogStreams.h"
 #include "Imported/HueCoreShared/InkSetInks.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProoferModel.h"
@@ -42,6 +43,10 @@ QString proofServerGoneMessage(const ProoferModel& proofer)
     const auto& connection = proofer.connectionModel();
     if (!connection || !connection->settings() || VynJob::serverAnswers(connection->serverName()))
         return QString();
+    // Told in a box where the check is refused; the log keeps it too.
+    logErrorStream() << "Check and recalibrate: the proof server " << connection->serverName()
+                     << " cannot be reached; the state of proofer " << proofer.prooferName() << " cannot be read"
+                     << '\n';
     return translateReplacingToQString("THE PROOF SERVER %1 CANNOT BE REACHED. START THE CHECK AGAIN.",
                                        Placeholder("%1", connection->serverName()), std::string());
 }

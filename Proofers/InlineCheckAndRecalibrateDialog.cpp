@@ -88,6 +88,18 @@ const PrintAgainText kPrintAgainTexts[] = {
      "AGAIN."},
 };
 
+// A window without a session can neither run nor set its tolerances: the
+// user is told why.
+void warnOfNoSession(QWidget* window, const std::string& problem)
+{
+    QMessageBox::warning(
+        window, translateToQString("WARNING"),
+        QString::fromStdString(localizeReplace1(
+            "RECALIBRATION ERROR: %1", {"%1", InlineCheckAndRecalibrateDialog::failureText(problem, std::string())},
+            std::string())),
+        QMessageBox::Ok);
+}
+
 // The printer's measurements as the session reads them: one Lab row per
 // patch of the chart, in its order.
 boost::shared_ptr<TCgats> labChart(const TCGATS& measured)
@@ -157,8 +169,12 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     try {
         m_recalibration =
             ProoferRecalibrationSession::createForInline(m_proofer, tolerances, true, !m_relinearizeFirst);
-    } catch (const std::exception&) {
-        // The window opens without a session; START then reports it.
+    } catch (const std::exception& e) {
+        // The window opens without a session; START and SET TOLERANCES then
+        // tell why.
+        m_sessionProblem = localizeKey(e.what());
+        logErrorStream() << "The recalibration of " << (m_proofer ? m_proofer->prooferName() : std::string())
+                         << " cannot be made: " << e.what() << '\n';
     }
     if (m_relinearizeFirst)
         m_lastCycle = -2;
@@ -313,10 +329,17 @@ QString InlineCheckAndRecalibrateDialog::informationText() const
 
 std::string InlineCheckAndRecalibrateDialog::failureText(const std::string& cause, const std::string& serverName)
 {
-    const Placeholder server("%1", serverName);
+    // Only a text that names the server is given its name: the look-up of
+    // a placeholder a text does not hold is an error of its own.
+    auto filled = [&serverName](const char* key) {
+        std::string text = localizeKey(key);
+        if (text.find("%1") != std::string::npos)
+            locReplace(text, Placeholder("%1", serverName));
+        return text;
+    };
     for (const PrintAgainText& t : kPrintAgainTexts)
-        if (cause == localizeReplace1(t.printed, server, std::string()))
-            return localizeReplace1(t.here, server, std::string());
+        if (cause == filled(t.printed))
+            return filled(t.here);
     const std::string advice = localizeKey("CLOSE THE WINDOW AND START THE CHECK AGAIN.");
     if (cause.empty())
         return advice;
@@ -342,11 +365,7 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
         return;
     joinWorker();
     if (!m_recalibration) {
-        QMessageBox::warning(
-            this, translateToQString("WARNING"),
-            QString::fromStdString(localizeReplace1("RECALIBRATION ERROR: %1",
-                                                    {"%1", failureText(std::string(), std::string())}, std::string())),
-            QMessageBox::Ok);
+        warnOfNoSession(this, m_sessionProblem);
         return;
     }
     // Refused from here on, also after a paper refusal, until a run has ended.
@@ -582,8 +601,12 @@ void InlineCheckAndRecalibrateDialog::showReport()
 
 void InlineCheckAndRecalibrateDialog::setThresholds()
 {
-    if (!m_recalibration || isRunning())
+    if (isRunning())
         return;
+    if (!m_recalibration) {
+        warnOfNoSession(this, m_sessionProblem);
+        return;
+    }
     execTolerancesDialog(m_recalibration, this, true, m_relinearizeFirst && profileHasVersion(m_proofer) ? 3 : 1);
     const CAndRTolerances tolerances = m_recalibration->tolerances();
     m_maxCycles = tolerances.maxNrInlineCycli;

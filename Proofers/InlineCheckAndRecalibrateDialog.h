@@ -165,6 +165,8 @@ private:
 
     boost::shared_ptr<ProoferModel> m_proofer;
     boost::shared_ptr<ProoferRecalibrationSession> m_recalibration;
+    // Why the window has no session, when it has none.
+    std::string m_sessionProblem;
     bool m_relinearizeFirst = false;
     CAndRTolerances m_tolerances;
     InlineRecalibrationFrame* m_frame;

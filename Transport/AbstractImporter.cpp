@@ -129,6 +129,10 @@ bool AbstractImporter::load(Progress* progress)
 {
     auto result = beginOperation(Operation::Load, progress);
     result->success = runStep(Operation::Load, QString(), progress, result->message);
+    // A file that cannot be imported says why in its log too, where a user
+    // looks for the reason of a row that cannot be imported.
+    if (progress && !isImportable())
+        progress->log(Progress::Error, archiveNotImportableText().toUtf8().toStdString());
     result->finished = true;
     m_logConnection.reset();
     return result->success;

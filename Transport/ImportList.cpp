@@ -11,11 +11,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
+#include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
 
 ImportItemModel::ImportItemModel(QAbstractItemView* view, const AbstractImporterPtr& importer)
     : m_importer(importer), m_progress(boost::make_shared<ProgressQObject>(static_cast<QObject*>(nullptr))),
@@ -82,6 +85,11 @@ ImportList::ImportList(QWidget* parent) : ListView(parent)
 {
     setFrameStyle(QFrame::Box);
     setAlternatingRowColors(true);
+    // Why a file cannot be imported is read in its row: a long state wraps
+    // onto more lines of a taller row instead of being cut.
+    setWordWrap(true);
+    verticalHeader()->setMinimumSectionSize(verticalHeader()->defaultSectionSize());
+    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 QString importStateText(const ImportItemModel& item)
@@ -162,6 +170,15 @@ public:
         style->drawControl(QStyle::CE_ProgressBarGroove, &bar, painter, option.widget);
         style->drawControl(QStyle::CE_ProgressBarContents, &bar, painter, option.widget);
         style->drawControl(QStyle::CE_ProgressBarLabel, &bar, painter, option.widget);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        // The text is laid out beside the state icon: it wraps in the room
+        // that is left.
+        QStyleOptionViewItem beside(option);
+        beside.rect.setWidth(std::max(1, option.rect.width() - leftWidth(option, index)));
+        return ColumnItemDelegate::sizeHint(beside, index);
     }
 
 protected:

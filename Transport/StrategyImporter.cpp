@@ -106,9 +106,11 @@ StrategyImporter::~StrategyImporter() = default;
 
 std::shared_ptr<TCMS::ColTransfImportInfo> StrategyImporter::importInfo(bool reload)
 {
-    if (reload || !m_importInfo)
+    if (reload || !m_importInfo) {
         m_importInfo =
             TCMS_ColTransfGetImportInfo(colorLibrary(), archivePath().toUtf8().toStdString(), m_strategyKind);
+        m_unreadable = m_importInfo ? std::string() : lastErrorText();
+    }
     return m_importInfo;
 }
 
@@ -118,11 +120,29 @@ bool StrategyImporter::doIsImportable() const
     return info && !info->profiles.empty();
 }
 
+// A package that cannot be imported says why, in the list as in its tool
+// tip: one that carries no profile is corrupt, one that cannot be read gives
+// the library's reason.
+QString StrategyImporter::doNotImportableText() const
+{
+    const auto info = const_cast<StrategyImporter*>(this)->importInfo(false);
+    QString why;
+    if (info && info->profiles.empty())
+        why = translateToQString("THE ARCHIVE IS CORRUPT");
+    else if (!info && !m_unreadable.empty())
+        why = QString::fromStdString(m_unreadable);
+    if (why.isEmpty())
+        return AbstractImporter::doNotImportableText();
+    return translateToQString("ITEM CANNOT BE IMPORTED: %1").arg(why);
+}
+
 QString StrategyImporter::doArchiveNotImportableText() const
 {
     const auto info = const_cast<StrategyImporter*>(this)->importInfo(false);
     if (info && info->profiles.empty())
         return translateToQString("THE ARCHIVE IS CORRUPT");
+    if (!info && !m_unreadable.empty())
+        return translateToQString("THIS ARCHIVE CANNOT BE IMPORTED: %1").arg(QString::fromStdString(m_unreadable));
     return AbstractImporter::doArchiveNotImportableText();
 }
 

@@ -20,13 +20,14 @@ public:
 
     // What the package refers to; read again when reload is set or nothing
     // is cached. An unreadable package gives an empty pointer and caches
-    // nothing.
+    // nothing but why it could not be read.
     // A std::shared_ptr, as the strategy library hands it out.
     std::shared_ptr<TCMS::ColTransfImportInfo> importInfo(bool reload);
     int strategyKind() const { return m_strategyKind; }
 
 protected:
     bool doIsImportable() const override;
+    QString doNotImportableText() const override;
     QString doArchiveNotImportableText() const override;
     QString doImportWarning() const override;
     int doValidateName(const QString& name, QWidget* parent) override;
@@ -47,6 +48,8 @@ private:
     const QString m_kindText;
     const int m_strategyKind;
     std::shared_ptr<TCMS::ColTransfImportInfo> m_importInfo;
+    // The library's reason when the package could not be read.
+    std::string m_unreadable;
     std::string m_importWarningText;
 };
 

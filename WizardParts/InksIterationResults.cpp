@@ -55,7 +55,9 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFormLayout>
+#include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -478,8 +480,11 @@ void InksRefinementListWidget::setCompact(bool compact)
 
 InkRefinementInfoGroup::InkRefinementInfoGroup(QWidget* parent) : QGroupBox(parent)
 {
-    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    // As wide as the page gives it: narrower than its one row, its parts go
+    // one under the other (arrangeParts).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* inner = new QWidget(this);
+    m_inner = inner;
     auto* form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
     form->setLabelAlignment(Qt::AlignLeft);
@@ -534,23 +539,69 @@ InkRefinementInfoGroup::InkRefinementInfoGroup(QWidget* parent) : QGroupBox(pare
         line->setColor(borderColor());
         return line;
     };
-    auto* row = new QHBoxLayout(inner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addSpacing(6);
-    row->addLayout(form);
-    row->addWidget(separator());
-    row->addSpacing(6);
-    row->addWidget(m_values);
-    row->addSpacing(6);
-    row->addWidget(separator());
-    row->addSpacing(6);
-    row->addWidget(m_target);
-    row->addLayout(colorColumn);
-    row->addWidget(m_measured);
-    row->addStretch(1);
+    // The row of the ink's part (its form and refined values), a separator
+    // and the colours' part (target, swatches, measured). On a narrow screen
+    // (800 pixels beside the wizard's steps) the row does not fit: the
+    // colours' part then goes under the ink's, so that no text is drawn over
+    // another.
+    m_inkPart = new QHBoxLayout;
+    m_inkPart->setContentsMargins(0, 0, 0, 0);
+    m_inkPart->addSpacing(6);
+    m_inkPart->addLayout(form);
+    m_inkPart->addWidget(separator());
+    m_inkPart->addSpacing(6);
+    m_inkPart->addWidget(m_values);
+    m_inkPart->addSpacing(6);
+    m_partSeparator = separator();
+    m_colourPart = new QHBoxLayout;
+    m_colourPart->setContentsMargins(6, 0, 0, 0);
+    m_colourPart->addWidget(m_target);
+    m_colourPart->addLayout(colorColumn);
+    m_colourPart->addWidget(m_measured);
+    m_parts = new QBoxLayout(QBoxLayout::LeftToRight, inner);
+    m_parts->setContentsMargins(0, 0, 0, 0);
+    m_parts->setSpacing(0);
+    m_parts->addLayout(m_inkPart);
+    m_parts->addWidget(m_partSeparator);
+    m_parts->addLayout(m_colourPart);
+    m_parts->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(inner, 0, Qt::AlignHCenter);
     clear();
+}
+
+bool InkRefinementInfoGroup::partsSideBySide() const { return m_parts->direction() == QBoxLayout::LeftToRight; }
+
+QSize InkRefinementInfoGroup::minimumSizeHint() const
+{
+    QSize hint = QGroupBox::minimumSizeHint();
+    // The frame and margins around the inner widget, and the wider part.
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int around = width() - contentsRect().width() + margins.left() + margins.right();
+    const int stacked = std::max(m_inkPart->minimumSize().width(), m_colourPart->minimumSize().width());
+    hint.setWidth(std::min(hint.width(), stacked + around));
+    return hint;
+}
+
+void InkRefinementInfoGroup::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    arrangeParts();
+}
+
+void InkRefinementInfoGroup::arrangeParts()
+{
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int room = contentsRect().width() - margins.left() - margins.right();
+    const int oneRow =
+        m_inkPart->sizeHint().width() + m_partSeparator->sizeHint().width() + m_colourPart->sizeHint().width();
+    const bool sideBySide = room >= oneRow;
+    if (sideBySide == partsSideBySide())
+        return;
+    m_parts->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_partSeparator->setVisible(sideBySide);
+    m_inner->updateGeometry();
+    updateGeometry();
 }
 
 InkRefinementInfoGroup::~InkRefinementInfoGroup() = default;
@@ -755,7 +806,20 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     formula->setToolTip(translateToQString("TAKEN FROM PREFERENCES."));
     formulaRow->addWidget(formula, 0, Qt::AlignRight);
 
-    auto* layout = new QVBoxLayout(this);
+    // On a screen too low for the page (800 x 600, where the spot colour's
+    // details stand one part under the other) the page scrolls instead of
+    // drawing its texts over each other; where it fits, nothing scrolls.
+    auto* content = new QWidget;
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("RESULT PAGE SCROLL AREA"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
     layout->setSpacing(0);
     layout->addLayout(top);
     layout->addSpacing(4);
@@ -769,6 +833,7 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     layout->addWidget(m_finaliseText);
     layout->addSpacing(12);
     layout->addWidget(m_warning);
+    scroll->setWidget(content);
 
     m_connections.push_back(makeScopedConnection(
         m_measureView->sampleHovered.connect([this](unsigned int sample) { showSampleDetails(int(sample)); })));

@@ -28,6 +28,7 @@ class ColorValueWidget;
 class InksRefinementWizardModel;
 class LabValueWidget;
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -110,10 +111,19 @@ public:
     void clear();
 
     ColorValueWidget* refinedValues() const;
+    // The ink's part and its colours' part side by side, or the colours'
+    // part under the ink's where the group is too narrow for one row.
+    bool partsSideBySide() const;
+    // As narrow as the parts one under the other can be.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void show(const InksRefinement& refinement, const std::vector<double>& values, const ColorValues& target,
               const ColorValues& measured, const InkRefinementEntry& entry);
+    void arrangeParts();
 
     QLabel* m_name;
     QLabel* m_book;
@@ -126,6 +136,11 @@ private:
     TwoColorWidget* m_colors;
     QLabel* m_deltaE;
     LabValueWidget* m_measured;
+    QWidget* m_inner;
+    QBoxLayout* m_inkPart;
+    QWidget* m_partSeparator;
+    QBoxLayout* m_colourPart;
+    QBoxLayout* m_parts;
 };
 
 // The display colour of a Lab colour; light grey for an unset one.

@@ -10,6 +10,7 @@
 #include "Widgets/Style.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -17,41 +18,64 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 SliderContainer::SliderContainer(const std::vector<QString>& labels, QWidget* parent)
     : QWidget(parent), m_labels(labels), m_holder(new WidgetHolder<QSlider>(this))
 {
+    // The first and the last label are centred under the slider's ends:
+    // half of the widest one reaches past them, and the margins leave it
+    // that room, so that no label ("100") is cut at the container's edge.
+    const QFontMetrics metrics(labelFont());
+    int widest = 0;
+    for (const QString& label : m_labels)
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    const int side = std::max(4, (widest + 1) / 2);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setContentsMargins(side, 0, side, 0);
     layout->addWidget(m_holder);
     layout->addSpacing(18);
 }
 
 SliderContainer::~SliderContainer() = default;
 
-void SliderContainer::paintEvent(QPaintEvent* event)
+QFont SliderContainer::labelFont() const
 {
-    QWidget::paintEvent(event);
-    const QSlider* slider = m_holder->widget();
-    if (!slider)
-        return;
-    QPainter painter(this);
-    QFont font = painter.font();
+    QFont font = this->font();
     font.setPointSize(defaultFontPointSize());
-    painter.setFont(font);
-    painter.setPen(Qt::darkGray);
+    return font;
+}
+
+QRect SliderContainer::labelRect(int index) const
+{
+    const QSlider* slider = m_holder->widget();
+    if (!slider || index < 0 || index >= int(m_labels.size()))
+        return QRect();
     const int range = slider->maximum() - slider->minimum();
     const int interval = slider->tickInterval();
-    if (range <= 0 || interval <= 0)
-        return;
+    if (range <= 0 || interval <= 0 || index > range / interval)
+        return QRect();
     const QRect g = slider->geometry().translated(m_holder->pos());
     const double w = g.right() - g.left() - 17;
     const double x0 = g.left() + 13;
-    for (int i = 0; i <= range / interval && i < int(m_labels.size()); ++i) {
-        const int x = int(w * (double(i * interval) / range) + x0);
-        painter.drawText(QRect(QPoint(x - 10, g.bottom() + 2), QPoint(x + 9, g.bottom() + 17)),
-                         Qt::AlignHCenter | Qt::AlignTop, m_labels[std::size_t(i)]);
+    const int x = int(w * (double(index * interval) / range) + x0);
+    const int half = (QFontMetrics(labelFont()).horizontalAdvance(m_labels[std::size_t(index)]) + 1) / 2 + 1;
+    return QRect(QPoint(x - half, g.bottom() + 2), QPoint(x + half, g.bottom() + 17));
+}
+
+void SliderContainer::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!m_holder->widget())
+        return;
+    QPainter painter(this);
+    painter.setFont(labelFont());
+    painter.setPen(Qt::darkGray);
+    for (int i = 0; i < int(m_labels.size()); ++i) {
+        const QRect rect = labelRect(i);
+        if (rect.isValid())
+            painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop, m_labels[std::size_t(i)]);
     }
 }
 
@@ -62,8 +86,13 @@ SelectNumPatchesPerInkPage::SelectNumPatchesPerInkPage(QWidget* parent) : Wizard
             "PRINTING MORE COLOR PATCHES IN THIS FIRST ITERATION MAY REDUCE THE NUMBER OF ITERATIONS REQUIRED."),
         this);
     resetFontSize(m_firstIterationNote);
+    // Sentences wrap where the window is too narrow for them (800 pixels
+    // beside the wizard's steps) instead of being cut.
+    m_firstIterationNote->setWordWrap(true);
     m_headerLabel = new QLabel(translateToQString("HOW MANY COLOR PATCHES DO YOU WANT TO PRINT?"), this);
+    m_headerLabel->setWordWrap(true);
     m_countLabel = new QLabel(translateToQString("NUMBER OF COLOR PATCHES FOR EACH SPOT COLOR:"), this);
+    m_countLabel->setWordWrap(true);
     m_slider = new QSlider(Qt::Horizontal);
     m_slider->setRange(0, 100);
     m_slider->setFixedWidth(400);
@@ -74,6 +103,7 @@ SelectNumPatchesPerInkPage::SelectNumPatchesPerInkPage(QWidget* parent) : Wizard
     m_spinBox->setMaximumWidth(70);
     m_resultLabel = new QLabel(this);
     m_resultLabel->setObjectName(QStringLiteral("RESULT LABEL"));
+    m_resultLabel->setWordWrap(true);
     m_fillPageNote = new QLabel(translateToQString("IF THE NUMBER OF PATCHES IS TOO SMALL TO FILL A PAGE, SELECTING "
                                                    "THIS WILL ADD EXTRA PATCHES TO THE CHART UNTIL THE PAGE IS FULL. "
                                                    "OTHERWISE, ONLY THE NUMBER OF PATCHES SPECIFIED WILL BE ADDED."),
@@ -111,10 +141,17 @@ SelectNumPatchesPerInkPage::SelectNumPatchesPerInkPage(QWidget* parent) : Wizard
     optionsLayout->addWidget(m_firstIterationNote);
     options->setContentsMargins(pageHeaderSpacing(), 0, 0, 0);
 
+    // Left as an alignment would leave it, but in a row with a stretch: an
+    // aligned widget gets the height its wrapped texts need at the page's
+    // whole width, less than at its own, and they were cut at the bottom.
+    auto* optionsRow = new QHBoxLayout;
+    optionsRow->setContentsMargins(0, 0, 0, 0);
+    optionsRow->addWidget(options);
+    optionsRow->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_headerLabel);
     layout->addSpacing(20);
-    layout->addWidget(options, 0, Qt::AlignLeft);
+    layout->addLayout(optionsRow);
     layout->addStretch();
     layout->addWidget(m_instructionLabel);
 

@@ -25,6 +25,10 @@ public:
     ~SliderContainer() override;
 
     WidgetHolder<QSlider>* holder() const { return m_holder; }
+    // Where the tick label of the index is drawn, in the container: centred
+    // under its tick, as wide as its text.
+    QRect labelRect(int index) const;
+    QFont labelFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

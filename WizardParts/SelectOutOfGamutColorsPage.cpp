@@ -123,6 +123,9 @@ SelectOutOfGamutColorsPage::SelectOutOfGamutColorsPage(QWidget* parent, int diff
                    this);
     auto* third = new QLabel(
         translateToQString("WHICH OF THE OUT OF GAMUT SPOT COLORS SHOULD BE INCLUDED IN THE TEST CHARTS?"), this);
+    // Sentences wrap in a narrow window instead of being cut.
+    for (QLabel* sentence : {first, second, third})
+        sentence->setWordWrap(true);
     auto* formula = new QLabel(translateToQString("DELTA E FORMULA:") + QLatin1Char(' ')
                                    + qStringFromUtf8(deltaEMethodName(differenceFunction)),
                                this);

@@ -14,6 +14,7 @@
 #include "Widgets/ColumnViews.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/WarningWidget.h"
+#include "Widgets/WrappingCheckBox.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -171,7 +172,9 @@ SelectProoferPage::SelectProoferPage(QWidget* parent) : WizardWithHistoryPage(pa
     m_instructionLabel =
         new QLabel(translateToQString("PLEASE SELECT A VALID AND RECENTLY CALIBRATED PROOFER TO CONTINUE."), this);
     m_instructionLabel->setWordWrap(true);
-    m_matchingCheckBox = new QCheckBox(translateToQString("ONLY ALLOW PROOFERS WITH MATCHING SETTINGS"), this);
+    // The refine-inks wizard names its strategy in this text, which then
+    // wraps in a narrow window.
+    m_matchingCheckBox = new WrappingCheckBox(translateToQString("ONLY ALLOW PROOFERS WITH MATCHING SETTINGS"), this);
     for (auto*& w : m_warnings)
         w = new WarningWidget(this);
 

@@ -16,7 +16,9 @@
 #include <boost/signals2/connection.hpp>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -41,7 +43,7 @@ struct StatusCase
     const char* what;
     bool extendedFeedback;
     bool acceptPreview;
-    std::vector<int> codes; // after the first report, which is ignored
+    std::vector<int> codes; // after a first report that ends nothing, which is ignored
     int state;
     const char* message; // null: the status text of the last code
     bool errorLine;
@@ -111,7 +113,7 @@ TEST_F(VynJobTest, StatusReportsBecomeStates)
         };
         const auto errorsBefore = errorLines();
         auto job = tableJob(c.extendedFeedback, c.acceptPreview);
-        report(*job, 211, "first"); // ignored, whatever its code
+        report(*job, 64, "first"); // a step, ignored as the first report
         EXPECT_EQ(job->state(), 1);
         std::string last;
         for (int code : c.codes) {
@@ -129,8 +131,62 @@ TEST_F(VynJobTest, StatusReportsBecomeStates)
         EXPECT_EQ(job->succeeded(), c.state == 4 || (c.state == 2 && c.acceptPreview));
     }
     EXPECT_TRUE(log->hasInfo("VynConnectModel - Ignoring first log message!\n"));
-    EXPECT_TRUE(log->hasInfo("VynConnectModel - 211: first\n"));
+    EXPECT_TRUE(log->hasInfo("VynConnectModel - 64: first\n"));
     EXPECT_TRUE(log->hasInfo("VynConnectModel - Job 7 on 127.0.0.1:1 printed - thread can be terminated.\n"));
+}
+
+// A job's first status report is ignored when it ends nothing (the start's
+// 0, a job not yet classified, a step); when it is the job's end it is
+// taken as any later report is, so the end is not left to the silent-server
+// check two minutes later.
+TEST_F(VynJobTest, TheFirstReportIsIgnoredUnlessItIsTheJobsEnd)
+{
+    const std::string cancelled = localized("PROOFING WAS CANCELLED BY THE USER.");
+    // clang-format off
+    const struct { int code; bool extendedFeedback; bool acceptPreview; int state; const char* message; } cases[] = {
+        {0,    false, false, 1, ""},
+        {1,    false, false, 1, ""},
+        {32,   false, false, 1, ""},
+        {33,   false, false, 1, ""},
+        {64,   false, false, 1, ""},
+        {128,  false, false, 1, ""},
+        {208,  true,  false, 1, ""},
+        {49,   false, false, 4, "text of 49"},
+        {49,   true,  false, 1, ""},          // the verification report follows
+        {211,  true,  false, 4, "text of 211"},
+        {212,  true,  false, 4, "text of 212"},
+        {193,  false, true,  2, "text of 193"},
+        {195,  false, true,  2, "text of 195"},
+        {193,  false, false, 1, ""},          // a preview that is no end here
+        {81,   false, false, 8, cancelled.c_str()},
+        {65,   false, false, 5, ""},
+        {80,   false, false, 5, ""},
+        {256,  false, false, 5, ""},
+        {257,  false, false, 5, ""},
+        {4096, false, false, 5, ""},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.extendedFeedback ? " with feedback" : "")
+                     + (c.acceptPreview ? " accepting a preview" : ""));
+        const std::size_t before = log->infos().size();
+        auto job = tableJob(c.extendedFeedback, c.acceptPreview);
+        const std::string text = "text of " + std::to_string(c.code);
+        report(*job, c.code, text.c_str());
+        EXPECT_EQ(job->state(), c.state);
+        EXPECT_EQ(job->message(), c.message);
+        const std::vector<std::string> infos = log->infos();
+        ASSERT_GE(infos.size(), before + 3);
+        EXPECT_EQ(infos[before + 1], "VynConnectModel - " + std::to_string(c.code) + ": " + text + "\n");
+        const bool ends = c.code != 0 && c.code != 1 && c.code != 32 && c.code != 33 && c.code != 64 && c.code != 128
+                          && c.code != 208;
+        EXPECT_EQ(infos[before + 2], ends ? "VynConnectModel - First log message is the job's end: taken.\n"
+                                          : "VynConnectModel - Ignoring first log message!\n");
+        // Whatever the first was, the next report is taken.
+        report(*job, 211, "second");
+        if (c.state == 1)
+            EXPECT_EQ(job->state(), 4);
+    }
 }
 
 TEST_F(VynJobTest, ACancelEndsAJobUnlessItIsFinal)
@@ -770,57 +826,92 @@ struct GatedSeconds
     bool released = false;
 };
 
-// The first status report of a job is only logged, whatever its code, here
-// the job's failure itself: the job goes on as submitted through the
-// watchdog's 120 silent seconds, its connection looked at every eleventh.
-// At the time-out check after them, with the server still there, the job
-// takes what the server holds of it, so that it is not waited on for ever.
-TEST_F(ServerJobTest, TheFirstReportIsIgnoredEvenWhenItIsTheJobsEnd)
+// A job the server fails is told so by the report that brings the failure,
+// whether that is the job's first status report or a later one: the race
+// between the server's failure and its first report is decided here both
+// ways. The watchdog's seconds never pass until the end has been told, so
+// neither its look at the job's status nor a connection check can be what
+// ended the job.
+TEST_F(ServerJobTest, AFailureIsToldByTheReportThatBringsItFirstOrLater)
 {
-    auto seconds = std::make_shared<GatedSeconds>(120);
-    seconds->install(seconds);
-    std::atomic<int> checks{0};
-    VynJob::setConnectionCheck([&checks](const std::string&) {
-        ++checks;
-        return true;
-    });
-    Progress progress;
-    start(progress);
-    ASSERT_TRUE(notificationsOn());
-    std::filesystem::remove(copy); // an input the server cannot read
-    ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
-    bool ignored = false;
-    for (int i = 0; i < 2400 && !ignored; ++i) {
-        ignored = log->hasInfo("VynConnectModel - Ignoring first log message!\n");
-        if (!ignored)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    seconds->go();
-    ASSERT_TRUE(ignored);
-    bool failureReported = false;
-    for (const auto& line : log->infos())
-        failureReported = failureReported || line.rfind("VynConnectModel - 80: ", 0) == 0;
-    EXPECT_TRUE(failureReported) << "the ignored report was the failure";
-
-    const bool held = seconds->held();
-    if (!held)
+    // clang-format off
+    const struct { const char* what; bool firstReport; } cases[] = {
+        {"the failure is the job's first report", true},
+        {"the failure follows the job's first report", false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        finishedCount = 0;
+        auto seconds = std::make_shared<GatedSeconds>(0);
+        seconds->install(seconds);
+        std::atomic<int> checks{0};
+        VynJob::setConnectionCheck([&checks](const std::string&) {
+            ++checks;
+            return true;
+        });
+        // Released on every way out, so a failed step leaves no thread
+        // sleeping.
+        const struct Release
+        {
+            std::shared_ptr<GatedSeconds> seconds;
+            ~Release() { seconds->release(); }
+        } release{seconds};
+        const std::size_t linesBefore = log->infos().size();
+        Progress progress;
+        start(progress);
+        ASSERT_TRUE(notificationsOn());
+        const std::string id = std::to_string(job->jobId());
+        auto logged = [&](const std::string& line) {
+            const std::vector<std::string> infos = log->infos();
+            return std::find(infos.begin() + static_cast<std::ptrdiff_t>(linesBefore), infos.end(), line)
+                   != infos.end();
+        };
+        auto seen = [&](const std::string& line) {
+            for (int i = 0; i < 2400 && !logged(line); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            return logged(line);
+        };
+        std::string reason;
+        if (c.firstReport) {
+            std::filesystem::remove(copy); // an input the server cannot read
+            ASSERT_TRUE(server->sim().stepJob(job->jobId()));
+            reason = "Input file '" + copy + "' cannot be read";
+        } else {
+            // The job is recognised (its first report, ignored) and fails
+            // later, when its input is gone at its output.
+            ASSERT_TRUE(server->sim().stepJob(job->jobId()));
+            ASSERT_TRUE(seen("VynConnectModel - Ignoring first log message!\n"));
+            std::filesystem::remove(copy);
+            ASSERT_TRUE(server->sim().runJobToEnd(job->jobId()));
+            reason = "Output failed: '" + std::filesystem::weakly_canonical(copy).string()
+                     + "' cannot be read: " + std::strerror(ENOENT);
+        }
+        for (int i = 0; i < 1200 && finishedCount == 0; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(finishedCount, 1);
+        EXPECT_EQ(job->state(), 5) << job->message();
+        EXPECT_EQ(job->message(), reason);
+        EXPECT_TRUE(seen("VynConnectModel - 80: job has errors\n"));
+        EXPECT_EQ(logged("VynConnectModel - First log message is the job's end: taken.\n"), c.firstReport);
+        EXPECT_EQ(logged("VynConnectModel - Ignoring first log message!\n"), !c.firstReport);
+        // Told before a single watchdog second passed.
+        {
+            std::lock_guard<std::mutex> g(seconds->lock);
+            EXPECT_EQ(seconds->seconds, 0);
+        }
+        EXPECT_EQ(checks.load(), 0);
         seconds->release();
-    ASSERT_TRUE(held);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(job->state(), 1) << job->message();
-    EXPECT_EQ(finishedCount, 0);
-    EXPECT_EQ(checks.load(), 10) << "a quick look each eleventh silent second";
-    const std::string taken = "VynConnectModel - job " + std::to_string(job->jobId()) + " on " + server->name()
-                              + ": status 80 on the server without a report.\n";
-    EXPECT_FALSE(log->hasInfo(taken));
-
-    seconds->release();
-    waitForEnd();
-    EXPECT_EQ(finishedCount, 1);
-    EXPECT_EQ(checks.load(), 11);
-    EXPECT_EQ(job->state(), 5) << job->message();
-    EXPECT_EQ(job->message(), "Input file '" + copy + "' cannot be read");
-    EXPECT_TRUE(log->hasInfo(taken));
+        ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(finishedCount, 1) << "told once";
+        const std::string fromThePoll =
+            "VynConnectModel - job " + id + " on " + server->name() + ": status 80 on the server without a report.\n";
+        EXPECT_FALSE(logged(fromThePoll));
+        job.reset();
+    }
 }
 
 // While the server is silent about a job, its progress says that it waits

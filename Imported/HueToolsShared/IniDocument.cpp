@@ -1,6 +1,9 @@
 // INI parsing and writing that preserves everything it does not change.
 #include "Imported/HueToolsShared/IniDocument.h"
 
+#include <map>
+#include <tuple>
+
 namespace HueTools {
 namespace {
 
@@ -27,6 +30,14 @@ bool sameName(const std::string& a, const std::string& b)
             return false;
     }
     return true;
+}
+
+std::string lowered(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
 }
 
 } // namespace
@@ -78,39 +89,60 @@ std::string IniDocument::serialize() const
 
 std::optional<std::string> IniDocument::value(const std::string& section, const std::string& key) const
 {
-    for (const Line& l : m_lines)
-        if (!l.key.empty() && sameName(l.section, section) && sameName(l.key, key))
-            return l.value;
-    return std::nullopt;
+    const int line = lineOf(section, key);
+    if (line == 0)
+        return std::nullopt;
+    return m_lines[std::size_t(line - 1)].value;
 }
 
 int IniDocument::lineOf(const std::string& section, const std::string& key) const
 {
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const Line& l = m_lines[i];
+    for (std::size_t i = m_lines.size(); i > 0; --i) {
+        const Line& l = m_lines[i - 1];
         if (!l.key.empty() && sameName(l.section, section) && sameName(l.key, key))
-            return int(i + 1);
+            return int(i);
     }
     return 0;
+}
+
+std::vector<IniDocument::Repeat> IniDocument::repeats() const
+{
+    std::vector<Repeat> out;
+    // By kind, section and key in lower case: the first line of each.
+    std::map<std::tuple<bool, std::string, std::string>, int> first;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& l = m_lines[i];
+        if (!l.isHeader && l.key.empty())
+            continue;
+        const auto [at, isNew] =
+            first.emplace(std::make_tuple(l.isHeader, lowered(l.section), lowered(l.key)), int(i + 1));
+        if (!isNew)
+            out.push_back(Repeat{l.section, l.key, l.value, int(i + 1), at->second});
+    }
+    return out;
 }
 
 void IniDocument::setValue(const std::string& section, const std::string& key, const std::string& value)
 {
     std::size_t lastOfSection = m_lines.size();
     bool sectionFound = false;
+    bool keyFound = false;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         Line& l = m_lines[i];
         if (!sameName(l.section, section))
             continue;
         if (!l.key.empty() && sameName(l.key, key)) {
             l.value = value;
-            return;
+            keyFound = true;
+            continue;
         }
         sectionFound = sectionFound || l.isHeader;
         // Insert after the last key line, so trailing blank lines stay last.
         if (l.isHeader || !l.key.empty())
             lastOfSection = i;
     }
+    if (keyFound)
+        return;
     Line line;
     line.section = section;
     line.key = key;

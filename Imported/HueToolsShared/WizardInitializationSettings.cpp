@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sstream>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,15 +41,6 @@ bool parseInt(const std::string& s, int& out)
 {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-bool parseCount(const std::string& s, int& out)
-{
-    int v = 0;
-    if (!parseInt(s, v) || v < 0)
-        return false;
-    out = v;
-    return true;
 }
 
 bool parseBool(std::string s, bool& out)
@@ -84,11 +77,12 @@ bool parsePair(const std::string& s, bool& on, double& limit)
 
 enum class Kind {
     Integer,
-    Count,
     Real,
     Switch,
     Pair
 };
+
+constexpr double kNoUpperBound = std::numeric_limits<int>::max();
 
 struct TypedKey
 {
@@ -97,56 +91,89 @@ struct TypedKey
     Kind kind;
     // The value used when the file's does not read, as it is written.
     const char* fallback;
+    // The values the key takes (a pair's limit): from min to max; with
+    // negativeIsNone, any value below 0 as well, which stands for none.
+    double min;
+    double max;
+    bool negativeIsNone;
 };
 
+// The ranges are those of the fields the values go to: the wizard types;
+// the colour-difference formulas 0 to 4 (CIELab, DE94, DE2000, CMC 1:1,
+// CMC 2:1); the instrument's measurement conditions M0 to M3; the rotations
+// 0 to 3 (none, 90, 180, 270 degrees); the refine-inks tolerances as the
+// preferences take them (0 to 99.99); the check-and-recalibrate limits and
+// relinearization tolerances as their dialog takes them (0 to 999); and the
+// inline cycles, 1 to 100.
 // clang-format off
 const TypedKey kTypedKeys[] = {
-    {"Wizard",        "Type",                Kind::Integer, "0"},
-    {"Wizard",        "DifferenceFunction",  Kind::Integer, "-1"},
-    {"Wizard",        "MeasurementMode",     Kind::Integer, "-1"},
-    {"RefineInks",    "InGamutTolerance",    Kind::Real,    "1.5"},
-    {"RefineInks",    "OutOfGamutTolerance", Kind::Real,    "2"},
-    {"RefineInks",    "PantoneLiveSupport",  Kind::Switch,  "false"},
-    {"Print",         "Rotation",            Kind::Integer, "0"},
-    {"Print",         "WhiteUnderprint",     Kind::Switch,  "false"},
-    {"Print",         "ExtendedFeedback",    Kind::Switch,  "false"},
-    {"Print",         "GeneratePreview",     Kind::Switch,  "false"},
-    {"Recalibration", "Relinearize",         Kind::Switch,  "false"},
-    {"Recalibration", "DifferenceFunction",  Kind::Integer, "0"},
-    {"Recalibration", "Average",             Kind::Pair,    "true,2"},
-    {"Recalibration", "Maximum",             Kind::Pair,    "true,4"},
-    {"Recalibration", "Substrate",           Kind::Pair,    "true,1"},
-    {"Recalibration", "Primaries",           Kind::Pair,    "true,2"},
-    {"Recalibration", "Grey",                Kind::Pair,    "true,2"},
-    {"Recalibration", "RelinDeltaH",         Kind::Real,    "4"},
-    {"Recalibration", "RelinDeltaE",         Kind::Real,    "4"},
-    {"Recalibration", "MaxCycles",           Kind::Count,   "3"},
+    {"Wizard",        "Type",                Kind::Integer, "0",      0, kNoUpperBound, false},
+    {"Wizard",        "DifferenceFunction",  Kind::Integer, "-1",     0, 4,     true},
+    {"Wizard",        "MeasurementMode",     Kind::Integer, "-1",     0, 3,     true},
+    {"RefineInks",    "InGamutTolerance",    Kind::Real,    "1.5",    0, 99.99, false},
+    {"RefineInks",    "OutOfGamutTolerance", Kind::Real,    "2",      0, 99.99, false},
+    {"RefineInks",    "PantoneLiveSupport",  Kind::Switch,  "false",  0, 0,     false},
+    {"Print",         "Rotation",            Kind::Integer, "0",      0, 3,     false},
+    {"Print",         "WhiteUnderprint",     Kind::Switch,  "false",  0, 0,     false},
+    {"Print",         "ExtendedFeedback",    Kind::Switch,  "false",  0, 0,     false},
+    {"Print",         "GeneratePreview",     Kind::Switch,  "false",  0, 0,     false},
+    {"Recalibration", "Relinearize",         Kind::Switch,  "false",  0, 0,     false},
+    {"Recalibration", "DifferenceFunction",  Kind::Integer, "0",      0, 4,     false},
+    {"Recalibration", "Average",             Kind::Pair,    "true,2", 0, 999,   false},
+    {"Recalibration", "Maximum",             Kind::Pair,    "true,4", 0, 999,   false},
+    {"Recalibration", "Substrate",           Kind::Pair,    "true,1", 0, 999,   false},
+    {"Recalibration", "Primaries",           Kind::Pair,    "true,2", 0, 999,   false},
+    {"Recalibration", "Grey",                Kind::Pair,    "true,2", 0, 999,   false},
+    {"Recalibration", "RelinDeltaH",         Kind::Real,    "4",      0, 999,   false},
+    {"Recalibration", "RelinDeltaE",         Kind::Real,    "4",      0, 999,   false},
+    {"Recalibration", "MaxCycles",           Kind::Integer, "3",      1, 100,   false},
 };
 // clang-format on
 
-const char* expected(Kind kind)
+bool sameName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+const TypedKey* typedKey(const char* section, const char* key)
 {
-    switch (kind) {
-    case Kind::Integer: return "a whole number";
-    case Kind::Count: return "a whole number of 0 or more";
-    case Kind::Real: return "a number with a decimal point";
+    for (const TypedKey& k : kTypedKeys)
+        if (sameName(k.section, section) && sameName(k.key, key))
+            return &k;
+    return nullptr;
+}
+
+bool inRange(const TypedKey& k, double v) { return (k.negativeIsNone && v < 0) || (v >= k.min && v <= k.max); }
+
+// A key the table does not bound takes any value that reads.
+bool inRange(const char* section, const char* key, double v)
+{
+    const TypedKey* k = typedKey(section, key);
+    return !k || inRange(*k, v);
+}
+
+std::string expected(const TypedKey& k)
+{
+    const std::string range = "from " + formatDouble(k.min) + " to " + formatDouble(k.max);
+    switch (k.kind) {
+    case Kind::Integer:
+        if (k.max == kNoUpperBound)
+            return "a whole number of " + formatDouble(k.min) + " or more";
+        return "a whole number " + range + (k.negativeIsNone ? ", or a negative one for none" : "");
+    case Kind::Real: return "a number with a decimal point " + range;
     case Kind::Switch: return "true or false";
-    case Kind::Pair: return "true or false, a comma and a number with a decimal point";
+    case Kind::Pair: return "true or false, a comma and a number with a decimal point " + range;
     }
     return "";
 }
 
-bool reads(Kind kind, const std::string& value)
+bool reads(const TypedKey& k, const std::string& value)
 {
     int i = 0;
     double d = 0;
     bool b = false;
-    switch (kind) {
-    case Kind::Integer: return parseInt(value, i);
-    case Kind::Count: return parseCount(value, i);
-    case Kind::Real: return parseDouble(value, d);
+    switch (k.kind) {
+    case Kind::Integer: return parseInt(value, i) && inRange(k, i);
+    case Kind::Real: return parseDouble(value, d) && inRange(k, d);
     case Kind::Switch: return parseBool(value, b);
-    case Kind::Pair: return parsePair(value, b, d);
+    case Kind::Pair: return parsePair(value, b, d) && inRange(k, d);
     }
     return false;
 }
@@ -239,14 +266,14 @@ int WizardInitializationSettings::integer(const char* section, const char* key, 
 {
     int v = fallback;
     const auto s = m_ini.value(section, key);
-    return s && parseInt(*s, v) ? v : fallback;
+    return s && parseInt(*s, v) && inRange(section, key, v) ? v : fallback;
 }
 
 double WizardInitializationSettings::real(const char* section, const char* key, double fallback) const
 {
     double v = fallback;
     const auto s = m_ini.value(section, key);
-    return s && parseDouble(*s, v) ? v : fallback;
+    return s && parseDouble(*s, v) && inRange(section, key, v) ? v : fallback;
 }
 
 bool WizardInitializationSettings::boolean(const char* section, const char* key, bool fallback) const
@@ -266,7 +293,7 @@ void WizardInitializationSettings::pair(const char* key, bool& on, double& limit
         return;
     bool b = onFallback;
     double d = limitFallback;
-    if (parsePair(*s, b, d)) {
+    if (parsePair(*s, b, d) && inRange("Recalibration", key, d)) {
         on = b;
         limit = d;
     }
@@ -276,14 +303,27 @@ void WizardInitializationSettings::checkTypedValues()
 {
     m_readProblems.clear();
     m_unread.clear();
+    const std::string file = "The settings file " + m_path + ", line ";
+    // A section or a key the file gives twice: the sections are read as one,
+    // and of a key given twice the later line is the one read (and both are
+    // written when the key is set).
+    for (const HueTools::IniDocument::Repeat& r : m_ini.repeats()) {
+        if (r.key.empty())
+            m_readProblems.push_back(file + std::to_string(r.line) + ": the section [" + r.section
+                                     + "] begins a second time (first on line " + std::to_string(r.firstLine)
+                                     + "); its keys are read as keys of that section");
+        else
+            m_readProblems.push_back(file + std::to_string(r.line) + ": [" + r.section + "] " + r.key
+                                     + " is given a second time (first on line " + std::to_string(r.firstLine)
+                                     + "); the value of this later line, " + r.value + ", is the one read");
+    }
     for (const TypedKey& k : kTypedKeys) {
         const auto value = m_ini.value(k.section, k.key);
-        if (!value || reads(k.kind, *value))
+        if (!value || reads(k, *value))
             continue;
         m_unread.insert({lowered(std::string(k.section) + '/' + k.key), k.fallback});
-        m_readProblems.push_back("The settings file " + m_path + ", line "
-                                 + std::to_string(m_ini.lineOf(k.section, k.key)) + ": [" + k.section + "] " + k.key
-                                 + "=" + *value + " is not " + expected(k.kind) + "; " + k.fallback
+        m_readProblems.push_back(file + std::to_string(m_ini.lineOf(k.section, k.key)) + ": [" + k.section + "] "
+                                 + k.key + "=" + *value + " is not " + expected(k) + "; " + k.fallback
                                  + " is used in its place and the line is kept as it stands");
     }
 }
@@ -365,12 +405,7 @@ void WizardInitializationSettings::setProoferRelinearizationSettings(double delt
     store("Recalibration", "RelinDeltaE", formatDouble(deltaE));
 }
 
-int WizardInitializationSettings::getMaxNrOfCycli() const
-{
-    int v = 3;
-    const auto s = m_ini.value("Recalibration", "MaxCycles");
-    return s && parseCount(*s, v) ? v : 3;
-}
+int WizardInitializationSettings::getMaxNrOfCycli() const { return integer("Recalibration", "MaxCycles", 3); }
 
 void WizardInitializationSettings::setMaxNrOfCycli(int cycles)
 {

@@ -299,7 +299,8 @@ TEST_F(InlineDialogTest, EveryFailureTellsWhatTheUserCanDoFromThisWindow)
          "Recalibration error: The proof server server cannot be reached. Close the window, and once the server is "
          "running, start the check and recalibration again."},
         {folder, "Proof Paper", true,  QString::fromStdString("Error loading the external measurements. " + closeAndStart)},
-        {"",     "No Such Profile", false, QString::fromStdString("Recalibration error: " + closeAndStart)},
+        {"",     "No Such Profile", false,
+         QString::fromStdString("Recalibration error: Cannot recalibrate proofer without profile. " + closeAndStart)},
     };
     // clang-format on
     for (const auto& r : runs) {
@@ -320,6 +321,40 @@ TEST_F(InlineDialogTest, EveryFailureTellsWhatTheUserCanDoFromThisWindow)
         EXPECT_EQ(m_messages[0].toStdString(), r.shown.toStdString());
         dialog.reject();
     }
+}
+
+// A window whose session cannot be made (here a proofer without a profile)
+// tells why, at START and at SET TOLERANCES alike, and the program's log
+// names the reason; telling a failure writes no error line of its own.
+TEST_F(InlineDialogTest, AWindowWithoutASessionTellsWhyAtStartAndAtSetTolerances)
+{
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
+    auto* log = new ProofingTest::Recorder;
+    FaultJournal::ErrorLogger::install(log);
+    struct Ends
+    {
+        ~Ends() { FaultJournal::ErrorLogger::install(nullptr); }
+    } ends;
+    connection->profile = "No Such Profile";
+    m_messages.clear();
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    EXPECT_FALSE(dialog.recalibration());
+    const QString told = "Recalibration error: Cannot recalibrate proofer without profile. Close the window and start "
+                         "the check and recalibration again.";
+    dialog.startRecalibration();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].toStdString(), told.toStdString());
+    dialog.setThresholds();
+    ASSERT_EQ(m_messages.size(), 2u) << "SET TOLERANCES says nothing";
+    EXPECT_EQ(m_messages[1].toStdString(), told.toStdString());
+    EXPECT_EQ(log->errors(), std::vector<std::string>{"The recalibration of Proofer One cannot be made: Cannot "
+                                                      "recalibrate proofer without profile\n"});
+    // Each failure text, the time-out's (which names no server) among them.
+    for (const char* cause : {"", "TIME-OUT WHILE WAITING FOR FEEDBACK FROM THE VANTREL PROOF SERVER.",
+                              "THE PROOF SERVER %1 CANNOT BE REACHED."})
+        InlineCheckAndRecalibrateDialog::failureText(localize(cause, ""), "demo-proof-server");
+    EXPECT_EQ(log->errors().size(), 1u) << log->errors().back();
+    dialog.reject();
 }
 
 namespace {

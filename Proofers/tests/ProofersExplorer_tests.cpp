@@ -3,8 +3,12 @@
 #include "Proofers/ProoferChooseProfileDialog.h"
 
 #include "Proofers/tests/RecalibrationFixture.h"
+#include "Controller/tests/ProofingTestSupport.h"
 
 #include "AppServices/LocalDateTime.h"
+#include "Controller/VynConnectControl.h"
+#include "Models/VynDeviceSettings.h"
+#include "Peers/ProofServer/ProofServer.h"
 #include "Controller/SectionExplorers.h"
 #include "Models/KeywordsDatabase.h"
 #include "Models/ProfilesModel.h"
@@ -16,6 +20,11 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,6 +69,83 @@ TEST_F(ProofersExplorerTest, CheckAndRecalibrateIsRefusedWithTheReadinessMessage
         ASSERT_EQ(m_messages.size(), 1u) << c.key;
         EXPECT_EQ(m_messages[0], tr(c.key).arg("Proofer One"));
     }
+}
+
+namespace {
+
+// A proofer's connection to a proof server of this test, with the device
+// settings read from it.
+class ServerConnection : public VynConnectionModel
+{
+public:
+    explicit ServerConnection(const std::string& server)
+        : VynConnectionModel(server, boost::make_shared<VynDeviceSettingsInterface>(server))
+    {}
+};
+
+} // namespace
+
+// A proof server that went away is what the main window's check and
+// recalibrate tells, in its box and in the program's log; while the server
+// answers, the proofer's own refusal is told instead.
+TEST_F(ProofersExplorerTest, CheckAndRecalibrateOnAServerThatIsGoneIsToldAndLogged)
+{
+    auto* log = new ProofingTest::Recorder;
+    FaultJournal::ErrorLogger::install(log);
+    // The login the client gives, for this test only.
+    struct Login
+    {
+        Login()
+        {
+            for (const char* name : {"KRN_LOGIN_USER", "KRN_LOGIN_DIGEST"})
+                if (const char* value = std::getenv(name))
+                    old.emplace_back(name, value);
+            setenv("KRN_LOGIN_USER", "explorer-test", 1);
+            setenv("KRN_LOGIN_DIGEST", "00112233445566778899aabbccddeeff", 1);
+        }
+        ~Login()
+        {
+            unsetenv("KRN_LOGIN_USER");
+            unsetenv("KRN_LOGIN_DIGEST");
+            for (const auto& [name, value] : old)
+                setenv(name.c_str(), value.c_str(), 1);
+        }
+        std::vector<std::pair<std::string, std::string>> old;
+    } login;
+    proofsim::ServerConfig config;
+    config.root = m_dir / "proof-server";
+    config.persist = false;
+    config.loginUser = "explorer-test";
+    config.loginDigest = "00112233445566778899aabbccddeeff";
+    proofsim::ProofServer server(config);
+    server.start();
+    struct Ends
+    {
+        ~Ends()
+        {
+            VynConnectControl::destroy();
+            FaultJournal::ErrorLogger::install(nullptr);
+        }
+    } ends;
+    ASSERT_TRUE(VynConnectControl::create(server.serverName()));
+    const auto connection = boost::make_shared<ServerConnection>(server.serverName());
+    const auto proofer = boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Proofer One"));
+    const std::string logged = "Check and recalibrate: the proof server " + server.serverName()
+                               + " cannot be reached; the state of proofer Proofer One cannot be read\n";
+
+    m_messages.clear();
+    checkAndRecalibrateProofer(nullptr, nullptr, proofer);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], tr("ERROR: UNABLE TO CHECK AND RECALIBRATE DEVICE %1").arg("Proofer One"));
+    EXPECT_FALSE(log->hasError(logged));
+
+    server.stop();
+    m_messages.clear();
+    checkAndRecalibrateProofer(nullptr, nullptr, proofer);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], tr("THE PROOF SERVER %1 CANNOT BE REACHED. START THE CHECK AGAIN.")
+                                 .arg(QString::fromStdString(server.serverName())));
+    EXPECT_TRUE(log->hasError(logged)) << (log->errors().empty() ? std::string() : log->errors().back());
 }
 
 TEST_F(ProofersExplorerTest, RegisteredAsTheLibrarysProofersSection)

@@ -242,6 +242,9 @@ TEST_F(RIResultPageTest, ResultPageAtTheWizardsSizeDrawsEveryTextWholeAndApart)
     wizard.setStartId(RIWizard::ResultPageId);
     wizard.show();
     QApplication::processEvents();
+    // The wizard's own size, as on a screen that has room for it.
+    wizard.resize(QSize(1024, 768) - (wizard.frameGeometry().size() - wizard.size()));
+    QApplication::processEvents();
     auto* page = dynamic_cast<RIResultPage*>(wizard.currentPage());
     ASSERT_TRUE(page);
     ASSERT_EQ(wizard.frameGeometry().size(), QSize(1024, 768));
@@ -262,10 +265,94 @@ TEST_F(RIResultPageTest, ResultPageAtTheWizardsSizeDrawsEveryTextWholeAndApart)
         for (int round = 0; round < 3; ++round)
             QApplication::processEvents();
         EXPECT_NE(page->findChild<QLabel*>("SPOT COLOR NAME VALUE")->text(), QStringLiteral("-"));
+        // Room for the one row the details are laid out in.
+        EXPECT_TRUE(page->detailsGroup()->partsSideBySide());
         const QStringList overlaps = TextLayout::overlappingTexts(page);
         EXPECT_TRUE(overlaps.isEmpty()) << "row " << row << ":\n" << overlaps.join('\n').toStdString();
         const QStringList cut = TextLayout::cutTexts(page) + TextLayout::cutCells(page);
         EXPECT_TRUE(cut.isEmpty()) << "row " << row << ":\n" << cut.join('\n').toStdString();
+    }
+    huemeasure::setLayoutFolder(std::string());
+}
+
+// On a screen of 800 x 600 the wizard takes the whole screen: every page
+// before the print, and the result page with each spot colour's details,
+// draws each text whole (wrapped where it must) and none over another.
+TEST_F(RIResultPageTest, EveryPageAt800By600DrawsEveryTextWholeAndApart)
+{
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
+    fs::create_directories(m_dir / "layouts");
+    huemeasure::setLayoutFolder((m_dir / "layouts").string());
+    const fs::path shots = fs::path(ZQ_BIN_DIR) / ".." / "screen-walk" / "refine-inks-pages-800x600";
+    fs::create_directories(shots);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    answer.start(20);
+    const auto settle = [] {
+        // Nested layouts (and wrapped texts) settle over a few rounds of
+        // posted events.
+        for (int round = 0; round < 4; ++round)
+            QApplication::processEvents();
+    };
+    const auto check = [&](RIWizard& wizard, const std::string& what) {
+        settle();
+        EXPECT_TRUE(wizard.grab().save(QString::fromStdString((shots / (what + ".png")).string())));
+        QWidget* page = wizard.currentPage();
+        const QStringList overlaps = TextLayout::overlappingTexts(page);
+        EXPECT_TRUE(overlaps.isEmpty()) << what << ":\n" << overlaps.join('\n').toStdString();
+        const QStringList cut = TextLayout::cutTexts(page) + TextLayout::cutLines(page) + TextLayout::cutButtons(page);
+        EXPECT_TRUE(cut.isEmpty()) << what << ":\n" << cut.join('\n').toStdString();
+    };
+    const auto fitTo800By600 = [](RIWizard& wizard) {
+        wizard.show();
+        QApplication::processEvents();
+        wizard.resize(QSize(800, 600) - (wizard.frameGeometry().size() - wizard.size()));
+        QApplication::processEvents();
+        EXPECT_EQ(wizard.frameGeometry().size(), QSize(800, 600));
+    };
+    {
+        // The proofer page of a run whose strategy is given, by the name a
+        // calling program gives it.
+        RIWizard wizard(nullptr, nullptr, m_strategy, {}, nullptr, true, "Demo strategy");
+        fitTo800By600(wizard);
+        ASSERT_EQ(wizard.currentId(), int(RIWizard::SelectProoferPageId));
+        check(wizard, "page-" + std::to_string(RIWizard::SelectProoferPageId));
+    }
+    for (const int id : {int(RIWizard::SelectStrategyPageId), int(RIWizard::SelectInksPageId),
+                         int(RIWizard::OutOfGamutPageId), int(RIWizard::ChartSizePageId)}) {
+        RIWizard wizard(nullptr, nullptr, false);
+        ASSERT_TRUE(wizard.page(id)) << id;
+        wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
+        wizard.setStartId(id);
+        fitTo800By600(wizard);
+        ASSERT_EQ(wizard.currentId(), id);
+        check(wizard, "page-" + std::to_string(id));
+    }
+
+    RIWizard wizard(nullptr, nullptr, false);
+    wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
+    wizard.data()->setRefinement(refined({"Deep Red", "Leaf"}, 1));
+    wizard.setStartId(RIWizard::ResultPageId);
+    fitTo800By600(wizard);
+    auto* page = dynamic_cast<RIResultPage*>(wizard.currentPage());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->listWidget());
+    page->listWidget()->setRefinement(wizard.data()->refinement());
+    page->detailsGroup()->setStrategy(m_strategy, {});
+    page->switchView(1);
+    auto* view = static_cast<QAbstractItemView*>(page->listWidget()->view());
+    ASSERT_EQ(view->model()->rowCount(), 2);
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        page->showSelectedInkDetails();
+        // Too narrow for one row beside the steps: the colours' part stands
+        // under the ink's, and the page scrolls to show them.
+        EXPECT_FALSE(page->detailsGroup()->partsSideBySide());
+        check(wizard, "result-row-" + std::to_string(row));
     }
     huemeasure::setLayoutFolder(std::string());
 }

@@ -119,6 +119,50 @@ inline QStringList cutTexts(QWidget* root)
     return out;
 }
 
+// Labels lower than their text needs at their width, one line or wrapped:
+// cut at the top or the bottom.
+inline QStringList cutLines(QWidget* root)
+{
+    QStringList out;
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        const QString text = shownText(label);
+        if (!label->isVisibleTo(root) || text.trimmed().isEmpty())
+            continue;
+        const QRect room =
+            label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+        const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+        const int needed =
+            label->fontMetrics().boundingRect(QRect(0, 0, std::max(1, room.width()), 1 << 20), flags, text).height();
+        if (needed > room.height())
+            out << QString("\"%1\" (%2): %3 of %4 px high")
+                       .arg(text, pathOf(label, root))
+                       .arg(room.height())
+                       .arg(needed);
+    }
+    return out;
+}
+
+// Check boxes, radio buttons and push buttons whose text does not fit the
+// button: cut. One that wraps its text (height for width) is cut when it is
+// lower than its text needs at its width.
+inline QStringList cutButtons(QWidget* root)
+{
+    QStringList out;
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(root) || button->text().trimmed().isEmpty())
+            continue;
+        const QString where = QString("\"%1\" (%2)").arg(button->text(), pathOf(button, root));
+        if (button->hasHeightForWidth()) {
+            const int needed = button->heightForWidth(button->width());
+            if (needed > button->height())
+                out << QString("%1: %2 of %3 px high").arg(where).arg(button->height()).arg(needed);
+        } else if (button->sizeHint().width() > button->width()) {
+            out << QString("%1: %2 of %3 px").arg(where).arg(button->width()).arg(button->sizeHint().width());
+        }
+    }
+    return out;
+}
+
 // Column titles and cells of the visible lists whose text is wider than the
 // column: drawn elided. The last column may stretch and is left out.
 inline QStringList cutCells(QWidget* root, int maxRows = 20)

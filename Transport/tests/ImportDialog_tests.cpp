@@ -1,5 +1,6 @@
 #include "ImporterTestSupport.h"
 
+#include "Transport/DummyImporter.h"
 #include "Transport/ImportButtonWidget.h"
 #include "Transport/ImportDialog.h"
 #include "Transport/ImportList.h"
@@ -7,11 +8,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTextEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -259,4 +265,56 @@ TEST_F(ImportDialogFixture, KeepsItsWidthThroughAnImport)
             QApplication::processEvents();
         EXPECT_EQ(dialog.width(), width) << "row " << row;
     }
+}
+
+// A file that cannot be imported tells why where the user looks for it: its
+// whole reason in its row, which grows to hold the text, and in the Logging
+// tab when the row is chosen. A row that can be imported keeps its height.
+TEST_F(ImportDialogFixture, ARowThatCannotBeImportedShowsItsWholeReasonInTheListAndInTheLog)
+{
+    QTemporaryDir folder;
+    QFile source(archive(12));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    const QString cut = folder.filePath("cut short.prc");
+    {
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(whole.left(whole.size() / 2));
+    }
+    ImportDialog dialog(nullptr, {cut, archive(2)});
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto* list = dialog.findChild<ImportList*>("IMPORTABLES LIST VIEW");
+    ASSERT_TRUE(list);
+    const QString bytes = QString::number(whole.size() / 2);
+    const QModelIndex state = list->model()->index(0, 3);
+    EXPECT_EQ(state.data().toString(), "CANNOT IMPORT (ERROR READING ARCHIVE) THE FILE HOLDS " + bytes
+                                           + " BYTES AND ENDS BEFORE THE ARCHIVE'S TABLE OF CONTENTS: IT IS CUT SHORT "
+                                             "OR DAMAGED.");
+    // The text is laid out beside the state icon, in the column's room.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    const QRect room(0, 0, list->columnWidth(3) - 20 - 2 * margin, 100000);
+    const int needed = list->fontMetrics().boundingRect(room, Qt::TextWordWrap, state.data().toString()).height();
+    EXPECT_GT(needed, list->fontMetrics().height()) << "the reason takes more than one line";
+    EXPECT_GE(list->rowHeight(0), needed);
+    EXPECT_EQ(list->rowHeight(1), list->verticalHeader()->defaultSectionSize());
+
+    // The first row is chosen as the dialog opens: its log says why.
+    auto* tabs = dialog.findChild<QTabWidget*>("DETAILS AND LOGGING");
+    ASSERT_TRUE(tabs);
+    auto* log = tabs->widget(1)->findChild<QTextEdit*>();
+    ASSERT_TRUE(log);
+    const QString reason = "IT WAS NOT POSSIBLE TO READ THE ARCHIVE. IT CANNOT BE IMPORTED. THE FILE HOLDS " + bytes
+                           + " BYTES AND ENDS BEFORE THE ARCHIVE'S TABLE OF CONTENTS: IT IS CUT SHORT OR DAMAGED.";
+    EXPECT_EQ(log->toPlainText(), reason + "\n");
+    // Chosen again after another row, it says so again.
+    const auto choose = [&](int row) {
+        list->selectionModel()->select(dialog.importModel()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    choose(1);
+    EXPECT_FALSE(log->toPlainText().contains("IT CANNOT BE IMPORTED")) << log->toPlainText().toStdString();
+    choose(0);
+    EXPECT_EQ(log->toPlainText(), reason + "\n");
 }

@@ -21,6 +21,7 @@
 #include "View/ColorObjectItemListModel.h"
 #include "View/ColorObjectListView.h"
 #include "View/ColorObjectNameColumn.h"
+#include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 
 #include <QComboBox>
@@ -406,6 +407,38 @@ TEST_F(StrategyImporterTest, UnreadableOrHostilePackagesAreNotImportable)
     ASSERT_TRUE(emptyImporter);
     EXPECT_FALSE(emptyImporter->isImportable());
     EXPECT_EQ(emptyImporter->archiveNotImportableText(), translateToQString("THE ARCHIVE IS CORRUPT"));
+}
+
+// A package that cannot be imported says why, in its row as in its tool
+// tip, and in the log of its load: one without a profile is corrupt, one
+// that cannot be read gives the reason.
+TEST_F(StrategyImporterTest, APackageThatCannotBeImportedSaysWhyInItsRowItsToolTipAndItsLog)
+{
+    // clang-format off
+    const struct { const char* name; std::vector<std::pair<std::string, std::string>> entries; QString state; QString tip; } cases[] = {
+        {"no profile",  {{"strategy", "type=3\n"}},
+         "ITEM CANNOT BE IMPORTED: THE ARCHIVE IS CORRUPT", "THE ARCHIVE IS CORRUPT"},
+        {"no strategy", {{"profile/Travel Paper", "not read"}},
+         "ITEM CANNOT BE IMPORTED: package holds no strategy",
+         "THIS ARCHIVE CANNOT BE IMPORTED: package holds no strategy"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (m_dir / (std::string(c.name) + ".fp")).string();
+        ASSERT_EQ(TCMSDB_WritePackage(path.c_str(), TCMS::ArchiveDigitalStrategy, c.name, c.entries), 0);
+        const auto importer = importerFor(path);
+        ASSERT_TRUE(importer);
+        EXPECT_FALSE(importer->isImportable());
+        EXPECT_EQ(importer->notImportableText(), c.state);
+        EXPECT_EQ(importer->archiveNotImportableText(), c.tip);
+        ProgressQObject progress(static_cast<QObject*>(nullptr));
+        importer->load(&progress);
+        ASSERT_TRUE(importer->loadResult());
+        ASSERT_EQ(importer->loadResult()->log.size(), 1u);
+        EXPECT_EQ(importer->loadResult()->log[0].type, Progress::Error);
+        EXPECT_EQ(importer->loadResult()->log[0].text, c.tip.toStdString());
+    }
 }
 
 TEST_F(StrategyImporterTest, UnknownConversionTableGivesTheWarning)

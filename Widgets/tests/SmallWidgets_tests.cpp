@@ -5,9 +5,11 @@
 #include "Widgets/SegmentedButton.h"
 #include "Widgets/ToolBarWidgetAction.h"
 #include "Widgets/WarningWidget.h"
+#include "Widgets/WrappingCheckBox.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
@@ -16,11 +18,46 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
 
 QLabel* labelNamed(QWidget& w, const QString& name) { return w.findChild<QLabel*>(name); }
+
+// A check box too narrow for its text wraps it: a layout gives it the
+// height of the lines its width needs, it is no wider than the room, and a
+// click on any line toggles it, as the keyboard's Space does.
+TEST(WrappingCheckBox, WrapsItsTextInANarrowRoomAndEveryLineToggles)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new WrappingCheckBox(
+        QStringLiteral("Only allow proofers with a destination profile that matches the strategy Demo strategy."));
+    layout->addWidget(box);
+    layout->addStretch(1);
+    const int oneLine = QCheckBox(box->text()).sizeHint().height();
+    const int wide = QCheckBox(box->text()).sizeHint().width();
+    window.resize(wide / 2, 300);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_LE(box->width(), wide / 2);
+    EXPECT_GT(box->height(), oneLine) << "the text takes more than one line";
+    EXPECT_GE(box->height(), box->heightForWidth(box->width()));
+    EXPECT_LT(box->minimumSizeHint().width(), wide / 2);
+    // The last line's middle, well right of the indicator.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() - oneLine / 2));
+    EXPECT_TRUE(box->isChecked());
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_FALSE(box->isChecked());
+
+    // With room for the line, one line.
+    window.resize(wide + 100, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(box->heightForWidth(box->width()), oneLine);
+    EXPECT_EQ(box->height(), oneLine);
+}
 
 TEST(ColorValueWidget, NamesLabelsAndShowsFormattedValues)
 {

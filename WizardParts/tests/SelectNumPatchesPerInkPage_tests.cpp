@@ -3,11 +3,14 @@
 #include "Models/PrintDeviceInfo.h"
 #include "Preferences/GeneralPreferences.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,35 @@ TEST(SelectNumPatchesPerInkPage, FillPageBoxWritesThePreference)
     EXPECT_TRUE(GeneralPreferences::instance()->fillPage());
     page.fillPageBox()->setChecked(false);
     EXPECT_FALSE(GeneralPreferences::instance()->fillPage());
+}
+
+// Each tick label is drawn whole under its tick, the last one ("100") too:
+// its box is as wide as its text and lies inside the container.
+TEST(SelectNumPatchesPerInkPage, EveryTickLabelIsDrawnWholeInsideTheContainer)
+{
+    SliderContainer container({"1", "5", "10", "25", "100"});
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, 100);
+    slider->setFixedWidth(400);
+    slider->setTickInterval(25);
+    container.holder()->setWidget(slider);
+    container.show();
+    container.resize(container.sizeHint());
+    QApplication::processEvents();
+    const QFontMetrics metrics(container.labelFont());
+    int previousRight = -1;
+    for (int i = 0; i < 5; ++i) {
+        const QString label = QStringList{"1", "5", "10", "25", "100"}[i];
+        const QRect rect = container.labelRect(i);
+        SCOPED_TRACE(label.toStdString());
+        ASSERT_TRUE(rect.isValid());
+        EXPECT_GE(rect.width(), metrics.horizontalAdvance(label));
+        EXPECT_TRUE(container.rect().contains(rect))
+            << rect.left() << ".." << rect.right() << " in 0.." << container.width() - 1;
+        EXPECT_GT(rect.left(), previousRight);
+        previousRight = rect.right();
+    }
+    EXPECT_FALSE(container.labelRect(5).isValid());
 }
 
 } // namespace

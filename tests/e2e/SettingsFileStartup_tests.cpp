@@ -108,7 +108,7 @@ TEST_F(SettingsFileStartup, ATypeWithoutAWizardWritesTheFileBackWithTheValuesItW
               "CRRelinearizationDeltaH=3.5\nCRRelinearizationDeltaE=2.5\nMaxNrInlineCycli=6\n");
     // clang-format off
     const struct { const char* type; int exitCode; } cases[] = {
-        {"0", 255}, {"4", 0}, {"7", 0}, {"-1", 0}, {"banana", 255}, {nullptr, 255},
+        {"0", 255}, {"4", 0}, {"7", 0}, {"-1", 255}, {"-5", 255}, {"banana", 255}, {nullptr, 255},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -129,6 +129,59 @@ TEST_F(SettingsFileStartup, ATypeWithoutAWizardWritesTheFileBackWithTheValuesItW
                 << it.key().toStdString() << " read " << it.value().toStdString() << ", written "
                 << written.value(it.key()).toStdString();
     }
+}
+
+// Values outside their ranges, as a calling program may write them, and a
+// key a second section gives: each is told in the program's log with the
+// file's line and what is read instead, and the lines are written back as
+// they stood.
+TEST_F(SettingsFileStartup, ValuesOutsideTheirRangesAreToldInTheLogByLineAndWrittenBackAsTheyStood)
+{
+    QString text = readAll(writeDemoSettings(4, {{"Recalibration/Primaries", "true,-3"},
+                                                 {"Recalibration/Average", "true,-3"},
+                                                 {"RefineInks/OutOfGamutTolerance", "1e100"},
+                                                 {"Print/Rotation", "99999"}}));
+    text += "\n[RefineInks]\nInGamutTolerance=2.5\n";
+    const QString settings = home.path() + "/wizard.ini";
+    writeFile(settings, text);
+    const QStringList lines = text.split('\n');
+    auto lineOf = [&](const QString& start, int from = 0) {
+        for (int i = from; i < lines.size(); ++i)
+            if (lines[i].startsWith(start))
+                return i + 1;
+        return 0;
+    };
+    const e2e::ChildRun r = run(settings);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    expectNoSanitizerReport(r.err);
+    const QString file = "The settings file " + settings + ", line ";
+    const int second = lineOf("[RefineInks]", lineOf("[RefineInks]"));
+    const QStringList told = {
+        file + QString::number(lineOf("Primaries="))
+            + ": [Recalibration] Primaries=true,-3 is not true or false, a comma "
+              "and a number with a decimal point from 0 to 999; true,2 is used in its place and the line is kept as it "
+              "stands",
+        file + QString::number(lineOf("Average="))
+            + ": [Recalibration] Average=true,-3 is not true or false, a comma "
+              "and a number with a decimal point from 0 to 999; true,2 is used in its place and the line is kept as it "
+              "stands",
+        file + QString::number(lineOf("OutOfGamutTolerance="))
+            + ": [RefineInks] OutOfGamutTolerance=1e100 is not a "
+              "number with a decimal point from 0 to 99.99; 2 is used in its place and the line is kept as it stands",
+        file + QString::number(lineOf("Rotation="))
+            + ": [Print] Rotation=99999 is not a whole number from 0 to 3; 0 "
+              "is used in its place and the line is kept as it stands",
+        file + QString::number(second) + ": the section [RefineInks] begins a second time (first on line "
+            + QString::number(lineOf("[RefineInks]")) + "); its keys are read as keys of that section",
+        file + QString::number(second + 1) + ": [RefineInks] InGamutTolerance is given a second time (first on line "
+            + QString::number(lineOf("InGamutTolerance=")) + "); the value of this later line, 2.5, is the one read",
+    };
+    for (const QString& line : told)
+        EXPECT_TRUE(log().contains(line)) << line.toStdString() << "\nin\n" << log().toStdString();
+    const QString written = readAll(settings);
+    for (const char* kept : {"\nPrimaries=true,-3\n", "\nAverage=true,-3\n", "\nOutOfGamutTolerance=1e100\n",
+                             "\nRotation=99999\n", "\nInGamutTolerance=2.5\n"})
+        EXPECT_TRUE(written.contains(kept)) << kept << " in\n" << written.toStdString();
 }
 
 // Two checkouts of the program, each started by run.sh as

@@ -212,7 +212,8 @@ TEST_F(StartupEndToEnd, AValueThatDoesNotReadIsToldWithItsLineAndKeptAsItStood)
         const char* logged; // empty: nothing about the key
     } cases[] = {
         {"Average=true,2,95", "line 16: [Recalibration] Average=true,2,95 is not true or false, a comma and a number "
-                              "with a decimal point; true,2 is used in its place and the line is kept as it stands"},
+                              "with a decimal point from 0 to 999; true,2 is used in its place and the line is kept "
+                              "as it stands"},
         {"Average=true,2.95", ""},
     };
     for (const auto& c : cases) {

@@ -29,13 +29,18 @@
 #include <QWizardPage>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace e2e {
@@ -776,30 +781,95 @@ TEST_F(WizardFlowsOnATestProofer, RefineInksFillsTheChartPageWhenAsked)
     expectNoErrorLinesInTheLog();
 }
 
+// The id of the first job ticket whose reports a client turned on since the
+// journal was cleared; -1 before one.
+int jobWithReportsOn(const proofsim::ProofServer& server)
+{
+    for (const std::string& line : server.journal())
+        if (line.rfind("notify.enable 3 ", 0) == 0)
+            return std::atoi(line.c_str() + std::strlen("notify.enable 3 "));
+    return -1;
+}
+
+// The proof server fails the print: the user is told its reason at once,
+// whether the failure is the job's first status report or comes after one.
+// Which of the two it is is decided here, not left to the machine's speed:
+// the server runs the job one step at a time, each step made by the test
+// once the program has turned the job's reports on.
 TEST_F(WizardFlowsOnATestProofer, APrintTheServerFailsTellsTheUserItsReasonAtOnce)
 {
-    // Hot folders the server cannot read from: it fails the job at once.
-    const QString outside = home.path() + "/elsewhere";
-    QDir().mkpath(outside + "/" + proofServerName());
-    QString err;
-    const e2e::WizardLog log = run("failing-print", {writeSettings(1)}, {{"ZQ_PROOF_SHARES", outside}}, &err);
-    EXPECT_EQ(log.result, -1);
-    ASSERT_EQ(log.visits("RIPrintTargetPage"), 1);
-    const QStringList messages = log.boxes.filter(QRegularExpression("^Message \\| "));
-    ASSERT_EQ(messages.size(), 1) << log.boxes.join('\n').toStdString();
-    EXPECT_TRUE(messages[0].contains("cannot be read")) << messages[0].toStdString();
-    const QRegularExpressionMatch after = QRegularExpression("E2E-PRINT-MESSAGE-AFTER-MS (\\d+)").match(err);
-    ASSERT_TRUE(after.hasMatch());
-    std::fprintf(stderr, "E2E-FIGURES message %s ms after the print\n", after.captured(1).toUtf8().constData());
-    // At once: the program took the failure from the server's word, before
-    // its wait for a silent job ever came to look at the connection, the
-    // first step towards the time-out of a job that goes unanswered.
-    QFile file(logs() + "/Chromaplan.log");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    const QString programLog = QString::fromUtf8(file.readAll());
-    EXPECT_FALSE(programLog.contains(": validating connection.")) << programLog.right(3000).toStdString();
-    EXPECT_FALSE(programLog.contains(": Calling time-out.")) << programLog.right(3000).toStdString();
-    EXPECT_EQ(log.visits("MeasurePageWizardPage"), 0);
+    proofServer->setManualJobs(true);
+    // clang-format off
+    const struct { const char* what; bool firstReport; } cases[] = {
+        {"the failure is the job's first report", true},
+        {"the failure follows the job's first report", false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        proofServer->clearJournal();
+        std::map<QString, QString> environment;
+        if (c.firstReport) {
+            // Hot folders the server cannot read from: its first step
+            // fails the job.
+            const QString outside = home.path() + "/elsewhere";
+            QDir().mkpath(outside + "/" + proofServerName());
+            environment["ZQ_PROOF_SHARES"] = outside;
+        }
+        std::atomic<bool> runEnded{false};
+        std::string input;
+        std::thread server([&] {
+            int id = -1;
+            while (!runEnded && (id = jobWithReportsOn(*proofServer)) < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (id < 0 || !proofServer->stepJob(id) || c.firstReport)
+                return;
+            // Recognised, its first report; then its input goes, and the
+            // server fails the job when it comes to print it.
+            if (auto name = proofServer->read(3, id, "Input/Filename", 4)) {
+                input = name->s;
+                std::remove(input.c_str());
+            }
+            while (!runEnded && proofServer->stepJob(id)) {
+            }
+        });
+        // The program's log of this run alone: it goes on after the last.
+        const qint64 logBefore = QFileInfo(logs() + "/Chromaplan.log").size();
+        QString err;
+        const e2e::WizardLog log = run("failing-print", {writeSettings(1)}, environment, &err);
+        runEnded = true;
+        server.join();
+        EXPECT_EQ(log.result, -1);
+        ASSERT_EQ(log.visits("RIPrintTargetPage"), 1);
+        const QStringList messages = log.boxes.filter(QRegularExpression("^Message \\| "));
+        ASSERT_EQ(messages.size(), 1) << log.boxes.join('\n').toStdString();
+        if (c.firstReport) {
+            EXPECT_TRUE(messages[0].contains("cannot be read")) << messages[0].toStdString();
+        } else {
+            ASSERT_FALSE(input.empty());
+            const std::string reason = "Output failed: '" + std::filesystem::weakly_canonical(input).string()
+                                       + "' cannot be read: " + std::strerror(ENOENT);
+            EXPECT_TRUE(messages[0].contains(QString::fromStdString(reason)))
+                << messages[0].toStdString() << "\nexpected: " << reason;
+        }
+        const QRegularExpressionMatch after = QRegularExpression("E2E-PRINT-MESSAGE-AFTER-MS (\\d+)").match(err);
+        ASSERT_TRUE(after.hasMatch());
+        std::fprintf(stderr, "E2E-FIGURES %s: message %s ms after the print\n", c.what,
+                     after.captured(1).toUtf8().constData());
+        // At once: the program took the failure from the server's word,
+        // before its wait for a silent job ever came to look at the
+        // connection, the first step towards the time-out of a job that
+        // goes unanswered.
+        QFile file(logs() + "/Chromaplan.log");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        ASSERT_TRUE(file.seek(logBefore));
+        const QString programLog = QString::fromUtf8(file.readAll());
+        EXPECT_FALSE(programLog.contains(": validating connection.")) << programLog.right(3000).toStdString();
+        EXPECT_FALSE(programLog.contains(": Calling time-out.")) << programLog.right(3000).toStdString();
+        EXPECT_EQ(programLog.contains("VynConnectModel - First log message is the job's end: taken."), c.firstReport)
+            << programLog.right(3000).toStdString();
+        EXPECT_EQ(log.visits("MeasurePageWizardPage"), 0);
+    }
 }
 
 // The figures of the cycle-metrics rows a result page shows, by row name.

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 #include <sys/stat.h>
@@ -66,7 +67,7 @@ TEST_F(WizardSettingsTest, ReadsEveryItemOfAFullFile)
     EXPECT_DOUBLE_EQ(s.getInGamutTolerance(), 1.0);
     EXPECT_DOUBLE_EQ(s.getOutOfGamutTolerance(), 3.0);
     EXPECT_TRUE(s.getHasPantoneLiveSupport());
-    EXPECT_EQ(s.getRotation(), 90);
+    EXPECT_EQ(s.getRotation(), 3);
     EXPECT_TRUE(s.getWhiteUnderprint());
     EXPECT_TRUE(s.getUseExtendedFeedback());
     EXPECT_FALSE(s.getGeneratePreview());
@@ -132,13 +133,13 @@ TEST_F(WizardSettingsTest, ValuesThatDoNotReadAreToldWithKeyAndLineAndKeptOnRewr
     const std::vector<std::string> expected = {
         "The settings file " + file.string()
             + ", line 4: [Recalibration] Average=true,2,95 is not true or false, a comma and a number with a decimal "
-              "point; true,2 is used in its place and the line is kept as it stands",
+              "point from 0 to 999; true,2 is used in its place and the line is kept as it stands",
         "The settings file " + file.string()
-            + ", line 6: [Recalibration] MaxCycles=3.5 is not a whole number of 0 or more; 3 is used in its place and the line is "
-              "kept as it stands",
+            + ", line 6: [Recalibration] MaxCycles=3.5 is not a whole number from 1 to 100; 3 is used in its place and "
+              "the line is kept as it stands",
         "The settings file " + file.string()
-            + ", line 7: [Recalibration] RelinDeltaH=4,5 is not a number with a decimal point; 4 is used in its place "
-              "and the line is kept as it stands",
+            + ", line 7: [Recalibration] RelinDeltaH=4,5 is not a number with a decimal point from 0 to 999; 4 is used "
+              "in its place and the line is kept as it stands",
         "The settings file " + file.string()
             + ", line 8: [Recalibration] Relinearize=maybe is not true or false; false is used in its place and the "
               "line is kept as it stands",
@@ -176,56 +177,123 @@ TEST_F(WizardSettingsTest, ValuesThatDoNotReadAreToldWithKeyAndLineAndKeptOnRewr
     EXPECT_NE(readAll(file).find("Average=true,2.75\n"), std::string::npos);
 }
 
-// No tolerance is "nan" or infinite and no count is negative: each is told
-// with its key and line and the key's default used, as the preferences do;
-// the values just inside are taken.
-TEST_F(WizardSettingsTest, NonFiniteTolerancesAndNegativeCountsAreToldAndTheDefaultUsed)
+// What a test file's one key reads as, through its getter.
+double readBack(const WizardInitializationSettings& s, const std::string& section, const std::string& key)
 {
+    if (section == "Wizard" && key == "Type")
+        return s.getWizardType();
+    if (section == "Wizard" && key == "DifferenceFunction")
+        return s.getDifferenceFunction();
+    if (section == "Wizard" && key == "MeasurementMode")
+        return s.measurementMode;
+    if (key == "InGamutTolerance")
+        return s.getInGamutTolerance();
+    if (key == "OutOfGamutTolerance")
+        return s.getOutOfGamutTolerance();
+    if (key == "Rotation")
+        return s.getRotation();
+    if (key == "MaxCycles")
+        return s.getMaxNrOfCycli();
+    if (key == "RelinDeltaH" || key == "RelinDeltaE") {
+        double dh = 0, de = 0;
+        s.getProoferRelinearizationSettings(dh, de);
+        return key == "RelinDeltaH" ? dh : de;
+    }
+    int df;
+    bool ua, um, us, up, ug;
+    double a, m, su, p, g;
+    s.getProoferRecalibrationSettings(df, ua, a, um, m, us, su, up, p, ug, g);
+    const std::map<std::string, double> values = {{"DifferenceFunction", df}, {"Average", a},   {"Maximum", m},
+                                                  {"Substrate", su},          {"Primaries", p}, {"Grey", g}};
+    return values.at(key);
+}
+
+// Every number the file gives has its range, and a value outside it (nan and
+// infinity among them) is told with its key and line, and the key's default
+// is used, as for one that does not read. Each bound is pinned by the value
+// on it, which is taken, and the value just past it, which is not.
+TEST_F(WizardSettingsTest, EachKeysBoundIsTakenAndTheValueJustPastItIsToldAndTheDefaultUsed)
+{
+    const std::string tolerance = "a number with a decimal point from 0 to 99.99";
+    const std::string limit = "true or false, a comma and a number with a decimal point from 0 to 999";
+    const std::string delta = "a number with a decimal point from 0 to 999";
+    const std::string formula = "a whole number from 0 to 4";
     // clang-format off
-    const struct { const char* section; const char* line; const char* expected; const char* fallback; double value; } cases[] = {
-        {"RefineInks",    "InGamutTolerance=nan",       "a number with a decimal point", "1.5", 1.5},
-        {"RefineInks",    "OutOfGamutTolerance=inf",    "a number with a decimal point", "2",   2.0},
-        {"Recalibration", "RelinDeltaH=infinity",       "a number with a decimal point", "4",   4.0},
-        {"Recalibration", "RelinDeltaE=-inf",           "a number with a decimal point", "4",   4.0},
-        {"Recalibration", "Average=true,nan",
-         "true or false, a comma and a number with a decimal point", "true,2", 2.0},
-        {"Recalibration", "Maximum=true,INFINITY",
-         "true or false, a comma and a number with a decimal point", "true,4", 4.0},
-        {"Recalibration", "MaxCycles=-1",               "a whole number of 0 or more",   "3",   3.0},
-        {"Recalibration", "MaxCycles=0",                "",                              "",    0.0},
-        {"Recalibration", "MaxCycles=12",               "",                              "",    12.0},
-        {"RefineInks",    "InGamutTolerance=0.25",      "",                              "",    0.25},
-        {"Recalibration", "Average=true,1e3",           "",                              "",    1000.0},
+    const struct { const char* section; const char* line; double value; std::string expected; const char* fallback; } cases[] = {
+        // The wizard types: 0 (none asked for) and up.
+        {"Wizard",        "Type=0",                        0,          "", ""},
+        {"Wizard",        "Type=2147483647",               2147483647, "", ""},
+        {"Wizard",        "Type=-1",                       0,          "a whole number of 0 or more", "0"},
+        {"Wizard",        "Type=-5",                       0,          "a whole number of 0 or more", "0"},
+        // A formula, or a negative number for none.
+        {"Wizard",        "DifferenceFunction=4",          4,          "", ""},
+        {"Wizard",        "DifferenceFunction=0",          0,          "", ""},
+        {"Wizard",        "DifferenceFunction=-1",         -1,         "", ""},
+        {"Wizard",        "DifferenceFunction=5",          -1,         formula + ", or a negative one for none", "-1"},
+        {"Wizard",        "MeasurementMode=3",             3,          "", ""},
+        {"Wizard",        "MeasurementMode=-1",            -1,         "", ""},
+        {"Wizard",        "MeasurementMode=4",             -1,         "a whole number from 0 to 3, or a negative one for none", "-1"},
+        {"RefineInks",    "InGamutTolerance=0",            0,          "", ""},
+        {"RefineInks",    "InGamutTolerance=99.99",        99.99,      "", ""},
+        {"RefineInks",    "InGamutTolerance=-0.001",       1.5,        tolerance, "1.5"},
+        {"RefineInks",    "InGamutTolerance=99.991",       1.5,        tolerance, "1.5"},
+        {"RefineInks",    "InGamutTolerance=nan",          1.5,        tolerance, "1.5"},
+        {"RefineInks",    "OutOfGamutTolerance=0",         0,          "", ""},
+        {"RefineInks",    "OutOfGamutTolerance=99.99",     99.99,      "", ""},
+        {"RefineInks",    "OutOfGamutTolerance=-0.001",    2,          tolerance, "2"},
+        {"RefineInks",    "OutOfGamutTolerance=99.991",    2,          tolerance, "2"},
+        {"RefineInks",    "OutOfGamutTolerance=1e100",     2,          tolerance, "2"},
+        {"RefineInks",    "OutOfGamutTolerance=inf",       2,          tolerance, "2"},
+        {"Print",         "Rotation=0",                    0,          "", ""},
+        {"Print",         "Rotation=3",                    3,          "", ""},
+        {"Print",         "Rotation=-1",                   0,          "a whole number from 0 to 3", "0"},
+        {"Print",         "Rotation=4",                    0,          "a whole number from 0 to 3", "0"},
+        {"Print",         "Rotation=99999",                0,          "a whole number from 0 to 3", "0"},
+        {"Recalibration", "DifferenceFunction=0",          0,          "", ""},
+        {"Recalibration", "DifferenceFunction=4",          4,          "", ""},
+        {"Recalibration", "DifferenceFunction=-1",         0,          formula, "0"},
+        {"Recalibration", "DifferenceFunction=5",          0,          formula, "0"},
+        {"Recalibration", "Average=true,0",                0,          "", ""},
+        {"Recalibration", "Average=true,999",              999,        "", ""},
+        {"Recalibration", "Average=true,-0.001",           2,          limit, "true,2"},
+        {"Recalibration", "Average=true,999.001",          2,          limit, "true,2"},
+        {"Recalibration", "Average=true,-3",               2,          limit, "true,2"},
+        {"Recalibration", "Average=true,nan",              2,          limit, "true,2"},
+        {"Recalibration", "Maximum=false,999",             999,        "", ""},
+        {"Recalibration", "Maximum=true,999.001",          4,          limit, "true,4"},
+        {"Recalibration", "Maximum=true,INFINITY",         4,          limit, "true,4"},
+        {"Recalibration", "Substrate=true,0",              0,          "", ""},
+        {"Recalibration", "Substrate=true,-0.001",         1,          limit, "true,1"},
+        {"Recalibration", "Primaries=true,999",            999,        "", ""},
+        {"Recalibration", "Primaries=true,-3",             2,          limit, "true,2"},
+        {"Recalibration", "Grey=true,0",                   0,          "", ""},
+        {"Recalibration", "Grey=true,999.001",             2,          limit, "true,2"},
+        {"Recalibration", "RelinDeltaH=0",                 0,          "", ""},
+        {"Recalibration", "RelinDeltaH=999",               999,        "", ""},
+        {"Recalibration", "RelinDeltaH=-0.001",            4,          delta, "4"},
+        {"Recalibration", "RelinDeltaH=infinity",          4,          delta, "4"},
+        {"Recalibration", "RelinDeltaE=999",               999,        "", ""},
+        {"Recalibration", "RelinDeltaE=999.001",           4,          delta, "4"},
+        {"Recalibration", "RelinDeltaE=-inf",              4,          delta, "4"},
+        {"Recalibration", "MaxCycles=1",                   1,          "", ""},
+        {"Recalibration", "MaxCycles=100",                 100,        "", ""},
+        {"Recalibration", "MaxCycles=0",                   3,          "a whole number from 1 to 100", "3"},
+        {"Recalibration", "MaxCycles=101",                 3,          "a whole number from 1 to 100", "3"},
+        {"Recalibration", "MaxCycles=-1",                  3,          "a whole number from 1 to 100", "3"},
     };
     // clang-format on
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(std::string(c.section) + ": " + c.line);
         const fs::path file = dir / "settings.ini";
-        std::ofstream(file) << "[Wizard]\nType=1\n[" << c.section << "]\n" << c.line << "\n";
+        // Another section first, so that the key's line is line 4 in every
+        // case.
+        std::ofstream(file) << "[Paths]\nProofServer=127.0.0.1\n[" << c.section << "]\n" << c.line << "\n";
         WizardInitializationSettings s(file.string());
         ASSERT_TRUE(s.loadFromFile());
         const std::string key = std::string(c.line).substr(0, std::string(c.line).find('='));
-        double got = 0;
-        if (key == "InGamutTolerance")
-            got = s.getInGamutTolerance();
-        else if (key == "OutOfGamutTolerance")
-            got = s.getOutOfGamutTolerance();
-        else if (key == "MaxCycles")
-            got = s.getMaxNrOfCycli();
-        else if (key == "RelinDeltaH" || key == "RelinDeltaE") {
-            double dh = 0, de = 0;
-            s.getProoferRelinearizationSettings(dh, de);
-            got = key == "RelinDeltaH" ? dh : de;
-        } else {
-            int df;
-            bool ua, um, us, up, ug;
-            double a, m, su, p, g;
-            s.getProoferRecalibrationSettings(df, ua, a, um, m, us, su, up, p, ug, g);
-            got = key == "Average" ? a : m;
-        }
-        EXPECT_DOUBLE_EQ(got, c.value);
+        EXPECT_DOUBLE_EQ(readBack(s, c.section, key), c.value);
         if (!*c.fallback) {
-            EXPECT_TRUE(s.readProblems().empty());
+            EXPECT_TRUE(s.readProblems().empty()) << s.readProblems()[0];
             continue;
         }
         ASSERT_EQ(s.readProblems().size(), 1u);
@@ -233,6 +301,51 @@ TEST_F(WizardSettingsTest, NonFiniteTolerancesAndNegativeCountsAreToldAndTheDefa
                                            + " is not " + c.expected + "; " + c.fallback
                                            + " is used in its place and the line is kept as it stands");
     }
+}
+
+// A section the file begins twice is read as one, and a key it gives twice
+// is read from its later line; each is told with both lines. Setting such a
+// key writes every line of it, so that whatever reads the file back reads
+// the value set.
+TEST_F(WizardSettingsTest, ARepeatedSectionIsReadAsOneAndARepeatedKeyFromItsLaterLineAndBothAreTold)
+{
+    const fs::path file = dir / "settings.ini";
+    std::ofstream(file) << "[Wizard]\nType=1\n[RefineInks]\nInGamutTolerance=1.0\n[Recalibration]\n"
+                           "Average=true,1.5\nAverage=false,3\n[RefineInks]\nOutOfGamutTolerance=3.5\n"
+                           "InGamutTolerance=2.5\n[refineinks]\nPreferredInkBook=designer\n";
+    WizardInitializationSettings s(file.string());
+    ASSERT_TRUE(s.loadFromFile());
+    EXPECT_DOUBLE_EQ(s.getInGamutTolerance(), 2.5);
+    EXPECT_DOUBLE_EQ(s.getOutOfGamutTolerance(), 3.5);
+    EXPECT_EQ(s.getPreferredInkBook(), "designer");
+    int df;
+    bool ua, um, us, up, ug;
+    double a, m, su, p, g;
+    s.getProoferRecalibrationSettings(df, ua, a, um, m, us, su, up, p, ug, g);
+    EXPECT_FALSE(ua);
+    EXPECT_DOUBLE_EQ(a, 3.0);
+    const std::string f = "The settings file " + file.string() + ", line ";
+    const std::vector<std::string> told = {
+        f
+            + "7: [Recalibration] Average is given a second time (first on line 6); the value of this later line, "
+              "false,3, is the one read",
+        f
+            + "8: the section [RefineInks] begins a second time (first on line 3); its keys are read as keys of that "
+              "section",
+        f
+            + "10: [RefineInks] InGamutTolerance is given a second time (first on line 4); the value of this later "
+              "line, 2.5, is the one read",
+        f
+            + "11: the section [refineinks] begins a second time (first on line 3); its keys are read as keys of that "
+              "section",
+    };
+    EXPECT_EQ(s.readProblems(), told);
+
+    s.setProoferRecalibrationSettings(df, true, 2.75, um, m, us, su, up, p, ug, g);
+    ASSERT_TRUE(s.writeToFile());
+    const std::string text = readAll(file);
+    EXPECT_NE(text.find("Average=true,2.75\nAverage=true,2.75\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[RefineInks]\nOutOfGamutTolerance=3.5\nInGamutTolerance=2.5\n"), std::string::npos) << text;
 }
 
 TEST_F(WizardSettingsTest, RewriteChangesOnlyWhatWasSetAndKeepsTheRest)
