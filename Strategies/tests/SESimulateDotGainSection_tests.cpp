@@ -263,8 +263,15 @@ TEST_F(DotGainTest, ReadOnlyHidesEditingButKeepsTheCurveEditor)
     EXPECT_FALSE(section()->curveDetails()->openButton()->isHidden());
     EXPECT_TRUE(section()->listView()->readOnly);
     EXPECT_FALSE(m_contextModel->contents());
+    // A row chosen afterwards shows its curve, and a curve dropped on it
+    // would still change the write-protected strategy: no drop is taken.
+    selectShownRows({1});
+    ASSERT_TRUE(section()->curveDetails()->curveDisplay()->curve());
+    EXPECT_FALSE(section()->curveDetails()->curveDisplay()->acceptDrops());
 
     m_editor->startEditing();
+    selectShownRows({1});
+    EXPECT_TRUE(section()->curveDetails()->curveDisplay()->acceptDrops());
     EXPECT_FALSE(section()->listView()->readOnly);
     EXPECT_TRUE(section()->listView()->acceptDrops());
     EXPECT_FALSE(section()->addRemoveButton()->isHidden());
