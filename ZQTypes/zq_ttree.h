@@ -55,11 +55,13 @@ public:
     virtual int32_t Depth() const;
 
     // The path forms take a selector that only tells them from the key forms.
+    // Each group comes as the UTF-16 forms, the UTF-8 forms, then the general
+    // ones, as the slots are numbered.
     virtual bool ContainsPath(const wchar_t* path, bool selector = true) const;
-    virtual bool ContainsPath(const char* path, bool selector = true) const;
-    virtual bool ContainsPath(const ZQ_TString& path, bool selector = true) const;
     virtual bool Contains(const wchar_t* key) const;
+    virtual bool ContainsPath(const char* path, bool selector = true) const;
     virtual bool Contains(const char* key) const;
+    virtual bool ContainsPath(const ZQ_TString& path, bool selector = true) const;
     virtual bool Contains(const ZQ_IHashable& key) const;
     virtual bool ContainsValue(const ZQ_TAny& value) const;
     // Raises ZQ_ENoMatchingTreeValue when no entry of this level holds the value.
@@ -73,28 +75,29 @@ public:
     virtual ZQ_TAny& Get(const ZQ_IHashable& key);
     virtual const ZQ_TAny& GetPath(const wchar_t* path, bool selector = true) const;
     virtual ZQ_TAny& GetPath(const wchar_t* path, bool selector = true);
-    virtual const ZQ_TAny& GetPath(const char* path, bool selector = true) const;
-    virtual ZQ_TAny& GetPath(const char* path, bool selector = true);
-    virtual const ZQ_TAny& GetPath(const ZQ_TString& path, bool selector = true) const;
-    virtual ZQ_TAny& GetPath(const ZQ_TString& path, bool selector = true);
     virtual const ZQ_TTree& Subtree(const wchar_t* key) const;
     virtual ZQ_TTree& Subtree(const wchar_t* key);
+    virtual const ZQ_TAny& GetPath(const char* path, bool selector = true) const;
+    virtual ZQ_TAny& GetPath(const char* path, bool selector = true);
     virtual const ZQ_TTree& Subtree(const char* key) const;
     virtual ZQ_TTree& Subtree(const char* key);
+    virtual const ZQ_TAny& GetPath(const ZQ_TString& path, bool selector = true) const;
+    virtual ZQ_TAny& GetPath(const ZQ_TString& path, bool selector = true);
     virtual const ZQ_TTree& Subtree(const ZQ_IHashable& key) const;
     virtual ZQ_TTree& Subtree(const ZQ_IHashable& key);
     virtual const ZQ_TAny* FindPath(const wchar_t* path, bool selector = true) const;
     virtual ZQ_TAny* FindPath(const wchar_t* path, bool selector = true);
+    virtual ZQ_TAny* Find(const wchar_t* key);
     virtual const ZQ_TAny* FindPath(const char* path, bool selector = true) const;
     virtual ZQ_TAny* FindPath(const char* path, bool selector = true);
-    virtual const ZQ_TAny* FindPath(const ZQ_TString& path, bool selector = true) const;
-    virtual ZQ_TAny* FindPath(const ZQ_TString& path, bool selector = true);
-    const ZQ_TAny* Find(const wchar_t* key) const;
-    virtual ZQ_TAny* Find(const wchar_t* key);
     virtual const ZQ_TAny* Find(const char* key) const;
     virtual ZQ_TAny* Find(const char* key);
+    virtual const ZQ_TAny* FindPath(const ZQ_TString& path, bool selector = true) const;
+    virtual ZQ_TAny* FindPath(const ZQ_TString& path, bool selector = true);
     virtual const ZQ_TAny* Find(const ZQ_IHashable& key) const;
     virtual ZQ_TAny* Find(const ZQ_IHashable& key);
+    // Has no slot of its own.
+    const ZQ_TAny* Find(const wchar_t* key) const;
     virtual const ZQ_TTree& SubtreePath(const wchar_t* path, bool selector = true) const;
     virtual ZQ_TTree& SubtreePath(const wchar_t* path, bool selector = true);
     virtual const ZQ_TTree& SubtreePath(const char* path, bool selector = true) const;
@@ -104,13 +107,13 @@ public:
     virtual ZQ_TTree& Set(const wchar_t* key, const ZQ_TAny& value);
     virtual ZQ_TTree& Set(const char* key, const ZQ_TAny& value);
     virtual ZQ_TTree& Set(const ZQ_IHashable& key, const ZQ_TAny& value);
-    // Walks to the last key with creating steps, then removes it there.
+    // RemovePath walks to the last key with creating steps, then removes it
+    // there; Remove of a key that matches nothing is no error.
     virtual ZQ_TTree& RemovePath(const wchar_t* path, bool selector = true);
-    virtual ZQ_TTree& RemovePath(const char* path, bool selector = true);
-    virtual ZQ_TTree& RemovePath(const ZQ_TString& path, bool selector = true);
-    // No match is no error.
     virtual ZQ_TTree& Remove(const wchar_t* key);
+    virtual ZQ_TTree& RemovePath(const char* path, bool selector = true);
     virtual ZQ_TTree& Remove(const char* key);
+    virtual ZQ_TTree& RemovePath(const ZQ_TString& path, bool selector = true);
     virtual ZQ_TTree& Remove(const ZQ_IHashable& key);
     virtual bool operator==(const ZQ_TTree& other) const;
     virtual bool operator!=(const ZQ_TTree& other) const { return !(*this == other); }
