@@ -118,7 +118,7 @@ InkInitialValues InkRefinementModel::initialValues()
         initial.flag = !applied.unset;
         // Values a cycle gave the colour (typed, chosen, measured or refined)
         // are where the next cycle starts, whatever its method.
-        if (!m_solidModel->hasOwnValues() && !strategy->colorimetricConversion(m_ink, initial.values, nullptr))
+        if (m_solidModel->state() != 2 && !strategy->colorimetricConversion(m_ink, initial.values, nullptr))
             logErrorStream() << "Could not get initial values for spot color refinement\n";
     }
     return initial;
