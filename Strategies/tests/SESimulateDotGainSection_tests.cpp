@@ -229,6 +229,12 @@ TEST_F(DotGainTest, DragsOfOneCurveOrOfNewInksAreAccepted)
     EXPECT_EQ(dropped[0]->inkName(), "Deep Red");
     EXPECT_EQ(dropped[2]->inkName(), "yellow");
     EXPECT_EQ(storedInkCurves().size(), 6u);
+    // A drag that holds one new ink twice brings it once, as one row.
+    std::vector<InkModelPtr> twice;
+    EXPECT_TRUE(dragIn({findInk("Spot", "Screen Green"), findInk("Spot", "Screen Green")}, &twice));
+    ASSERT_EQ(twice.size(), 1u);
+    EXPECT_EQ(twice[0]->inkName(), "Screen Green");
+    EXPECT_EQ(storedInkCurves().size(), 7u);
 }
 
 TEST_F(DotGainTest, ActivationOfCellsFollowsTheColumnUnlessReadOnly)
