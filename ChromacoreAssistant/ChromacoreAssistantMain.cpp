@@ -322,8 +322,8 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
 // The launcher of the settings file's wizard type, with the run's values
 // (the file's tolerances, the rest the preferences' until the launcher
 // takes the file's).
-int dispatchWizard(ChromacoreAssistantApplication& app, WizardInitializationSettings& settings,
-                   ProgressDialog& dialog, WizardRunSettings& run)
+int dispatchWizard(ChromacoreAssistantApplication& app, WizardInitializationSettings& settings, ProgressDialog& dialog,
+                   WizardRunSettings& run)
 {
     switch (settings.getWizardType()) {
     case 0: return refuseUnknownWizard(dialog);

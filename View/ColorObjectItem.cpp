@@ -133,7 +133,8 @@ QSize ColorObjectItem::bigIconSize() const
     if (m_object && m_object->isInk())
         return QSize(ViewMetrics::itemIconSize(), ViewMetrics::itemIconSize());
     if (m_object && m_object->isInkBookEntry())
-        return QSize(ViewMetrics::itemIconSize() + 2 * ViewMetrics::itemIconMargin(), ViewMetrics::itemIconSize() + 2 * ViewMetrics::itemIconMargin());
+        return QSize(ViewMetrics::itemIconSize() + 2 * ViewMetrics::itemIconMargin(),
+                     ViewMetrics::itemIconSize() + 2 * ViewMetrics::itemIconMargin());
     return QSize(BigIconEdge, BigIconEdge);
 }
 
@@ -280,7 +281,9 @@ QPixmap inkBigPixmap(const boost::shared_ptr<InkModel>& ink)
         return filledPixmap(ViewMetrics::itemIconSize(), color);
     QPixmap pixmap = filledPixmap(ViewMetrics::itemIconSize() + 2 * ViewMetrics::itemIconMargin(), Qt::white);
     QPainter painter(&pixmap);
-    painter.fillRect(QRect(ViewMetrics::itemIconMargin(), ViewMetrics::itemIconMargin(), ViewMetrics::itemIconSize(), ViewMetrics::itemIconSize()), color);
+    painter.fillRect(QRect(ViewMetrics::itemIconMargin(), ViewMetrics::itemIconMargin(), ViewMetrics::itemIconSize(),
+                           ViewMetrics::itemIconSize()),
+                     color);
     return pixmap;
 }
 
