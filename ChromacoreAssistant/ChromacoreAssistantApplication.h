@@ -6,8 +6,6 @@
 #include "Controller/StartupSteps.h"
 #include "Imported/HueToolsShared/WizardInitializationSettings.h"
 
-class ProgressDialog;
-
 class ChromacoreAssistantApplication : public Application
 {
     Q_OBJECT
@@ -20,15 +18,6 @@ public:
     const WizardInitializationSettings& settings() const { return m_settings; }
     // The settings the next start-up reads (the tests start it on several).
     void setSettings(const WizardInitializationSettings& settings) { m_settings = settings; }
-
-    // The launchers of wizard types 2 and 3: the file's recalibration
-    // tolerances go into the general preferences, the proofer the file names
-    // is checked, and the check-and-recalibrate wizard or the inline dialog
-    // runs in the program's event loop; the progress window closes once it
-    // is shown. 0 when it ended accepted, -1 when it was cancelled or could
-    // not start, or the event loop's own value when that is not 0.
-    int runCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog);
-    int runInlineCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog);
 
 private:
     WizardInitializationSettings m_settings;

@@ -30,7 +30,6 @@
 #include "Models/ProoferModel.h"
 #include "View/DetectSpectroDialog.h"
 #include "Preferences/ColorSettingsPreferences.h"
-#include "Preferences/GeneralPreferences.h"
 #include "Preferences/SpectroPreferences.h"
 #include "Preferences/WizardRunSettings.h"
 #include "Models/DevicePreferencesModel.h"
@@ -125,35 +124,20 @@ void endImportedLibraries()
     TCMS_ChartCloseLogFile();
 }
 
-// The settings file's recalibration tolerances over the given block; with
-// cycles, also its maximum number of inline cycles.
-void readRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles, CAndRTolerances& t)
+// The run's recalibration tolerances: the preferred ones with the settings
+// file's over them; the inline run also takes its cycle limit from the
+// file. They go to the wizard, not into the preferences, so that saving
+// the preferences during the run keeps the user's own. Every run takes
+// them, so that one that never gets to a wizard writes back what it read.
+void takeRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles, WizardRunSettings& run)
 {
+    CAndRTolerances& t = run.tolerances;
     settings.getProoferRecalibrationSettings(t.differenceFunction, t.useAverageDE, t.averageDE, t.useMaximumDE,
                                              t.maximumDE, t.useSubstrateDE, t.substrateDE, t.usePrimariesDE,
                                              t.primariesDE, t.useGreyDE, t.greyDE);
     settings.getProoferRelinearizationSettings(t.relinearizationDeltaH, t.relinearizationDeltaE);
     if (withCycles)
         t.maxNrInlineCycli = settings.getMaxNrOfCycli();
-}
-
-// A run of a type without a recalibration launcher takes the file's
-// tolerances into its own values only, so that a run that gets to no wizard
-// writes back what it read.
-void takeRecalibrationSettings(const WizardInitializationSettings& settings, WizardRunSettings& run)
-{
-    readRecalibrationSettings(settings, false, run.tolerances);
-}
-
-// The recalibration launchers' first step: the file's tolerances go into the
-// general preferences' block and stay there; the wizard and the inline
-// dialog work with that block, and main writes it back into the file.
-void storeRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles)
-{
-    GeneralPreferences* preferences = GeneralPreferences::instance();
-    CAndRTolerances t = preferences->checkAndRecalibrateTolerances();
-    readRecalibrationSettings(settings, withCycles, t);
-    preferences->setCheckAndRecalibrateTolerances(t);
 }
 
 // "The proofer was not found." with the name the file gave, the proofers
@@ -319,33 +303,10 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
     return spawner.wizardResult() == QDialog::Accepted ? 0 : -1;
 }
 
-// The launcher of the settings file's wizard type, with the run's values
-// (the file's tolerances, the rest the preferences' until the launcher
-// takes the file's).
-int dispatchWizard(ChromacoreAssistantApplication& app, WizardInitializationSettings& settings, ProgressDialog& dialog,
-                   WizardRunSettings& run)
-{
-    switch (settings.getWizardType()) {
-    case 0: return refuseUnknownWizard(dialog);
-    case 1:
-        // Refine inks may offer the online ink books without a log-on.
-        if (settings.getHasPantoneLiveSupport())
-            InkLibraryServiceControl::instance()->useOffline();
-        return runRefineInks(settings, dialog, run);
-    case 2: return app.runCheckAndRecalibrate(settings, dialog);
-    case 3: return app.runInlineCheckAndRecalibrate(settings, dialog);
-    default: return 0;
-    }
-}
-
-} // namespace
-
 // The check-and-recalibrate wizard on the settings file's proofer; 0 when
-// it was finished, -1 otherwise, or the event loop's own value.
-int ChromacoreAssistantApplication::runCheckAndRecalibrate(WizardInitializationSettings& settings,
-                                                           ProgressDialog& dialog)
+// it was finished, -1 otherwise.
+int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog, WizardRunSettings& run)
 {
-    storeRecalibrationSettings(settings, false);
     const auto proofer = findProoferByName(settings.getProoferName());
     if (!proofer) {
         dialog.hide();
@@ -366,15 +327,15 @@ int ChromacoreAssistantApplication::runCheckAndRecalibrate(WizardInitializationS
     ProoferPreferencesModel print;
     print.assign(settings.getWhiteUnderprint(), settings.getRotation(), settings.getGeneratePreview(),
                  settings.getUseExtendedFeedback() ? 1 : 0, 0.0);
-    return ::runCheckAndRecalibrateWizard(proofer, settings.relinearize, print, [&dialog] { dialog.hide(); });
+    return runCheckAndRecalibrateWizard(proofer, settings.relinearize, print, run.tolerances) == QDialog::Accepted ? 0
+                                                                                                                   : -1;
 }
 
 // The inline check-and-recalibrate dialog on the settings file's proofer; 0
-// when a run's outcome was saved, -1 otherwise, or the event loop's own value.
-int ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(WizardInitializationSettings& settings,
-                                                                 ProgressDialog& dialog)
+// when a run's outcome was saved, -1 otherwise.
+int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog,
+                                    WizardRunSettings& run)
 {
-    storeRecalibrationSettings(settings, true);
     const auto proofer = findProoferByName(settings.getProoferName());
     dialog.hide();
     if (!proofer) {
@@ -389,8 +350,28 @@ int ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(WizardInitializ
         showCriticalAlert(translateToQString("INITIALIZATION ERROR"), refusalWithReason(readiness, *proofer, true));
         return -1;
     }
-    return ::runInlineCheckAndRecalibrate(proofer, settings.relinearize, [&dialog] { dialog.hide(); });
+    return runInlineCheckAndRecalibrate(proofer, settings.relinearize, run.tolerances) == QDialog::Accepted ? 0 : -1;
 }
+
+// The launcher of the settings file's wizard type, with the run's values
+// (the file's tolerances, the rest the preferences' until the launcher
+// takes the file's).
+int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialog, WizardRunSettings& run)
+{
+    switch (settings.getWizardType()) {
+    case 0: return refuseUnknownWizard(dialog);
+    case 1:
+        // Refine inks may offer the online ink books without a log-on.
+        if (settings.getHasPantoneLiveSupport())
+            InkLibraryServiceControl::instance()->useOffline();
+        return runRefineInks(settings, dialog, run);
+    case 2: return launchCheckAndRecalibrate(settings, dialog, run);
+    case 3: return launchInlineCheckAndRecalibrate(settings, dialog, run);
+    default: return 0;
+    }
+}
+
+} // namespace
 
 bool writeBackRunSettings(WizardInitializationSettings& settings, const WizardRunSettings& run, int wizardType)
 {
@@ -601,14 +582,8 @@ int chromacoreAssistantMain(int argc, char** argv)
                     result = QApplication::exec() == 0 ? 0 : -1;
                 } else {
                     WizardRunSettings run = WizardRunSettings::fromPreferences();
-                    const bool recalibration = wizardType == 2 || wizardType == 3;
-                    if (!recalibration)
-                        takeRecalibrationSettings(*wizardSettings, run);
-                    result = dispatchWizard(*app, *wizardSettings, dialog, run);
-                    // The recalibration launchers left the file's tolerances,
-                    // and what the run saved, in the preferences.
-                    if (recalibration)
-                        run.tolerances = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+                    takeRecalibrationSettings(*wizardSettings, wizardType == 3, run);
+                    result = dispatchWizard(*wizardSettings, dialog, run);
                     if (!writeBackRunSettings(*wizardSettings, run, wizardType))
                         result = -1;
                 }

@@ -1,8 +1,6 @@
 // Opening the check-and-recalibrate wizard in its three modes.
 #include "Proofers/CheckAndRecalibrateLaunch.h"
 
-#include "AppServices/SignalForwarding.h"
-
 #include "Proofers/CRWizardData.h"
 #include "Proofers/CheckAndRecalibrateWizard.h"
 #include "Proofers/InlineCheckAndRecalibrateDialog.h"
@@ -17,8 +15,6 @@
 #include "View/TranslatedTexts.h"
 #include "WizardParts/MeasurementModeQuestion.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QString>
 
@@ -59,44 +55,30 @@ bool confirmProoferMeasurementMode(const boost::shared_ptr<ProoferModel>& proofe
     return confirmMeasurementModes(nullptr, profileCondition, SpectroPreferences::instance()->measurementMode());
 }
 
-namespace {
-
-// Shows the window of a settings-file run and runs the program's event loop
-// until it ends: 0 when it was accepted, -1 otherwise, or the loop's own
-// value when something else ended the loop with one.
-int runUntilFinished(QDialog& window, const std::function<void()>& shown)
-{
-    // Modal as before: nothing else of the program is to be used meanwhile.
-    window.setWindowModality(Qt::ApplicationModal);
-    sigfwd::connect(&window, &QDialog::finished, &window, [] { QCoreApplication::exit(0); });
-    window.show();
-    if (shown)
-        shown();
-    const int loop = QApplication::exec();
-    if (loop != 0)
-        return loop;
-    return window.result() == QDialog::Accepted ? 0 : -1;
-}
-
-} // namespace
-
 int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
-                                 const ProoferPreferencesModel& printOptions, const std::function<void()>& shown)
+                                 const ProoferPreferencesModel& printOptions, CAndRTolerances& tolerances)
 {
     CheckAndRecalibrateWizard wizard(nullptr, proofer, CheckAndRecalibrateWizard::FromSettingsFile);
+    wizard.data()->tolerances = tolerances;
     if (!wizard.setupPages(relinearize))
         return -1;
     if (const auto preferences = wizard.data()->preferences())
         preferences->assign(printOptions.underprint(), printOptions.rotation(), printOptions.generatePreview(),
                             printOptions.resumeCondition(), printOptions.verticalMargin());
-    return runUntilFinished(wizard, shown);
+    const int result = wizard.exec();
+    // What the user set for the running recalibration is what the run used.
+    if (const auto session = wizard.data()->recalibration())
+        tolerances = session->tolerances();
+    return result;
 }
 
 int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
-                                 const std::function<void()>& shown)
+                                 CAndRTolerances& tolerances)
 {
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, relinearize);
-    return runUntilFinished(dialog, shown);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, relinearize, tolerances);
+    const int result = dialog.exec();
+    tolerances = dialog.tolerances();
+    return result;
 }
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include <functional>
 #include <string>
 
+struct CAndRTolerances;
 class ProoferModel;
 class ProoferPreferencesModel;
 class QString;
@@ -28,18 +28,16 @@ QString proofServerGoneMessage(const ProoferModel& proofer);
 // asked whether to go on. True to go on.
 bool confirmProoferMeasurementMode(const boost::shared_ptr<ProoferModel>& proofer);
 // The wizard of the settings-file run on the proofer: its pages (with the
-// relinearization stage when asked) and the print options; then shown, shown()
-// called (the caller's progress window closes there) and the program's event
-// loop run until the wizard ends. The wizard takes its tolerances from the
-// general preferences. 0 when the wizard was finished, -1 when it was
-// cancelled or could not start, or the event loop's own value when that is
-// not 0.
+// relinearization stage when asked), the print options, then modal. 1 when
+// the wizard was finished, 0 when cancelled, -1 when it could not start.
+// tolerances: the run's; afterwards those the run ended with (the user may
+// change them for the running recalibration).
 int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
-                                 const ProoferPreferencesModel& printOptions, const std::function<void()>& shown);
-// The inline dialog of the settings-file run, the same way; 0 when a run's
-// outcome was saved, else as for the wizard.
+                                 const ProoferPreferencesModel& printOptions, CAndRTolerances& tolerances);
+// The inline dialog of the settings-file run; 1 when a run's outcome was
+// saved, 0 otherwise. tolerances as for the wizard.
 int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
-                                 const std::function<void()>& shown);
+                                 CAndRTolerances& tolerances);
 // The wizard opened on a proofer from the program, once the instrument is
 // connected and calibrated and its measurement mode accepted; the dialog
 // result, -1 when it could not start.

@@ -48,7 +48,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QWizard>
 
 #include <boost/make_shared.hpp>
 
@@ -706,44 +705,10 @@ TEST_F(CRCyclesTest, LauncherDoesNotShowAWizardItCannotLock)
     connection->lockFree = false;
     ProoferPreferencesModel print;
     print.assign(true, 90, false, 1, 0.0);
-    bool shown = false;
-    EXPECT_EQ(runCheckAndRecalibrateWizard(proofer(), false, print, [&shown] { shown = true; }), -1);
-    EXPECT_FALSE(shown);
+    CAndRTolerances tolerances;
+    EXPECT_EQ(runCheckAndRecalibrateWizard(proofer(), false, print, tolerances), -1);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_TRUE(m_messages[0].startsWith(tr("UNABLE TO GET A LOCK ON THE OUTPUT DEVICE %1.").arg("'Proofer One'")));
-}
-
-// The settings-file run shows the wizard, lets its caller close the progress
-// window and runs the program's event loop: the wizard's end gives 0 or -1,
-// another end of the loop its own value.
-TEST_F(CRCyclesTest, LauncherRunsTheEventLoopAndPassesItsValueOn)
-{
-    ProoferPreferencesModel print;
-    print.assign(true, 90, false, 1, 0.0);
-    // clang-format off
-    const struct { const char* what; int loopExit; int expected; } cases[] = {
-        {"wizard cancelled",        -1, -1},
-        {"loop ended with a value",  5,  5},
-    };
-    // clang-format on
-    for (const auto& c : cases) {
-        bool shown = false;
-        QTimer end;
-        end.setInterval(10);
-        QObject::connect(&end, &QTimer::timeout, [&c] {
-            auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget());
-            if (!wizard)
-                return;
-            if (c.loopExit < 0)
-                wizard->reject();
-            else
-                QCoreApplication::exit(c.loopExit);
-        });
-        end.start();
-        EXPECT_EQ(runCheckAndRecalibrateWizard(proofer(), false, print, [&shown] { shown = true; }), c.expected)
-            << c.what;
-        EXPECT_TRUE(shown) << c.what;
-    }
 }
 
 } // namespace

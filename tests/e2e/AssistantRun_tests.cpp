@@ -479,27 +479,18 @@ const WizardCase kWizardCases[] = {
 };
 // clang-format on
 
-// The recalibration launchers put the file's tolerances into the general
-// preferences, where they stay (and are saved with the preferences); the
-// refine-inks run keeps its values to itself.
-TEST_F(AssistantRun, EachWizardTypeRunsOnTheFilesValuesAndTheRecalibrationsLeaveTheirsInThePreferences)
+TEST_F(AssistantRun, EachWizardTypeStartsAndIsCancelledCleanlyWithTheFilesValuesLeavingThePreferencesAlone)
 {
     // The user's own tolerances, none of them the demo file's.
     const QString store = home.path() + "/config/Vantrel/Chromaplan.ini";
     const QString userValues = "[General]\nCRDifferenceFuntion=0\nCRAverageDE=0.75\nCRRelinearizationDeltaH=3.5\n"
                                "MaxNrInlineCycli=9\nRIOutOfGamutDeltaE=6.5\nRIOnTargetDeltaE=0.5\n"
                                "PreferredInkBook=user-book\n";
-    // What the preferences hold once each run saved them: the file's
-    // [Recalibration] values for types 2 and 3 (the cycle limit for type 3
-    // only), the user's own for the refine-inks run and for its limits.
     // clang-format off
-    const struct { const char* key; double user; double file2; double file3; } stored[] = {
-        {"CRDifferenceFuntion",     0,    2,    2},
-        {"CRAverageDE",             0.75, 1.5,  1.5},
-        {"CRRelinearizationDeltaH", 3.5,  1.0,  1.0},
-        {"MaxNrInlineCycli",        9,    9,    3},
-        {"RIOutOfGamutDeltaE",      6.5,  6.5,  6.5},
-        {"RIOnTargetDeltaE",        0.5,  0.5,  0.5},
+    const struct { const char* key; const char* value; } kept[] = {
+        {"CRDifferenceFuntion", "0"}, {"CRAverageDE", "0.75"}, {"CRRelinearizationDeltaH", "3.5"},
+        {"MaxNrInlineCycli", "9"}, {"RIOutOfGamutDeltaE", "6.5"}, {"RIOnTargetDeltaE", "0.5"},
+        {"PreferredInkBook", "user-book"},
     };
     // What each run works with: the demo file's values.
     const char* used[] = {"E2E-RUN refine inks out of gamut 3 on target 1", nullptr, "E2E-RUN inline average 1.5 cycles 3"};
@@ -523,12 +514,10 @@ TEST_F(AssistantRun, EachWizardTypeRunsOnTheFilesValuesAndTheRecalibrationsLeave
         EXPECT_FALSE(r.err.contains("Start-up error: "));
         if (const char* line = used[c.type - 1])
             EXPECT_TRUE(r.err.contains(line)) << r.err.toStdString();
-        const QSettings saved(store, QSettings::IniFormat);
-        for (const auto& k : stored) {
-            const double expected = c.type == 1 ? k.user : c.type == 2 ? k.file2 : k.file3;
-            EXPECT_EQ(saved.value(k.key).toDouble(), expected) << k.key;
-        }
-        EXPECT_EQ(saved.value("PreferredInkBook").toString().toStdString(), "user-book");
+        // The run's values stayed the run's.
+        const QSettings stored(store, QSettings::IniFormat);
+        for (const auto& k : kept)
+            EXPECT_EQ(stored.value(k.key).toString().toStdString(), k.value) << k.key;
         // The file gets the values the run used.
         QFile written(settings);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
