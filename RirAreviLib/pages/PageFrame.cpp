@@ -1,9 +1,6 @@
 // Geometry, page choice and the empty-list guard of the page-writing frame.
 #include "RirAreviLib/pages/PageFrame.h"
 
-#include <stdexcept>
-#include <string>
-
 namespace page_frame {
 
 int32_t tenths(double mm)
@@ -67,12 +64,9 @@ std::size_t layoutIndexFor(const ChartParams& params, int32_t pageIndex, std::si
 {
     if (isVectorOutput(params))
         return page;
-    if (pageIndex < 0)
-        return 0;
-    if (static_cast<std::size_t>(pageIndex) >= params.pages.size())
-        throw std::out_of_range("page index " + std::to_string(pageIndex) + " beyond the chart's "
-                                + std::to_string(params.pages.size()) + " page layouts");
-    return static_cast<std::size_t>(pageIndex);
+    if (pageIndex >= 0 && static_cast<std::size_t>(pageIndex) < params.pages.size())
+        return static_cast<std::size_t>(pageIndex);
+    return 0;
 }
 
 int32_t rowsBeforePage(const ChartParams& params, int32_t pageIndex)

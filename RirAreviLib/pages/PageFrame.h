@@ -60,10 +60,7 @@ inline bool isVectorOutput(const ChartParams& params) { return params.outputMode
 
 // Step 4: pages drawn by one call.
 std::size_t pagesToDraw(const ChartParams& params);
-// The page layout that loop page `page` of a call with `pageIndex` uses: in
-// vector output the loop's page, in raster output the page index's own
-// layout (the first for -1); a page index beyond the layouts throws
-// std::out_of_range.
+// The page layout that loop page `page` of a call with `pageIndex` uses.
 std::size_t layoutIndexFor(const ChartParams& params, int32_t pageIndex, std::size_t page);
 // Rows of the page layouts before `pageIndex`, for layouts that number their
 // rows over the pages: 0 unless 0 < pageIndex < number of layouts.
@@ -179,8 +176,6 @@ void writeFramedPages(ChartParams& params, std::vector<typename W::Color>& colou
         return;
     const PageGeometry geometry = readPageGeometry(params);
     const VectorPage vectorPage = settings.vectorPage ? settings.vectorPage(params) : standardVectorPage(params);
-    // A page index beyond the layouts fails before a document exists.
-    (void)layoutIndexFor(params, pageIndex, 0);
     ChartDocument<W> document(params, documentChannels<W>(colours), extent(geometry.chartWidth),
                               extent(geometry.chartHeight));
     const bool vector = isVectorOutput(document.params());

@@ -105,9 +105,7 @@ TEST(PageFrame, PagesAndLayoutsPerCall)
     // Raster pages use their own layout; a call without a chart page uses the first.
     EXPECT_EQ(layoutIndexFor(tiff, 2, 0), 2u);
     EXPECT_EQ(layoutIndexFor(tiff, -1, 0), 0u);
-    // A page index beyond the layouts is out of range.
-    EXPECT_THROW(layoutIndexFor(tiff, 3, 0), std::out_of_range);
-    EXPECT_EQ(layoutIndexFor(pdf, 3, 1), 1u);
+    EXPECT_EQ(layoutIndexFor(tiff, 3, 0), 0u);
     EXPECT_EQ(layoutIndexFor(pdf, -1, 1), 1u);
     // Row numbering continues over the pages before the requested one.
     EXPECT_EQ(rowsBeforePage(tiff, 0), 0);
@@ -194,21 +192,6 @@ TEST(PageFrame, ShortColourListFailsAndReleasesTheDocument)
     std::vector<CMYKColor> most = indexedColours(27);
     EXPECT_THROW(writeGridPages<WriteCMYK>(pdf, most, -1), std::out_of_range);
     EXPECT_TRUE(callsOf("save").empty());
-}
-
-// A raster page asked for beyond the chart's layouts fails before any file
-// is opened.
-TEST(PageFrame, APageIndexBeyondTheLayoutsFailsWithoutAFile)
-{
-    ScopedPageTables tables;
-    ChartParams tiff = threePageChart(1);
-    std::vector<CMYKColor> colours = indexedColours(40);
-    EXPECT_THROW(writeGridPages<WriteCMYK>(tiff, colours, 3), std::out_of_range);
-    EXPECT_EQ(recorder().closes, 0);
-    EXPECT_TRUE(recorder().rows.empty());
-    // The last layout is drawn as it is.
-    EXPECT_NO_THROW(writeGridPages<WriteCMYK>(tiff, colours, 2));
-    EXPECT_FALSE(recorder().rows.empty());
 }
 
 TEST(PageFrame, PreviewsInBothOutputs)

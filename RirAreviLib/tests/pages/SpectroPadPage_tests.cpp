@@ -37,7 +37,7 @@ TEST(SpectroPadPage, RowsCountAndFillFromTheBottom)
     ScopedPageTables tables;
     ChartParams params = pad(10, 4, 1.0);
     params.outputMode = 1;
-    writeCmyk(34, params, page_test::indexedColours(40), 0);
+    writeCmyk(34, params, page_test::indexedColours(40), 2);
     ASSERT_EQ(recorder().rows.size(), 600u);
     EXPECT_EQ(page_test::indexOf(page_test::pixel(600 + 60, 70 + 30, 4)), 30);
     EXPECT_EQ(page_test::indexOf(page_test::pixel(600 + 60, 70 + 3 * 64 + 30, 4)), 0);

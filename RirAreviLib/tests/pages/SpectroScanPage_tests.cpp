@@ -127,7 +127,7 @@ TEST(SpectroScanPage, RasterHasTheMarksButNoLetters)
     ScopedPageTables tables;
     ChartParams params = scan(4, 3);
     params.outputMode = 1;
-    writeCmyk(5, params, page_test::indexedColours(12), 0);
+    writeCmyk(5, params, page_test::indexedColours(12), 5); // a page index beyond the chart: the first layout
     ASSERT_EQ(recorder().rows.size(), 600u);
     const uint8_t* mark = page_test::pixel(140, 190, 4);
     EXPECT_EQ(mark[3], 255);
