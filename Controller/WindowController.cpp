@@ -12,6 +12,7 @@
 #include "Controller/ToolWindows.h"
 #include "Controller/ContextStackWidget.h"
 #include "View/TranslatedTexts.h"
+#include "View/ViewMetrics.h"
 #include "Controller/CplPreferencesDialog.h"
 #include "Controller/ExplorerController.h"
 #include "Controller/LibraryController.h"
@@ -372,7 +373,7 @@ void WindowController::updateMinimumSize()
 {
     if (!m_currentContext)
         return;
-    const QSize smallest(640, 480);
+    const QSize smallest = ViewMetrics::mainWindowMinimumSize();
     const QSize content = m_currentContext->minimumContentSize();
     if (content.width() == -1 && content.height() == -1) {
         m_mainWindow->setMinimumSize(smallest);

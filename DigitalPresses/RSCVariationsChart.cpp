@@ -21,19 +21,6 @@ constexpr double kMargin = 10.0;
 
 TCMSLibraryPtr chartLibrary() { return ColorSettingsControl::instance()->cmsLibrary(); }
 
-// One character per ink of the strategy's effective profile: '+' for an ink
-// the strategy separates with, '-' for one of its inks for multicolour.
-std::string inksForMCMask(const StrategyModel& strategy)
-{
-    std::string mask;
-    if (!strategy.effectiveProfile())
-        return mask;
-    const auto forMC = strategy.inksForMC();
-    for (const auto& ink : strategy.profileInks())
-        mask += forMC.count(ink) ? '-' : '+';
-    return mask;
-}
-
 } // namespace
 
 VariationPatchGeometry variationPatchGeometry(int patchSize)
@@ -67,7 +54,9 @@ VariationChart::VariationChart(boost::shared_ptr<InkRefinementModel> item, doubl
     if (ink) {
         inkName = ink->name();
         if (const auto strategy = solid->strategy()) {
-            mask = inksForMCMask(*strategy);
+            // '-' for an ink the strategy keeps for multicolour, '+' for the
+            // others; empty, so no mask, when it keeps none.
+            mask = strategy->inkUsageText();
             const auto outputs = strategy->outputInks();
             const std::vector<int> channels = solid->freeChannels();
             const std::vector<double>& previous = solid->values(1).values;

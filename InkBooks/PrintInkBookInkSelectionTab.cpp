@@ -1,5 +1,6 @@
 #include "InkBooks/PrintInkBookInkSelectionTab.h"
 
+#include "AppServices/LogStreams.h"
 #include "AppServices/SignalForwarding.h"
 #include "Models/InkBookModel.h"
 #include "Models/InkModel.h"
@@ -183,13 +184,28 @@ void PrintInkBookInkSelectionTab::pageRangeEdited()
         m_range->clear();
         return;
     }
-    PrintInkBookData::Entries entries;
-    for (const auto& book : m_data->inkBooks())
-        if (book)
-            for (const auto& entry : book->allEntries())
-                if (entry && !entry->isEmpty() && pages->count(static_cast<unsigned>(entry->page()) + 1))
-                    entries.push_back(entry);
-    m_data->setEntries(entries);
+    const PrintInkBookData::Entries before = m_data->entries();
+    try {
+        PrintInkBookData::Entries entries;
+        for (const auto& book : m_data->inkBooks())
+            if (book)
+                for (const auto& entry : book->allEntries())
+                    if (entry && !entry->isEmpty() && pages->count(static_cast<unsigned>(entry->page()) + 1))
+                        entries.push_back(entry);
+        m_data->setEntries(entries);
+    } catch (const std::exception& error) {
+        logErrorStream() << "The page range " << m_range->text().toStdString()
+                         << " could not be applied: " << error.what() << '\n';
+        m_range->clear();
+        // A listener that failed may have left the new entries in place.
+        if (m_data->entries() != before) {
+            try {
+                m_data->setEntries(before);
+            } catch (const std::exception& again) {
+                logErrorStream() << "The print selection could not be put back: " << again.what() << '\n';
+            }
+        }
+    }
 }
 
 void PrintInkBookInkSelectionTab::addInks()

@@ -1,7 +1,6 @@
 // Reserved and taken overprint-chart names.
 #include "Models/LayoutNames.h"
 
-#include "Imported/CommonBitsShared/CommonBits.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/LayoutsModel.h"
 
@@ -37,8 +36,7 @@ bool isLayoutNameTaken(const std::string& name, const std::string& renamed)
             continue;
         // A shown name leads back to the first chart showing it, so no chart
         // may take a name another shows.
-        if (strcmp_ci(layout->layoutName().c_str(), name.c_str()) == 0
-            || strcmp_ci(layout->name().c_str(), name.c_str()) == 0)
+        if (layout->layoutName() == name || layout->name() == name)
             return true;
     }
     return false;

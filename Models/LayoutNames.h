@@ -10,8 +10,9 @@ bool isLegacyLayoutName(const std::string& name);
 bool isEciClassicLayoutName(const std::string& name);
 // Either of the two names above.
 bool isReservedLayoutName(const std::string& name);
-// A listed chart, stored or shown under the name, or a reserved layout has
-// the name, without regard to case: the library keeps one layout per name
-// whatever its capitals, and the list shows charts by their shown names.
-// The names of the chart stored as renamed do not count.
+// A listed chart, stored or shown under the name byte for byte, or a
+// reserved layout has the name: the library stores and finds its layouts
+// by their exact names, and the list shows charts by their shown names.
+// The names of the chart stored as renamed do not count, so another
+// spelling of a chart's own name is free for it.
 bool isLayoutNameTaken(const std::string& name, const std::string& renamed = std::string());

@@ -83,12 +83,18 @@ OvnDatasetStruct::OvnDatasetStruct(int extraInk, const boost::shared_ptr<TCgats>
         sampleCount = -1;
     for (int ink : inkSetInksOfChart(*cgats))
         cgatsInkIds.push_back(static_cast<TCMS::InkSetInk>(ink));
-    sectionInkIds = cgatsInkIds;
-    if (extraInk != -1)
-        for (TCMS::InkSetInk& ink : sectionInkIds)
-            if (int(ink) > 3)
-                ink = static_cast<TCMS::InkSetInk>(extraInk);
+    sectionInkIds = sectionInksOfChart(cgatsInkIds, extraInk);
     hasWavelengths = cgats->ContainsWaveLengths(0);
+}
+
+std::vector<TCMS::InkSetInk> sectionInksOfChart(const std::vector<TCMS::InkSetInk>& chartInks, int extraInk)
+{
+    std::vector<TCMS::InkSetInk> inks = chartInks;
+    if (extraInk != -1)
+        for (TCMS::InkSetInk& ink : inks)
+            if (int(ink) < 0 || int(ink) > 3)
+                ink = static_cast<TCMS::InkSetInk>(extraInk);
+    return inks;
 }
 
 OvnMeasurementEntry measurementEntryOf(const OvnDatasetStruct& dataSet)

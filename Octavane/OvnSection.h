@@ -101,6 +101,10 @@ using OvnDatasetPtr = boost::shared_ptr<OvnDatasetStruct>;
 // The record entry of a data set: its CGATS as measured, name, folder,
 // date in the system locale's short form, and used flag.
 OvnMeasurementEntry measurementEntryOf(const OvnDatasetStruct& dataSet);
+// A data set's inks as its section reads them: every ink of the chart but
+// cyan, magenta, yellow and black (an ink the library could not place too)
+// becomes the section's extra ink; with no extra ink (-1) the chart's.
+std::vector<TCMS::InkSetInk> sectionInksOfChart(const std::vector<TCMS::InkSetInk>& chartInks, int extraInk);
 
 class OvnSectionStruct
 {

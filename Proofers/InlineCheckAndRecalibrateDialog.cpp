@@ -374,7 +374,9 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
         std::string inlineSize;
         const std::string selected = m_proofer->mediaSetName(&inlineSize);
         if (!selected.empty() && !inlineSize.empty() && selected != inlineSize) {
-            QMessageBox box(QMessageBox::Warning, translateToQString("WARNING"),
+            // Qt's own word in the dialog's translation context, which the
+            // program's toolkit translator gives as "Warning".
+            QMessageBox box(QMessageBox::Warning, QDialog::tr("warning"),
                             translateToQString(
                                 "THE SELECTED PAPER SIZE FOR THIS DEVICE ('%1') DOES NOT SUPPORT INLINE MEASUREMENT.")
                                     .arg(QString::fromStdString(selected))

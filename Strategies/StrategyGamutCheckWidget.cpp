@@ -437,10 +437,7 @@ StrategyGamutCheckWidget::StrategyGamutCheckWidget(ContextArea* contextArea, std
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setSpacing(10);
-    // Wider where the strategies list needs more for its columns.
-    const QMargins margins = rightLayout->contentsMargins();
-    right->setMinimumWidth(
-        std::max(850, m_strategiesView->listView()->minimumWidth() + margins.left() + margins.right()));
+    right->setMinimumWidth(850);
     rightLayout->addWidget(m_strategiesView);
     auto* tablePane = new QWidget(right);
     auto* tableLayout = new QVBoxLayout(tablePane);
@@ -533,12 +530,8 @@ StrategyGamutCheckWidget::StrategyGamutCheckWidget(ContextArea* contextArea, std
     status->setText(translateToQString("CONVERTING INKS"));
     convertInitialInks(inks);
     status->setText(translateToQString("SETTING DELTA E FORMULA"));
-    {
-        // The stored formula is taken without converting or refreshing twice.
-        const QSignalBlocker blocker(m_formulaBox);
-        m_formulaBox->setCurrentFormula(ColorSettingsPreferences::instance()->differenceFunction());
-    }
-    m_listModel->setDeltaEFormula(m_formulaBox->currentFormula());
+    // A change of the entry runs onFormulaChanged, as a choice of the user does.
+    m_formulaBox->setCurrentFormula(ColorSettingsPreferences::instance()->differenceFunction());
     m_progressBar->setValue(int(1.5 * (n + 1)));
     status->setText(translateToQString("CALCULATING STATISTICS"));
     m_strategiesView->computeStatistics(m_listModel, m_formulaBox->currentFormula(), false);

@@ -172,12 +172,15 @@ int ProfileImporter::importProfileWithRecord(const std::string& importName, cons
     m_loadProblem.clear();
     m_profile = ProfileModel::fromHandle(handle, ProfileModel::Owned);
     m_typeText = profileTypeText();
-    // The record is restored only by the import itself: a package that is
-    // listed and never imported leaves nothing behind.
+    // The record comes back as soon as the package is opened, whether or not
+    // it is imported, so that the panes and the import find it registered.
     const auto tag = tags.find(kRecordTag);
     m_recordZip.clear();
-    if (tag != tags.end() && m_profile->isOctavaneProfile())
+    m_restoredId.clear();
+    if (tag != tags.end() && m_profile->isOctavaneProfile()) {
         m_recordZip = tag->second;
+        restoreAndRegisterRecord();
+    }
     if (checkMissingInks() == 1)
         return 1;
     // A profile that cannot be imported is not kept open; its inks stay
@@ -325,6 +328,28 @@ bool ProfileImporter::restoreRecord(Progress* progress)
     return restored;
 }
 
+void ProfileImporter::restoreAndRegisterRecord()
+{
+    IncompleteWorkModel* store = incompleteWorkModel();
+    if (!store)
+        return;
+    // Another record here has the identifier: the profile and the record it
+    // brings take a new one, so that no two profiles share a record.
+    const bool clash = bool(store->findOctavaneProfileRecord(m_profile));
+    if (!restoreRecord(nullptr))
+        return;
+    if (clash)
+        TCMS_ProcSetOctavaneID(m_profile->handle(), newUniqueId().c_str());
+    m_pendingRecord->octavaneId = m_profile->octavaneId();
+    try {
+        store->storeOctavaneProfileRecord(m_profile, m_pendingRecord);
+        m_restoredId = m_pendingRecord->octavaneId;
+    } catch (const std::exception& error) {
+        logErrorStream() << "The extended-gamut record could not be stored: " << error.what() << std::endl;
+    }
+    dropStaging();
+}
+
 void ProfileImporter::dropStaging()
 {
     m_pendingRecord.reset();
@@ -343,39 +368,13 @@ bool ProfileImporter::doImport(Progress* progress, QString& message)
         const QString reason = m_inkState == 0 ? m_loadProblem : translateToQString(kMissingInksText);
         message = translateToQString("COULD NOT IMPORT PROFILE: %1").arg(reason);
     } else {
-        m_restoredId.clear();
-        restoreRecord(progress);
-        // Another record here has the identifier: the profile and the record
-        // it brings take a new one, so that no two profiles share a record.
-        IncompleteWorkModel* store = incompleteWorkModel();
-        if (m_profile->isOctavaneProfile() && store && store->findOctavaneProfileRecord(m_profile)) {
-            const std::string id = newUniqueId();
-            TCMS_ProcSetOctavaneID(m_profile->handle(), id.c_str());
-            if (m_pendingRecord)
-                m_pendingRecord->octavaneId = id;
-        }
-        if (m_pendingRecord) {
-            m_pendingRecord->octavaneId = m_profile->octavaneId();
-            m_restoredId = m_pendingRecord->octavaneId;
-        }
         // An existing profile of the name is never overwritten.
         if (TCMS_ProcSave(m_profile->handle(), name.c_str(), false, progress, &saveProgressCallback) != 0) {
             logErrorStream() << "TCMS_ProcSave() failed for profile: " << name << " - " << lastErrorText() << std::endl;
-            m_restoredId.clear();
         } else {
             if (progress)
                 progress->setValue(85.0);
             TCMSDB_ProcFlush(colorLibrary());
-            if (m_pendingRecord) {
-                try {
-                    incompleteWorkModel()->storeOctavaneProfileRecord(openDatabaseProfile(name), m_pendingRecord);
-                } catch (const std::exception& error) {
-                    m_restoredId.clear();
-                    if (progress)
-                        progress->log(Progress::Warning,
-                                      std::string("The extended-gamut record could not be stored: ") + error.what());
-                }
-            }
             const ProfileModelPtr saved = openDatabaseProfile(name);
             if (saved) {
                 batch()->retainImportedObject(saved->key());
@@ -383,7 +382,6 @@ bool ProfileImporter::doImport(Progress* progress, QString& message)
             }
             imported = true;
         }
-        dropStaging();
     }
     if (progress)
         progress->setValue(100.0);
@@ -458,11 +456,7 @@ bool ProfileImporter::doUnimport(Progress* progress, QString& message)
             progress->setValue(0.0);
             progress->log(Progress::Information, "Removing the profile...");
         }
-        // The record this import restored goes with it; no other.
-        if (IncompleteWorkModel* store = incompleteWorkModel())
-            if (!m_restoredId.empty() && profile->octavaneId() == m_restoredId
-                && store->findOctavaneProfileRecord(profile))
-                store->removeOctavaneProfileRecord(profile);
+        // The record restored from the package stays registered.
         profile->releaseHandle();
         TCMSDB_ProcFlush(colorLibrary());
         if (TCMSDB_ProcRem(colorLibrary(), name.c_str()) != 0) {

@@ -42,8 +42,9 @@ public:
     boost::shared_ptr<ProfileModel> openedProfile() const { return m_profile; }
     const std::vector<boost::shared_ptr<ColorObjectModel>>& inks() const { return m_inks; }
     bool carriesRecord() const { return !m_recordZip.empty(); }
-    // The identifier the imported profile and its record got; empty until an
-    // import restored a record.
+    // The identifier under which the record the package brought was
+    // restored and registered when the package was opened; empty when it
+    // brought none, or none could be restored.
     std::string restoredRecordId() const { return m_restoredId; }
 
 protected:
@@ -68,6 +69,7 @@ protected:
 
 private:
     bool restoreRecord(Progress* progress);
+    void restoreAndRegisterRecord();
     void dropStaging();
 
     boost::shared_ptr<ProfileModel> m_profile;

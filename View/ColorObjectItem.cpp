@@ -7,6 +7,7 @@
 
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
+#include "View/ViewMetrics.h"
 
 #include "Models/ColorObjectModel.h"
 #include "Models/InkBookModel.h"
@@ -55,7 +56,7 @@ void releaseEmptyEntryPixmap()
 QPixmap sharedEmptyEntryPixmap()
 {
     if (!emptyEntryPixmap) {
-        emptyEntryPixmap = new QPixmap(filledPixmap(InkSwatchEdge, Qt::white));
+        emptyEntryPixmap = new QPixmap(filledPixmap(ViewMetrics::itemIconSize(), Qt::white));
         if (QCoreApplication::instance())
             qAddPostRoutine(releaseEmptyEntryPixmap);
     }
@@ -130,9 +131,10 @@ QPixmap ColorObjectItem::bigIconPixmap() const
 QSize ColorObjectItem::bigIconSize() const
 {
     if (m_object && m_object->isInk())
-        return QSize(InkSwatchEdge, InkSwatchEdge);
+        return QSize(ViewMetrics::itemIconSize(), ViewMetrics::itemIconSize());
     if (m_object && m_object->isInkBookEntry())
-        return QSize(InkSwatchEdge + 2 * InkSwatchBorder, InkSwatchEdge + 2 * InkSwatchBorder);
+        return QSize(ViewMetrics::itemIconSize() + 2 * ViewMetrics::itemIconMargin(),
+                     ViewMetrics::itemIconSize() + 2 * ViewMetrics::itemIconMargin());
     return QSize(BigIconEdge, BigIconEdge);
 }
 
@@ -276,10 +278,12 @@ QPixmap inkBigPixmap(const boost::shared_ptr<InkModel>& ink)
         return QPixmap();
     const QColor color = inkDisplayColor(ink);
     if (hasPlainSwatch(*ink))
-        return filledPixmap(InkSwatchEdge, color);
-    QPixmap pixmap = filledPixmap(InkSwatchEdge + 2 * InkSwatchBorder, Qt::white);
+        return filledPixmap(ViewMetrics::itemIconSize(), color);
+    QPixmap pixmap = filledPixmap(ViewMetrics::itemIconSize() + 2 * ViewMetrics::itemIconMargin(), Qt::white);
     QPainter painter(&pixmap);
-    painter.fillRect(QRect(InkSwatchBorder, InkSwatchBorder, InkSwatchEdge, InkSwatchEdge), color);
+    painter.fillRect(QRect(ViewMetrics::itemIconMargin(), ViewMetrics::itemIconMargin(), ViewMetrics::itemIconSize(),
+                           ViewMetrics::itemIconSize()),
+                     color);
     return pixmap;
 }
 
@@ -288,6 +292,6 @@ QPixmap inkBookEntryBigPixmap(const boost::shared_ptr<InkBookEntryModel>& entry)
     if (!entry)
         return QPixmap();
     if (const boost::shared_ptr<InkModel> ink = entry->ink())
-        return filledPixmap(InkSwatchEdge, inkDisplayColor(ink));
+        return filledPixmap(ViewMetrics::itemIconSize(), inkDisplayColor(ink));
     return sharedEmptyEntryPixmap();
 }

@@ -30,8 +30,6 @@ constexpr int ColorObjectItemRole = Qt::UserRole + 1;
 
 // Edges of the item's pictures, in pixels.
 constexpr int BigIconEdge = 126;
-constexpr int InkSwatchEdge = 75;
-constexpr int InkSwatchBorder = 5;
 constexpr int SmallPixmapEdge = 16;
 
 class ColorObjectItem : public ItemModel

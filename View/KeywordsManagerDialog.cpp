@@ -7,6 +7,7 @@
 #include "View/KeywordsList.h"
 #include "View/TranslatedTexts.h"
 #include "View/ViewHelpers.h"
+#include "View/ViewMetrics.h"
 #include "View/WidgetFactories.h"
 
 #include "Models/ColorObjectDatabaseModel.h"
@@ -128,7 +129,7 @@ KeywordsManagerDialog::KeywordsManagerDialog(QWidget* parent, Qt::WindowFlags fl
 
     refresh();
     m_view->setFocus(Qt::OtherFocusReason);
-    resize(380, 420);
+    resize(ViewMetrics::keywordsDialogSize());
 }
 
 KeywordsManagerDialog::~KeywordsManagerDialog() = default;

@@ -8,6 +8,7 @@
 #include "Models/LibrarySelectionModels.h"
 #include "Preferences/SpectroPreferences.h"
 #include "View/ToolBarWidgets.h"
+#include "View/ViewMetrics.h"
 #include "Widgets/LayoutHelpers.h"
 #include "Widgets/PseudoSegmentedButton.h"
 #include "Widgets/SearchWidget.h"
@@ -72,8 +73,8 @@ MainWindow::MainWindow(MainWindowHost* host, int windowIndex)
     m_spectroIndicator = new StatusBarSpectroWidget();
     statusBar()->addPermanentWidget(m_spectroIndicator, 0);
     setUnifiedTitleAndToolBarOnMac(true);
-    setMinimumSize(640, 480);
-    resize(1024, 640);
+    setMinimumSize(ViewMetrics::mainWindowMinimumSize());
+    resize(ViewMetrics::mainWindowSize());
     setCentralWidget(m_host->createCentralWidget(this));
 
     m_windowAction = new QAction(this);
@@ -233,7 +234,7 @@ void MainWindow::setWarehouseVisible(bool visible)
     m_host->showWarehouseInBody(visible);
 }
 
-QSize MainWindow::sizeHint() const { return QSize(1024, 640); }
+QSize MainWindow::sizeHint() const { return ViewMetrics::mainWindowSize(); }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {

@@ -91,14 +91,16 @@ int checkProfileName(QWidget* parent, const std::string& name, bool iccProfile, 
 namespace {
 
 // The rules that chart and ink-limitation names share; taken says whether
-// an object other than the one of the old name has the name, without regard
-// to case.
+// an object has the name. When it never counts the object of the old name,
+// the object it found is always another one, and another spelling of the
+// old name is no reason to accept it.
 struct ObjectNameRules
 {
     const char* defaultTitleKey;
     const char* outerWhitespaceKey;
     const char* existsKey;
     bool (*taken)(const std::string& name, const std::string& oldName);
+    bool takenSkipsTheOldObject;
 };
 
 int checkObjectName(const ObjectNameRules& rules, QWidget* parent, const std::string& newName, bool okOnly,
@@ -114,7 +116,7 @@ int checkObjectName(const ObjectNameRules& rules, QWidget* parent, const std::st
     if (!rules.taken(newName, oldName))
         return kAccepted;
     // The object found is the one being renamed, in other capitals.
-    if (!oldName.empty() && strcmp_ci(oldName.c_str(), newName.c_str()) == 0)
+    if (!rules.takenSkipsTheOldObject && !oldName.empty() && strcmp_ci(oldName.c_str(), newName.c_str()) == 0)
         return kAccepted;
     return warn(w, translateToQString(rules.existsKey).arg(QString::fromUtf8(newName)), w.title);
 }
@@ -131,7 +133,8 @@ int checkLayoutName(QWidget* parent, const std::string& newName, bool okOnly, co
 {
     static const ObjectNameRules rules{
         "NEW OVERPRINT CHART", "OVERPRINT CHART NAMES CANNOT START OR END WITH SPACES.",
-        "AN OVERPRINT CHART WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.", &isLayoutNameTaken};
+        "AN OVERPRINT CHART WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.", &isLayoutNameTaken,
+        true};
     return checkObjectName(rules, parent, newName, okOnly, oldName, title);
 }
 
@@ -141,6 +144,6 @@ int checkInkLimitationName(QWidget* parent, const std::string& name, bool okOnly
     static const ObjectNameRules rules{
         "CREATE INK LIMITATION", "PROFILE NAMES CANNOT START OR END WITH SPACES.",
         "AN INK LIMITATION WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A DIFFERENT NAME.",
-        &isInkLimitationNameTaken};
+        &isInkLimitationNameTaken, false};
     return checkObjectName(rules, parent, name, okOnly, oldName, title);
 }

@@ -68,7 +68,7 @@ void SelectedColorObjectView::onColorObjectChanged(const ColorObjectModel&) { re
 DefaultSelectedColorObjectView::DefaultSelectedColorObjectView(QWidget* parent, bool registerInArea)
     : SelectedColorObjectView(parent, registerInArea)
 {
-    setWidgetBackgroundColor(this, Qt::white);
+    setWidgetBackgroundColor(this, ViewMetrics::whiteColor());
 
     m_topLine = new LineWidget(this, Qt::Horizontal);
     m_titleLabel = newBoldElidingLabelDefaultSize(this, translateToQString("SELECTED ITEM"));

@@ -2,6 +2,8 @@
 // into the available area; and a restored window fitted into that area.
 #include "View/WindowFitting.h"
 
+#include "View/ViewMetrics.h"
+
 #include <QMargins>
 #include <QStyle>
 #include <QWidget>
@@ -16,7 +18,7 @@ WindowFit fitWindowToContent(QWidget* window, int w, int h, const QRect& availab
     const int mh = frame.height() - client.height();
 
     WindowFit fit;
-    fit.neededSize = QSize(640, h + mh);
+    fit.neededSize = QSize(ViewMetrics::mainWindowMinimumSize().width(), h + mh);
     fit.tooLarge = w + mw > available.width() || h + mh > available.height();
 
     const QSize target = QSize(w + mw, h + mh).boundedTo(available.size());

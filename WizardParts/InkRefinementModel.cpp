@@ -130,7 +130,7 @@ InkInitialValues InkRefinementModel::initialValues()
         // are where the next cycle starts, whatever its method. Before any
         // cycle, a colour the strategy already holds values for (refined in
         // an earlier run) starts from them, as the other methods do.
-        if (!m_solidModel->hasOwnValues() && !heldByStrategy(*strategy, m_ink, initial.values)
+        if (m_solidModel->state() != 2 && !heldByStrategy(*strategy, m_ink, initial.values)
             && !strategy->colorimetricConversion(m_ink, initial.values, nullptr))
             logErrorStream() << "Could not get initial values for spot color refinement\n";
     }

@@ -85,6 +85,10 @@ public:
     // fresh from the strategy give way, when a refinement starts, to the
     // values the strategy holds for the colour, or else to its conversion.
     bool hasOwnValues() const { return isModified() || m_fromTask; }
+    // The model's state as the solid item reads it: 2 while the applied
+    // values are the run's own (above), which a solid item keeps as they
+    // are; 0 while they are fresh from the strategy.
+    int state() const { return hasOwnValues() ? 2 : 0; }
     void setValuesFromTask() { m_fromTask = true; }
 
     void setVariationSettings(const boost::shared_ptr<VariationChartSettings>& settings) { m_variations = settings; }

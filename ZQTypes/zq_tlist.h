@@ -80,7 +80,8 @@ public:
     virtual bool operator!=(const ZQ_TList& other) const { return !(*this == other); }
 
     void Pack(ZQ_IPacking& packing) const override;
-    // A failed unpack leaves the list empty.
+    // A count the input cannot hold is refused before any element is read;
+    // an element that fails leaves the elements read before it.
     void Unpack(ZQ_IUnpacking& unpacking) override;
     ZQ_IPackable* Clone() const override { return new ZQ_TList(*this); }
     bool Equals(const ZQ_IPackable& other) const override;

@@ -55,6 +55,8 @@ public:
     virtual int32_t Depth() const;
 
     // The path forms take a selector that only tells them from the key forms.
+    // Each group comes as the UTF-16 forms, the UTF-8 forms, then the general
+    // ones, as the slots are numbered.
     virtual bool ContainsPath(const wchar_t* path, bool selector = true) const;
     virtual bool Contains(const wchar_t* key) const;
     virtual bool ContainsPath(const char* path, bool selector = true) const;
@@ -86,8 +88,6 @@ public:
     virtual const ZQ_TAny* FindPath(const wchar_t* path, bool selector = true) const;
     virtual ZQ_TAny* FindPath(const wchar_t* path, bool selector = true);
     virtual ZQ_TAny* Find(const wchar_t* key);
-    // The read-only form of this one has no slot of its own.
-    const ZQ_TAny* Find(const wchar_t* key) const;
     virtual const ZQ_TAny* FindPath(const char* path, bool selector = true) const;
     virtual ZQ_TAny* FindPath(const char* path, bool selector = true);
     virtual const ZQ_TAny* Find(const char* key) const;
@@ -96,6 +96,8 @@ public:
     virtual ZQ_TAny* FindPath(const ZQ_TString& path, bool selector = true);
     virtual const ZQ_TAny* Find(const ZQ_IHashable& key) const;
     virtual ZQ_TAny* Find(const ZQ_IHashable& key);
+    // Has no slot of its own.
+    const ZQ_TAny* Find(const wchar_t* key) const;
     virtual const ZQ_TTree& SubtreePath(const wchar_t* path, bool selector = true) const;
     virtual ZQ_TTree& SubtreePath(const wchar_t* path, bool selector = true);
     virtual const ZQ_TTree& SubtreePath(const char* path, bool selector = true) const;
@@ -106,7 +108,7 @@ public:
     virtual ZQ_TTree& Set(const char* key, const ZQ_TAny& value);
     virtual ZQ_TTree& Set(const ZQ_IHashable& key, const ZQ_TAny& value);
     // RemovePath walks to the last key with creating steps, then removes it
-    // there; Remove of a key that is not there is no error.
+    // there; Remove of a key that matches nothing is no error.
     virtual ZQ_TTree& RemovePath(const wchar_t* path, bool selector = true);
     virtual ZQ_TTree& Remove(const wchar_t* key);
     virtual ZQ_TTree& RemovePath(const char* path, bool selector = true);

@@ -142,9 +142,10 @@ TEST_F(VariationChartTest, PassesTheChartChannelsStartValuesAndGeometry)
     ASSERT_EQ(call.values.size(), values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
         EXPECT_NEAR(call.values[i], values[i], 1e-12) << i;
+    // The strategy keeps magenta, the second of the six inks of its
+    // profile, for multicolour: '-' there, '+' for the others.
     EXPECT_TRUE(call.hasInkMask);
-    EXPECT_EQ(call.inkMask.size(), strategy->profileInks().size());
-    EXPECT_NE(call.inkMask.find('-'), std::string::npos);
+    EXPECT_EQ(call.inkMask, "+-++++");
     EXPECT_EQ(call.axisChannels[0], 0);
     EXPECT_EQ(call.axisChannels[1], 1);
     EXPECT_EQ(call.axisChannels[2], 2);
@@ -180,6 +181,20 @@ TEST_F(VariationChartTest, PassesTheChartChannelsStartValuesAndGeometry)
     EXPECT_EQ(writer.patches, 4 * 5);
     chart.writePage(&writer, 1);
     EXPECT_EQ(writer.pages, 1);
+}
+
+// A strategy that keeps no ink for multicolour passes no mask at all.
+TEST_F(VariationChartTest, AStrategyWithoutInksForMulticolourPassesNoMask)
+{
+    use("Map Test");
+    ASSERT_TRUE(strategy->inksForMC().empty());
+    settings->NumInks = 1;
+    settings->Ink1Settings = {0, 40.0, 2.0, 2, 1};
+    VariationChart chart(spot, 320.0, 450.0);
+    const TGridChartCall call = TCMS_GridChartLastCall();
+    EXPECT_EQ(call.logoFileName, "dummyLogoFileName");
+    EXPECT_FALSE(call.hasInkMask);
+    EXPECT_TRUE(call.inkMask.empty());
 }
 
 TEST_F(VariationChartTest, AnAxisOnAnInkForMulticolourDoesNotVary)

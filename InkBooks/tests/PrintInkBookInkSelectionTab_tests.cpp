@@ -20,6 +20,8 @@
 #include <boost/make_shared.hpp>
 
 #include <memory>
+#include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,30 @@ TEST_F(InkSelectionTabTest, PageRangePrintsTheInksOfThosePagesAndRefusesBadText)
     }
     enterRange("12");
     EXPECT_TRUE(printed().empty());
+}
+
+// A failure after the text was read (here a listener of the selection that
+// cannot take the new entries) empties the field and keeps what was printed.
+TEST_F(InkSelectionTabTest, APageRangeThatFailsToApplyEmptiesTheFieldAndKeepsThePrint)
+{
+    open("Ten", PageRange);
+    enterRange("2-3");
+    ASSERT_EQ(printed(), (std::vector<std::string>{"P2", "P3"}));
+    bool refuse = true;
+    const boost::signals2::scoped_connection refusing = data->entriesChanged.connect(
+        [&refuse](const PrintInkBookData::Entries&) {
+            if (std::exchange(refuse, false))
+                throw std::runtime_error("the job cannot take these inks");
+        },
+        boost::signals2::at_front);
+    EXPECT_NO_THROW(enterRange("5,7"));
+    EXPECT_TRUE(tab->pageRangeEdit()->text().isEmpty());
+    EXPECT_EQ(printed(), (std::vector<std::string>{"P2", "P3"}));
+    EXPECT_EQ(tab->inksList()->model()->rowCount(), 2);
+    // The next range is applied as usual.
+    enterRange("5,7");
+    EXPECT_EQ(printed(), (std::vector<std::string>{"P5", "P7"}));
+    EXPECT_EQ(tab->pageRangeEdit()->text(), QStringLiteral("5,7"));
 }
 
 TEST_F(InkSelectionTabTest, IndicatorNamesTheBookWithItsPageCount)

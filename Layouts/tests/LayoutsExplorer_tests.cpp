@@ -564,12 +564,14 @@ TEST_F(LayoutsExplorerTest, ARenameTakesNoNameAnotherChartShows)
     {
         QString said;
         ModalScript script({answerMessageBox(QMessageBox::Cancel, &said)});
-        EXPECT_EQ(explorer->validateLayoutName(beta, QString("delta chart")), 2);
+        EXPECT_EQ(explorer->validateLayoutName(beta, QString("Delta Chart")), 2);
         EXPECT_TRUE(script.done());
         EXPECT_EQ(said, translateToQString("AN OVERPRINT CHART WITH THE NAME '%1' ALREADY EXISTS. PLEASE CHOOSE A "
                                            "DIFFERENT NAME.")
-                            .arg("delta chart"));
+                            .arg("Delta Chart"));
     }
+    // Another spelling is another name.
+    EXPECT_EQ(explorer->validateLayoutName(beta, QString("delta chart")), 0);
     EXPECT_EQ(explorer->validateLayoutName(beta, QString("Delta Chart 2")), 0);
     EXPECT_EQ(explorer->validateLayoutName(delta, QString("Delta Chart")), 0);
     ASSERT_TRUE(explorer->applyLayoutName(delta, QString("Delta Chart")));

@@ -283,6 +283,32 @@ TEST_F(WorkData, DataSetOfAChartWithAnUnknownInkHasNoInks)
     EXPECT_EQ(unknown->sampleCount, 1);
 }
 
+// Every ink but the four process inks is read as the section's extra ink,
+// one the library could not place (Unknown, -1) too; without an extra ink
+// the chart's inks stay as they are.
+TEST(SectionInks, EveryInkButCyanMagentaYellowAndBlackBecomesTheExtraInk)
+{
+    // clang-format off
+    const struct { std::vector<int> chart; int extra; std::vector<int> section; } cases[] = {
+        {{0, 1, 2, 3, 4},  5,  {0, 1, 2, 3, 5}},
+        {{0, 1, 2, 3, -1}, 5,  {0, 1, 2, 3, 5}},
+        {{-1, 1, 2, 3},    6,  {6, 1, 2, 3}},
+        {{0, 1, 2, 3, -1}, -1, {0, 1, 2, 3, -1}},
+        {{0, 1, 2, 3, 8},  -1, {0, 1, 2, 3, 8}},
+        {{},               5,  {}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        std::vector<InkSetInk> chart;
+        for (int ink : c.chart)
+            chart.push_back(static_cast<InkSetInk>(ink));
+        std::vector<int> section;
+        for (InkSetInk ink : sectionInksOfChart(chart, c.extra))
+            section.push_back(int(ink));
+        EXPECT_EQ(section, c.section) << "extra " << c.extra;
+    }
+}
+
 TEST_F(WorkData, DataSetTakesNameDateInksAndSampleCount)
 {
     const auto measured =

@@ -229,6 +229,12 @@ TEST_F(DotGainTest, DragsOfOneCurveOrOfNewInksAreAccepted)
     EXPECT_EQ(dropped[0]->inkName(), "Deep Red");
     EXPECT_EQ(dropped[2]->inkName(), "yellow");
     EXPECT_EQ(storedInkCurves().size(), 6u);
+    // A drag that holds one new ink twice brings it once, as one row.
+    std::vector<InkModelPtr> twice;
+    EXPECT_TRUE(dragIn({findInk("Spot", "Screen Green"), findInk("Spot", "Screen Green")}, &twice));
+    ASSERT_EQ(twice.size(), 1u);
+    EXPECT_EQ(twice[0]->inkName(), "Screen Green");
+    EXPECT_EQ(storedInkCurves().size(), 7u);
 }
 
 TEST_F(DotGainTest, ActivationOfCellsFollowsTheColumnUnlessReadOnly)
@@ -263,8 +269,15 @@ TEST_F(DotGainTest, ReadOnlyHidesEditingButKeepsTheCurveEditor)
     EXPECT_FALSE(section()->curveDetails()->openButton()->isHidden());
     EXPECT_TRUE(section()->listView()->readOnly);
     EXPECT_FALSE(m_contextModel->contents());
+    // A row chosen afterwards shows its curve, and a curve dropped on it
+    // would still change the write-protected strategy: no drop is taken.
+    selectShownRows({1});
+    ASSERT_TRUE(section()->curveDetails()->curveDisplay()->curve());
+    EXPECT_FALSE(section()->curveDetails()->curveDisplay()->acceptDrops());
 
     m_editor->startEditing();
+    selectShownRows({1});
+    EXPECT_TRUE(section()->curveDetails()->curveDisplay()->acceptDrops());
     EXPECT_FALSE(section()->listView()->readOnly);
     EXPECT_TRUE(section()->listView()->acceptDrops());
     EXPECT_FALSE(section()->addRemoveButton()->isHidden());

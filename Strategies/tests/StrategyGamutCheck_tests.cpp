@@ -7,7 +7,9 @@
 #include "Models/InkModel.h"
 #include "Preferences/GeneralPreferences.h"
 #include "View/GamutCheckItems.h"
+#include "View/GamutCheckStrategiesList.h"
 #include "View/GamutCheckStrategiesView.h"
+#include "View/TwoDViewer.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ListView.h"
 #include "Widgets/Style.h"
@@ -111,6 +113,23 @@ TEST_F(GamutCheckToolTest, ConstructionLoadsTheInitialInksAndEndsTheProgressAtIt
     }
     EXPECT_EQ(tool.findChild<QLabel*>(QStringLiteral("COLOR NAME"))->text(), QString());
     EXPECT_TRUE(warnings.empty());
+}
+
+// At its least size the tool still shows every column of the strategies
+// list and the viewer with the room its profile boxes ask for.
+TEST_F(GamutCheckToolTest, AtItsLeastSizeTheStrategyColumnsAndTheViewerBoxesFit)
+{
+    StrategyGamutCheckWidget tool(nullptr, {digital, classic}, {sky, red});
+    tool.resize(tool.minimumSizeHint());
+    tool.show();
+    QApplication::processEvents();
+    QTableView* list = tool.strategiesView()->listView();
+    int columns = 0;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        columns += list->columnWidth(c);
+    EXPECT_GE(list->viewport()->width(), columns);
+    TwoDViewer* viewer = tool.viewer();
+    EXPECT_GE(viewer->width(), viewer->minimumSizeHint().width());
 }
 
 TEST_F(GamutCheckToolTest, AddingInksSkipsRowsOfTheSameInkAndBook)

@@ -169,24 +169,31 @@ TEST_F(ProfileImporterTest, ExportedPackageCarriesTheZippedRecord)
     EXPECT_TRUE(none.empty());
 }
 
-TEST_F(ProfileImporterTest, ImportRestoresTheRecordUnderANewIdentifierOnAClash)
+// Opening the package restores its record at once, under a new identifier
+// since the exported profile's record is still here; the import saves the
+// profile with that identifier, and undoing the import leaves the record.
+TEST_F(ProfileImporterTest, OpeningAPackageRestoresItsRecordUnderANewIdentifierOnAClash)
 {
     const std::string path = exportProfile("Octavane Press");
+    const std::size_t recordsBefore = incompleteWorkModel()->records().size();
     const auto importer = importerFor(path);
     ASSERT_TRUE(importer);
     EXPECT_EQ(importer->importName(), "Octavane Press_(2)");
     EXPECT_EQ(importer->kind(), 2);
     EXPECT_EQ(importer->inkState(), 1);
     EXPECT_TRUE(importer->carriesRecord());
-    const std::size_t recordsBefore = incompleteWorkModel()->records().size();
+    const std::string id = importer->restoredRecordId();
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_NE(id, "OCT-7");
+    EXPECT_EQ(importer->openedProfile()->octavaneId(), id);
+    EXPECT_EQ(incompleteWorkModel()->records().size(), recordsBefore + 1);
+    // No staging folder stays behind.
+    EXPECT_FALSE(hasStagingFolder());
 
     ASSERT_TRUE(importer->import(nullptr)) << importer->importResult()->message.toStdString();
     const ProfileModelPtr imported = findProfile("Octavane Press_(2)");
     ASSERT_TRUE(imported);
-    const std::string id = imported->octavaneId();
-    EXPECT_EQ(id.size(), 36u);
-    EXPECT_NE(id, "OCT-7");
-    EXPECT_EQ(importer->restoredRecordId(), id);
+    EXPECT_EQ(imported->octavaneId(), id);
     EXPECT_EQ(imported->numInks(), m_press->numInks());
     const auto restored = incompleteWorkModel()->findOctavaneProfileRecord(imported);
     ASSERT_TRUE(restored);
@@ -197,28 +204,57 @@ TEST_F(ProfileImporterTest, ImportRestoresTheRecordUnderANewIdentifierOnAClash)
     EXPECT_TRUE(restored->named);
     // The original keeps its identifier and record.
     ASSERT_TRUE(incompleteWorkModel()->findOctavaneProfileRecord(m_press));
+    EXPECT_EQ(m_press->octavaneId(), "OCT-7");
     EXPECT_EQ(incompleteWorkModel()->records().size(), recordsBefore + 1);
-    // No staging folder stays behind.
-    EXPECT_FALSE(hasStagingFolder());
 
     ASSERT_TRUE(importer->unimport(nullptr));
     EXPECT_FALSE(findProfile("Octavane Press_(2)"));
-    EXPECT_EQ(incompleteWorkModel()->records().size(), recordsBefore);
+    EXPECT_EQ(incompleteWorkModel()->records().size(), recordsBefore + 1);
 }
 
-TEST_F(ProfileImporterTest, ListingAPackageWithoutImportingLeavesNothingBehind)
+// A package that is listed and never imported still leaves the record it
+// brought registered; the same package listed again clashes with that
+// record, so its record and profile get a new identifier of their own.
+TEST_F(ProfileImporterTest, AListedPackageLeavesItsRecordAndASecondListingTakesAnotherIdentifier)
 {
     const std::string path = exportProfile("Octavane Press");
-    const auto before = filesBelow(m_dir);
     const std::size_t records = incompleteWorkModel()->records().size();
+    std::string first;
     {
         const auto importer = importerFor(path);
         ASSERT_TRUE(importer);
+        first = importer->restoredRecordId();
         m_batch->removeImporter(importer);
     }
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(incompleteWorkModel()->records().size(), records + 1);
+    const auto second = importerFor(path);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->restoredRecordId().empty());
+    EXPECT_NE(second->restoredRecordId(), first);
+    EXPECT_NE(second->restoredRecordId(), "OCT-7");
+    EXPECT_EQ(incompleteWorkModel()->records().size(), records + 2);
     m_batch.reset();
-    EXPECT_EQ(filesBelow(m_dir), before);
+    EXPECT_EQ(incompleteWorkModel()->records().size(), records + 2);
+    EXPECT_FALSE(hasStagingFolder());
+}
+
+// The tag on a package of a profile without an extended-gamut identifier
+// restores nothing.
+TEST_F(ProfileImporterTest, ARecordOnAProfileWithoutAnExtendedGamutIdentifierIsNotRestored)
+{
+    const std::vector<char> zip = tagsOf(exportProfile("Octavane Press")).at("OctavanePrivateTag");
+    TProc* proc = TCMS_ProcDBNew(m_library, "Proof Paper");
+    ASSERT_TRUE(proc);
+    const std::string path = (m_dir / "plain.fp").string();
+    ASSERT_EQ(TCMS_ProcExport(proc, path.c_str(), {{"OctavanePrivateTag", zip}}), 0);
+    TCMS_ProcKill(proc);
+    const std::size_t records = incompleteWorkModel()->records().size();
+    const auto importer = importerFor(path);
+    ASSERT_TRUE(importer);
+    EXPECT_TRUE(importer->restoredRecordId().empty());
     EXPECT_EQ(incompleteWorkModel()->records().size(), records);
+    EXPECT_FALSE(hasStagingFolder());
 }
 
 TEST_F(ProfileImporterTest, HostileRecordArchivesRestoreNothingOutsideTheStore)

@@ -192,6 +192,7 @@ TEST_F(NameRulesTest, TheGivenTitleAndTheOkOnlyFlagShapeTheWarning)
 TEST_F(NameRulesTest, OverprintChartNamesFollowTheRulesInOrder)
 {
     addLayout("Chart A");
+    addLayout("CHART A");
     ASSERT_TRUE(isLayoutNameTaken("Chart A"));
     struct Case
     {
@@ -213,8 +214,12 @@ TEST_F(NameRulesTest, OverprintChartNamesFollowTheRulesInOrder)
         {"trailing tab",         "Chart B\t",  "Chart A", 1, t("OVERPRINT CHART NAMES CANNOT START OR END WITH SPACES."), t("MESSAGE"), QMessageBox::Ok},
         {"free",                 "Chart B",    "Chart A", 0, "", "", QMessageBox::NoButton},
         {"taken",                "Chart A",    "",        1, exists.arg("Chart A"), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
-        // The library keeps one layout per name whatever its capitals.
-        {"taken in other case",  "chart a",    "Chart B", 1, exists.arg("chart a"), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
+        // The library keeps its layouts by their exact names: another
+        // spelling is another chart, new or renamed.
+        {"free in other case",   "chart a",    "",        0, "", "", QMessageBox::NoButton},
+        {"renamed, other case",  "chart a",    "Chart B", 0, "", "", QMessageBox::NoButton},
+        // Another chart holds that very spelling of the own name.
+        {"own name, another's case", "CHART A", "Chart A", 1, exists.arg("CHART A"), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
         {"reserved",             legacyLayoutName(), "",  1, exists.arg(legacyLayoutName()), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
         {"reserved ECI",         "ECI 2002, Classic layout (patch measurement only)", "Chart A", 1, exists.arg("ECI 2002, Classic layout (patch measurement only)"), t("NEW OVERPRINT CHART"), QMessageBox::NoButton},
         // Only the exact reserved names are held.

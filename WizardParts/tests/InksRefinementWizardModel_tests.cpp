@@ -179,6 +179,7 @@ TEST_F(RefinementModelTest, InitialValuesOfTintAndSolidItems)
     InkInitialValues fromSolid = solid->initialValues();
     EXPECT_EQ(fromSolid.values, expected);
     EXPECT_FALSE(solid->solidModel()->hasOwnValues());
+    EXPECT_EQ(solid->solidModel()->state(), 0);
     auto shown =
         boost::make_shared<InkRefinementModel>(&model, ink("Sky Blue"), std::vector<double>(std::size_t(outputs), 0.4));
     EXPECT_EQ(shown->initialValues().values, expected);
@@ -191,9 +192,11 @@ TEST_F(RefinementModelTest, InitialValuesOfTintAndSolidItems)
         fromSolid = solid->initialValues();
         EXPECT_EQ(fromSolid.values, applied) << option;
         EXPECT_FALSE(fromSolid.flag) << option;
+        EXPECT_EQ(solid->solidModel()->state(), 2) << option;
     }
     // So are the values read back from a saved task.
     shown->solidModel()->setValuesFromTask();
+    EXPECT_EQ(shown->solidModel()->state(), 2);
     EXPECT_EQ(shown->initialValues().values, std::vector<double>(std::size_t(outputs), 0.4));
     EXPECT_TRUE(shown->initialValues().flag);
     EXPECT_EQ(&solid->solidModel()->values(2), &solid->solidModel()->values(7));

@@ -230,6 +230,30 @@ TEST(FileInfo, RemovesTreesWithoutFollowingLinks)
     EXPECT_TRUE(empty.Remove(false));
 }
 
+// A folder that may be read but not searched gives its names, though no
+// entry's status can be had: every name is listed, as the search finds it.
+TEST(FileInfo, ListsEveryNameOfAFolderWhoseEntriesCannotBeQueried)
+{
+    TempFolder dir;
+    std::string why;
+    const bool ran = unprivileged::runUnprivileged(
+        dir.Path(),
+        [&] {
+            const std::string folder = dir / "unsearchable";
+            ::mkdir(folder.c_str(), 0700);
+            dir.Write("unsearchable/a.txt", "a");
+            dir.Write("unsearchable/.b", "b");
+            ::chmod(folder.c_str(), 0400);
+            ZQ_TFileInfo info;
+            info.SetURL(ZQ_TURL::LocalToURL(Z(folder)));
+            EXPECT_EQ(Names(info.ListNames()), (std::set<std::string>{"a.txt", ".b"}));
+            ::chmod(folder.c_str(), 0700);
+        },
+        why);
+    if (!ran)
+        GTEST_SKIP() << why;
+}
+
 TEST(FileInfo, ReportsARemovalThatLeftSomethingBehind)
 {
     TempFolder dir;

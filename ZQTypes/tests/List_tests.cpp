@@ -179,6 +179,17 @@ TEST(List, PacksCountThenValues)
     ZQ_TList target = Of({1});
     EXPECT_THROW(reader.Unpack(target), ZQ_EWrongPacketSize);
     EXPECT_TRUE(target.IsEmpty());
+
+    // Three elements announced, the third cut short: the two read before it
+    // stay in the list, and the error goes on to the caller.
+    ZQ_TMemoryStream cut;
+    const auto cutBytes = Hex("47 07 00000003 40 05 04 03 00000001 40 05 04 03 00000002 40 05 04 03 0000");
+    cut.Write(cutBytes.data(), uint32_t(cutBytes.size()));
+    cut.Seek(0);
+    ZQ_TDataStream cutReader(&cut);
+    ZQ_TList partial = Of({9});
+    EXPECT_ANY_THROW(cutReader.Unpack(partial));
+    EXPECT_EQ(partial, Of({1, 2}));
 }
 
 // Before module initialisation no class has an index: a list is packed under

@@ -38,6 +38,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -192,6 +193,15 @@ TEST_F(NewProfileDialogTest, ReplacementMustKeepTheInkSet)
 }
 
 // The ink and ink-book columns are 250 wide, the end column 12.
+// The dialog opens at the size its contents ask for, within the screen.
+TEST_F(NewProfileDialogTest, OpensAtItsSizeHintWithinTheScreen)
+{
+    NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
+    const QScreen* screen = dialog.screen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(dialog.size(), dialog.sizeHint().boundedTo(screen->availableGeometry().size()));
+}
+
 TEST_F(NewProfileDialogTest, InkAndBookColumnsAreOfTheirWidth)
 {
     NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
@@ -306,6 +316,7 @@ TEST_F(NewProfileDialogTest, NameEditCompletesExistingProfileNames)
 TEST_F(NewProfileDialogTest, OkStoresTheChoiceAndChecksTheName)
 {
     ColorSettingsPreferences::instance()->setGrayAim(2);
+    ColorSettingsPreferences::instance()->save();
     NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
     child<QRadioButton>(&dialog, "NO SYNCHRONIZATION")->click();
     EXPECT_EQ(dialog.desiredCurveWorkflow(), 3);
@@ -319,6 +330,10 @@ TEST_F(NewProfileDialogTest, OkStoresTheChoiceAndChecksTheName)
     EXPECT_FALSE(text.isEmpty());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(GeneralPreferences::instance()->octavaneWorkflow(), 3);
+    EXPECT_EQ(ColorSettingsPreferences::instance()->grayAim(), -1);
+    // The reset is stored, so that the next start finds it too.
+    ColorSettingsPreferences::instance()->setGrayAim(2);
+    ColorSettingsPreferences::instance()->load();
     EXPECT_EQ(ColorSettingsPreferences::instance()->grayAim(), -1);
 
     ColorSettingsPreferences::instance()->setGrayAim(2);

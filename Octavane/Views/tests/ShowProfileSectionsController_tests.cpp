@@ -41,6 +41,7 @@
 #include <QTimer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QGuiApplication>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -171,6 +172,14 @@ TEST_F(SectionsContextTest, TheSectionsAskFor1100By740WithinTheScreen)
         EXPECT_GE(main->height(), 740 + bands + bars);
     } else {
         EXPECT_EQ(main->minimumSize(), QSize(640, 480)) << "a screen smaller than the sections";
+    }
+    // Where the window is narrower than the page, the rest of it can be
+    // scrolled to.
+    auto* scroll = main->findChild<QScrollArea*>(QStringLiteral("OctavaneSectionsScrollArea"));
+    ASSERT_NE(scroll, nullptr);
+    if (scroll->viewport()->width() < scroll->widget()->minimumSizeHint().width()) {
+        EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
     }
     EXPECT_TRUE(available.contains(main->frameGeometry()))
         << "window " << main->frameGeometry().width() << "x" << main->frameGeometry().height() << " on "

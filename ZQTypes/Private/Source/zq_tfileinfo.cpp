@@ -134,7 +134,7 @@ struct Listed
     struct stat status;
 };
 
-bool ListDirectory(const std::string& path, std::vector<Listed>& out)
+bool ListDirectory(const std::string& path, std::vector<Listed>& out, bool withStatus)
 {
     DIR* dir = opendir(path.c_str());
     if (!dir)
@@ -142,10 +142,11 @@ bool ListDirectory(const std::string& path, std::vector<Listed>& out)
     while (dirent* e = readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
-        Listed entry;
+        Listed entry{};
         entry.name = e->d_name;
-        // An entry that vanished since the directory was read is passed over.
-        if (fstatat(dirfd(dir), e->d_name, &entry.status, AT_SYMLINK_NOFOLLOW) == 0)
+        // An entry whose status is asked for and that vanished since the
+        // directory was read has none to give: it is passed over.
+        if (!withStatus || fstatat(dirfd(dir), e->d_name, &entry.status, AT_SYMLINK_NOFOLLOW) == 0)
             out.push_back(entry);
     }
     closedir(dir);
@@ -270,7 +271,7 @@ ZQ_TList& ZQ_TFileInfo::ListNames(ZQ_TList& out) const
     if (m_isFile)
         zq_raise<ZQ_ENotADirectory>(kSource, __LINE__, ZQ_TString(), URLData(m_url));
     std::vector<Listed> entries;
-    if (!ListDirectory(Utf8(m_url.GetLocalFileName()), entries))
+    if (!ListDirectory(Utf8(m_url.GetLocalFileName()), entries, false))
         zq_raise<ZQ_ENotADirectory>(kSource, __LINE__, ZQ_TString(), URLData(m_url));
     for (const Listed& e : entries)
         out.Append(ZQ_TAny(e.name.c_str()));
@@ -289,7 +290,7 @@ ZQ_TList& ZQ_TFileInfo::ListInfos(ZQ_TList& out, bool skipOwner) const
     if (m_isFile)
         zq_raise<ZQ_ENotADirectory>(kSource, __LINE__, ZQ_TString(), URLData(m_url));
     std::vector<Listed> entries;
-    if (!ListDirectory(Utf8(m_url.GetLocalFileName()), entries))
+    if (!ListDirectory(Utf8(m_url.GetLocalFileName()), entries, true))
         zq_raise<ZQ_ENotADirectory>(kSource, __LINE__, ZQ_TString(), URLData(m_url));
     for (const Listed& e : entries) {
         ZQ_TFileInfo info;

@@ -386,19 +386,15 @@ void ZQ_TList::Pack(ZQ_IPacking& packing) const
 void ZQ_TList::Unpack(ZQ_IUnpacking& unpacking)
 {
     Clear();
-    try {
-        uint32_t n = 0;
-        unpacking.Unpack(n);
-        // Each element takes at least two bytes on the wire.
-        zq_RequireUnpackable(unpacking, uint64_t(n) * 2);
-        ZQ_TAny scratch;
-        for (uint32_t i = 0; i < n; ++i) {
-            unpacking.Unpack(scratch);
-            Append(scratch);
-        }
-    } catch (...) {
-        Clear();
-        throw;
+    uint32_t n = 0;
+    unpacking.Unpack(n);
+    // Each element takes at least two bytes on the wire.
+    zq_RequireUnpackable(unpacking, uint64_t(n) * 2);
+    // An element that cannot be read ends the unpack; those before it stay.
+    ZQ_TAny scratch;
+    for (uint32_t i = 0; i < n; ++i) {
+        unpacking.Unpack(scratch);
+        Append(scratch);
     }
 }
 
