@@ -497,6 +497,16 @@ TEST_F(SectionsContextTest, UnsynchronizedDataLeaveOutSamplesOfInksBeyondTheProf
     // The temporary profile does not stay in the database.
     EXPECT_EQ(colorObjectDatabaseModel()->profiles()->findProfile("_tmp_temp_profile"), nullptr);
 
+    // A chart of which every sample prints an ink beyond the profile's keeps
+    // no sample: the library makes no CGATS of none, and nothing is written.
+    std::ofstream(fs::path(resourcePath("Tonalis")) / "OctavaneChart_CMYK_OGB.it8")
+        << "CGATS.17\nNUMBER_OF_FIELDS 9\nBEGIN_DATA_FORMAT\nSAMPLE_ID 8CLR_1 8CLR_2 8CLR_3 8CLR_4 8CLR_5 8CLR_6 "
+           "8CLR_7 8CLR_8\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1 0 0 0 0 0 0 0 40\nEND_DATA\n";
+    const fs::path none = m_dir / "none.txt";
+    context.writeUnsynchronizedData(QString::fromStdString(none.string()));
+    EXPECT_FALSE(fs::exists(none));
+    std::ofstream(fs::path(resourcePath("Tonalis")) / "OctavaneChart_CMYK_OGB.it8") << chart;
+
     // The export into a folder that takes no file says which file, where
     // and why, and leaves the earlier file as it was.
     const fs::path locked = m_dir / "locked";
