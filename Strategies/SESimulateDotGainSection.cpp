@@ -360,11 +360,7 @@ bool SESimulateDotGainSection::removeInkCurve(const boost::shared_ptr<InkModel>&
     const auto strategy = model()->strategy();
     if (!strategy || !ink)
         return false;
-    struct Entry
-    {
-        std::string book, ink, curve;
-    };
-    std::vector<Entry> kept;
+    std::vector<std::pair<InkModelPtr, boost::shared_ptr<CurveModel>>> kept;
     const int n = TCMS_ColTransfGetNumberOfInkBasedDGCs(strategy->handle());
     for (int i = 0; i < n; ++i) {
         char book[256] = {}, name[256] = {}, curve[4096] = {};
@@ -373,14 +369,13 @@ bool SESimulateDotGainSection::removeInkCurve(const boost::shared_ptr<InkModel>&
         const InkModelPtr entryInk = findOrCreateInkModel(book, name, false);
         if (entryInk == ink || (entryInk && ink->isSameObject(*entryInk)))
             continue;
-        kept.push_back(Entry{book, name, curve});
+        kept.emplace_back(entryInk, findCurveOrPlaceholder(curve));
     }
     if (TCMS_ColTransfClearInkBasedDGCs(strategy->handle()) != 0)
         return false;
     bool done = true;
-    for (const Entry& entry : kept)
-        if (TCMS_ColTransfSetInkBasedDGC(strategy->handle(), entry.book.c_str(), entry.ink.c_str(), entry.curve.c_str())
-            != 0)
+    for (const auto& [entryInk, curve] : kept)
+        if (!writeInkCurve(InkCurveItem(entryInk, curve)))
             done = false;
     return done;
 }

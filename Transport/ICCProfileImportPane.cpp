@@ -29,12 +29,12 @@ InkModelPtr inkOfIndex(const QModelIndex& index)
     return item ? item->ink : InkModelPtr();
 }
 
-InkModelPtr chooseWithSelector(QWidget* parent, const QString& message, const ColorObjectItemFilter& filter)
+InkModelPtr chooseWithSelector(QWidget* parent, const QString& message, const ColorObjectItemFilter& filter,
+                               const boost::shared_ptr<ColorObjectsSelectorContext>& context)
 {
     ColorObjectsSelectorDialog dialog(parent);
     dialog.setMessageText(message);
     dialog.setItemFilter(filter);
-    static const auto context = makeColorObjectsSelectorContext("select ink channel");
     return selectColorObject<InkModel>(&dialog, context);
 }
 
@@ -138,7 +138,8 @@ ProfileAssignInksWidget::InkChooser& ProfileAssignInksWidget::inkChooser()
 
 ProfileAssignInksWidget::ProfileAssignInksWidget(QWidget* parent)
     : QWidget(parent), m_view(new ListView(this)), m_rows(boost::make_shared<ListModel>()),
-      m_model(boost::make_shared<ListQtModel>(0))
+      m_model(boost::make_shared<ListQtModel>(0)),
+      m_selectorContext(makeColorObjectsSelectorContext("select ink channel"))
 {
     m_model->setSource(m_rows);
     m_model->setColumns({boost::make_shared<AssignProfileInkNameColumnDelegate>(this),
@@ -220,7 +221,7 @@ void ProfileAssignInksWidget::chooseInkForRow(int row)
     // Inks already standing behind a channel are offered disabled.
     const std::vector<InkModelPtr> rows = assignedInks();
     const ColorObjectFilter inRows = inListFilter(ColorObjectModelList(rows.begin(), rows.end()));
-    const InkModelPtr chosen = inkChooser() ? inkChooser()(this, message, inRows) : InkModelPtr();
+    const InkModelPtr chosen = inkChooser() ? inkChooser()(this, message, inRows, m_selectorContext) : InkModelPtr();
     if (!chosen)
         return;
     item->ink = chosen;

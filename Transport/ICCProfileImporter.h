@@ -23,6 +23,7 @@ class ListQtModel;
 class ListView;
 class ProfileModel;
 class WarningWidget;
+struct ColorObjectsSelectorContext;
 
 class ICCProfileImporter : public AbstractImporter
 {
@@ -147,9 +148,11 @@ class ProfileAssignInksWidget : public QWidget
 public:
     // Chooses the ink for a channel; null when the user cancelled. Tests
     // replace it; by default the colour-object selector asks.
-    // The filter is true for the inks the selector offers disabled.
-    using InkChooser = std::function<boost::shared_ptr<InkModel>(QWidget* parent, const QString& message,
-                                                                 const ColorObjectItemFilter& filter)>;
+    // The filter is true for the inks the selector offers disabled; the
+    // context is the widget's own, so each list remembers its last section.
+    using InkChooser = std::function<boost::shared_ptr<InkModel>(
+        QWidget* parent, const QString& message, const ColorObjectItemFilter& filter,
+        const boost::shared_ptr<ColorObjectsSelectorContext>& context)>;
     static InkChooser& inkChooser();
 
     explicit ProfileAssignInksWidget(QWidget* parent);
@@ -178,6 +181,7 @@ private:
     ListView* m_view;
     boost::shared_ptr<ListModel> m_rows;
     boost::shared_ptr<ListQtModel> m_model;
+    boost::shared_ptr<ColorObjectsSelectorContext> m_selectorContext;
 };
 
 class ICCProfileImportPane : public QWidget

@@ -35,7 +35,7 @@ FileReadiness fileReadiness(const std::string& path)
 {
     // Non-blocking: an open of a file leased by someone else would otherwise
     // wait until the lease is broken.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == EWOULDBLOCK ? FileReadiness::InUse : FileReadiness::Unknown;
     FileReadiness result = FileReadiness::Ready;
@@ -216,10 +216,10 @@ void HotFolderSet::scanFolder(const std::string& folder, FileList& known, bool a
         const auto previous = known.find(name);
         try {
             struct stat status;
-            // Symbolic links are not followed: only the folder's own files count.
-            if (::fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            // A link counts as the file it names, as for any reader of the folder.
+            if (::fstatat(folderFd, name.c_str(), &status, 0) != 0) {
                 if (errno == ENOENT)
-                    continue; // removed while listing: it is gone
+                    continue; // removed while listing, or a link to nothing: no file
                 throw std::runtime_error(
                     systemErrorText("Cannot read the hot-folder file", appendPath(folder, name), errno));
             }

@@ -203,12 +203,8 @@ int DetailsFormLayout::captionShare(int rowWidth, int spacing)
 
 QLabel* DetailsFormLayout::newCaption(const QString& caption)
 {
-    auto* label = new QLabel(caption, parentWidget());
+    ElidingLabel* label = newBoldElidingLabelDefaultSize(parentWidget(), caption);
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSize(ViewMetrics::defaultPointSize());
-    font.setBold(true);
-    label->setFont(font);
     m_labels.push_back(label);
     return label;
 }

@@ -51,6 +51,9 @@ InkModelList baseInks()
     return base;
 }
 
+// The library's number of CMYK with orange, green and violet.
+constexpr int kCmykogvInkSet = 18;
+
 } // namespace
 
 std::vector<int> octavaneInkSets()
@@ -87,13 +90,7 @@ std::vector<int> octavaneInkSets()
     return inkSets;
 }
 
-int defaultOctavaneInkSet()
-{
-    InkModelList inks = baseInks();
-    for (const auto& [group, choice] : {std::pair(1, 2), std::pair(2, 1), std::pair(3, 2)})
-        inks.push_back(builtInExtraInk(group, choice));
-    return inkSetNumberOfInks(inks, false);
-}
+int defaultOctavaneInkSet() { return kCmykogvInkSet; }
 
 int inkSetOfInks(const std::vector<boost::shared_ptr<InkModel>>& inks) { return inkSetNumberOfInks(inks, false); }
 

@@ -14,8 +14,7 @@ class InkModel;
 
 // The offered ink-set numbers in display order: fewer extra inks first.
 std::vector<int> octavaneInkSets();
-// CMYKOGV, where choosers and new profiles start; -1 when its inks are
-// missing.
+// CMYKOGV (18), where choosers and new profiles start.
 int defaultOctavaneInkSet();
 // The library's set number of the inks as they stand (not standardized).
 int inkSetOfInks(const std::vector<boost::shared_ptr<InkModel>>& inks);

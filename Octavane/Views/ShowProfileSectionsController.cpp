@@ -485,8 +485,6 @@ void ShowProfileSectionsController::writeUnsynchronizedData(const QString& fileN
         lab.push_back(l);
         spectra.push_back(std::move(spectrum));
     }
-    if (device.empty())
-        return;
 
     std::array<double, kWavelengthCount> wavelengths{};
     for (int b = 0; b < kWavelengthCount; ++b)

@@ -1,4 +1,5 @@
 #include "Strategies/SESimulateDotGainSection.h"
+#include "Strategies/InkCurvesList.h"
 #include "Strategies/StrategyEditorModel.h"
 #include "Strategies/StrategyEditorWidget.h"
 #include "Strategies/tests/SectionEditorFixture.h"
@@ -20,6 +21,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -160,6 +164,31 @@ TEST_F(DotGainTest, AddedInksGetTheLinearCurveAndBecomeTheSelection)
     EXPECT_EQ(selected, (QStringList{QStringLiteral("Deep Red|<LINEAR>"), QStringLiteral("magenta|<LINEAR>")}));
 }
 
+// Added rows take their place in the list's order, the default row first and
+// the inks by name whatever their case, as loaded rows do.
+TEST_F(DotGainTest, AddedInksTakeTheirPlaceInTheListsOrder)
+{
+    edit(kCurves);
+    section()->addInkCurves({findInk("process", "magenta"), findInk("Spot", "Deep Red")});
+    EXPECT_EQ(shownRows(),
+              (std::vector<std::string>{"<ALL INKS>|-|Press Gain", "cyan|Process Colours|<LINEAR>",
+                                        "Deep Red|Spot Colours|<LINEAR>", "Leaf|Spot Colours|Gone Curve",
+                                        "magenta|Process Colours|<LINEAR>", "Sky Blue|Spot Colours|Proof Gain"}));
+}
+
+// The view shows one model for its life, as its list view attaches one: a
+// later model is not taken, so the drag rules read the rows it shows.
+TEST_F(DotGainTest, TheListKeepsTheModelItWasGivenFirst)
+{
+    InkCurvesListView view(nullptr);
+    const auto first = boost::make_shared<InkCurvesListModel>();
+    const auto second = boost::make_shared<InkCurvesListModel>();
+    view.setModel(first);
+    view.setModel(second);
+    EXPECT_EQ(view.curvesModel(), first);
+    EXPECT_EQ(view.model(), first);
+}
+
 TEST_F(DotGainTest, ChangingACurveRewritesTheOthersFirst)
 {
     edit(kCurves);
@@ -235,6 +264,23 @@ TEST_F(DotGainTest, DragsOfOneCurveOrOfNewInksAreAccepted)
     ASSERT_EQ(twice.size(), 1u);
     EXPECT_EQ(twice[0]->inkName(), "Screen Green");
     EXPECT_EQ(storedInkCurves().size(), 7u);
+}
+
+// A drag that holds one new ink twice (two views' selections, or a book's
+// entry and a search hit) adds it once: one row and one entry.
+TEST_F(DotGainTest, AnInkDraggedTwiceInOneDragIsAddedOnce)
+{
+    edit(kCurves);
+    std::vector<InkModelPtr> dropped;
+    EXPECT_TRUE(
+        dragIn({findInk("Spot", "Deep Red"), findInk("process", "magenta"), findInk("Spot", "Deep Red")}, &dropped));
+    ASSERT_EQ(dropped.size(), 2u);
+    EXPECT_EQ(dropped[0]->inkName(), "Deep Red");
+    EXPECT_EQ(dropped[1]->inkName(), "magenta");
+    const std::vector<std::string> stored = storedInkCurves();
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), "Spot/Deep Red>"), 1) << stored.size();
+    const std::vector<std::string> rows = shownRows();
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Deep Red|Spot Colours|<LINEAR>"), 1);
 }
 
 TEST_F(DotGainTest, ActivationOfCellsFollowsTheColumnUnlessReadOnly)

@@ -206,6 +206,48 @@ TEST_F(GamutCheckToolTest, JumpRoundsHueAndLightnessOfTheConvertedColour)
     EXPECT_EQ(lightness, int(std::floor(lhc[0] + 0.5)));
 }
 
+// A strategy that prints the ink on a channel of its own: its 100 % of that
+// channel read through the output profile, which has no such ink, is the
+// bare paper. The jump and the details take the ink's own colour instead, as
+// for an ink an exception keeps in the output.
+TEST_F(GamutCheckToolTest, AnInkTheStrategyPrintsAsItselfJumpsToAndShowsItsOwnColour)
+{
+    const StrategyModelPtr own = strategy("Spot to Proof");
+    ASSERT_TRUE(own);
+    StrategyGamutCheckWidget tool(nullptr, {own}, {sky});
+    selectRow(tool, 0);
+    const GamutCheckItemModelPtr item = gamutCheckItemFromIndex(tool.listModel()->index(0, 0));
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->currentConversion().values, (std::vector<double>{0, 0, 0, 0, 0, 0, 1.0}));
+    ASSERT_LT(own->exceptionInkIndex(sky), 0) << "no exception keeps it";
+    double reference[3] = {0, 0, 0};
+    ASSERT_TRUE(own->referenceLab(sky, reference));
+    double paper[3] = {0, 0, 0};
+    own->exceptionLab(item->currentConversion().values, paper, sky);
+    const auto rounded = [](const double* lab) {
+        double lhc[3];
+        TLabSpace::LabToLHC(lab, lhc);
+        return std::make_pair(int(std::floor(lhc[1] * 360.0 / 6.283185307179586 + 0.5)), int(std::floor(lhc[0] + 0.5)));
+    };
+    ASSERT_NE(rounded(reference), rounded(paper)) << "the case tells nothing";
+
+    int hue = -1, lightness = -1;
+    ASSERT_TRUE(tool.jumpTarget(true, hue, lightness));
+    EXPECT_EQ(std::make_pair(hue, lightness), rounded(reference));
+
+    tool.detailsView()->showItem(tool.listModel()->index(0, 0), own, 0);
+    for (const char* name : {"ORIGINAL L", "ORIGINAL A", "ORIGINAL B"}) {
+        const QString converted =
+            QString::fromLatin1(name).replace(QStringLiteral("ORIGINAL"), QStringLiteral("CONVERTED"));
+        const QLabel* original = tool.detailsView()->findChild<QLabel*>(QString::fromLatin1(name));
+        const QLabel* shown = tool.detailsView()->findChild<QLabel*>(converted);
+        ASSERT_TRUE(original && shown) << name;
+        EXPECT_EQ(shown->text(), original->text()) << name;
+    }
+    EXPECT_EQ(tool.detailsView()->findChild<QLabel*>(QStringLiteral("CONVERTED L"))->text(),
+              QStringLiteral("L: %1").arg(formatDouble(reference[0], 1, 0)));
+}
+
 TEST_F(GamutCheckToolTest, ContextMenuOffersTheJumpOnlyOnASelectedConvertedRow)
 {
     StrategyGamutCheckWidget tool(nullptr, {digital}, {sky});

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QIcon>
 #include <QLabel>
@@ -411,6 +412,51 @@ TEST_F(ExportDialogFixture, AnsweringNoToReplaceExportsNothing)
     EXPECT_TRUE(exporter->writtenTo.empty());
     EXPECT_EQ(contentOf(pathIn("a.prc")), "old");
     EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+// A folder of the file's name counts as there, as the dialog's question
+// before the export counts it: the row is marked exactly when the export
+// will ask.
+TEST_F(ExportDialogFixture, AFolderOfTheFilesNameIsMarkedAsTheExportWillAsk)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("a.prc"));
+    auto exporter = boost::make_shared<WritingExporter>("a");
+    ExportDialog dialog(nullptr, folder.path().toStdString(), {exporter});
+    auto model = dialog.exportModel();
+    EXPECT_EQ(model->data(model->index(0, 2), Qt::ToolTipRole).toString(), "A FILE WITH THIS NAME ALREADY EXISTS");
+    ModalAnswers modal;
+    modal.answers.push_back([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(box);
+        modal.seen.push_back(box->text());
+        box->button(QMessageBox::No)->click();
+    });
+    modal.arm();
+    dialog.findChild<QPushButton*>("EXPORTBUTTON")->click();
+    EXPECT_EQ(modal.seen, std::vector<QString>{
+                              "SOME OF THE FILES ALREADY EXIST. DO YOU WANT TO CONTINUE AND REPLACE THESE FILES?"});
+    EXPECT_TRUE(exporter->writtenTo.empty());
+}
+
+// The NAME column answers its transparent pixmap as the decoration of a row
+// without exporter only; other roles of its cells stay empty, as Qt's views
+// read them: a pixmap for the check state drew a check box in every cell.
+TEST_F(ExportDialogFixture, TheNameColumnAnswersAPixmapOnlyAsDecoration)
+{
+    struct Probe : QStyledItemDelegate
+    {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    ExportDialog dialog(nullptr, folder.path().toStdString(), {boost::make_shared<WritingExporter>("a")});
+    auto model = dialog.exportModel();
+    const QModelIndex name = model->index(0, 0);
+    for (const int role : {int(Qt::CheckStateRole), int(Qt::ToolTipRole), int(Qt::FontRole), int(Qt::SizeHintRole),
+                           int(Qt::ForegroundRole), int(Qt::BackgroundRole)})
+        EXPECT_FALSE(model->data(name, role).isValid()) << role;
+    Probe probe;
+    QStyleOptionViewItem option;
+    probe.initStyleOption(&option, name);
+    EXPECT_FALSE(option.features & QStyleOptionViewItem::HasCheckIndicator);
 }
 
 TEST_F(ExportDialogFixture, OneFailureOfThreeIsReportedAndKeepsTheOldFile)

@@ -11,6 +11,7 @@
 #include "Transport/ImportBatch.h"
 #include "Transport/ModuleInitialisers.h"
 #include "Transport/ProfileImporter.h"
+#include "View/ColorObjectsSelectorDialog.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ListView.h"
 
@@ -408,7 +409,8 @@ TEST_F(ICCProfileImporterTest, PaneAssignsInksAndTurnsReadOnlyAfterImport)
     // importer follows, and a cancelled choice changes nothing.
     const InkModelPtr orange = findInk("process", "orange");
     ASSERT_TRUE(orange);
-    ProfileAssignInksWidget::inkChooser() = [&orange](QWidget*, const QString&, const ColorObjectItemFilter&) {
+    ProfileAssignInksWidget::inkChooser() = [&orange](QWidget*, const QString&, const ColorObjectItemFilter&,
+                                                      const boost::shared_ptr<ColorObjectsSelectorContext>&) {
         return orange;
     };
     ASSERT_FALSE(pane->inksWidget()->isLocked());
@@ -416,7 +418,8 @@ TEST_F(ICCProfileImporterTest, PaneAssignsInksAndTurnsReadOnlyAfterImport)
         pane->inksWidget()->chooseInkForRow(0);
         EXPECT_EQ(importer->inks()[0], orange);
         EXPECT_EQ(pane->inksWidget()->assignedInks()[0], orange);
-        ProfileAssignInksWidget::inkChooser() = [](QWidget*, const QString&, const ColorObjectItemFilter&) {
+        ProfileAssignInksWidget::inkChooser() = [](QWidget*, const QString&, const ColorObjectItemFilter&,
+                                                   const boost::shared_ptr<ColorObjectsSelectorContext>&) {
             return InkModelPtr();
         };
         pane->inksWidget()->chooseInkForRow(1);

@@ -6,6 +6,7 @@
 #include "Models/ProfileModel.h"
 #include "Models/ProfilesModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
+#include "View/ColorObjectsSelectorDialog.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ListQtModel.h"
 #include "Widgets/ListView.h"
@@ -31,6 +32,7 @@ struct ChooserCall
 {
     QString message;
     ColorObjectItemFilter filter;
+    boost::shared_ptr<ColorObjectsSelectorContext> context;
 };
 
 class ProfileAssignInksWidgetTest : public ModelsTest::ColourSettingsTest
@@ -46,8 +48,9 @@ protected:
         m_widget->inkAssigned.connect(
             [this](unsigned channel, const InkModelPtr& ink) { m_assigned.emplace_back(channel, ink); });
         ProfileAssignInksWidget::inkChooser() = [this](QWidget*, const QString& message,
-                                                       const ColorObjectItemFilter& filter) {
-            m_calls.push_back({message, filter});
+                                                       const ColorObjectItemFilter& filter,
+                                                       const boost::shared_ptr<ColorObjectsSelectorContext>& context) {
+            m_calls.push_back({message, filter, context});
             return m_answer;
         };
     }
@@ -240,6 +243,24 @@ TEST_F(ProfileAssignInksWidgetTest, ClickOffersTheSelectorWithTheRowInksDisabled
     m_widget->setReadOnly(true);
     click(2);
     EXPECT_EQ(m_calls.size(), 2u);
+}
+
+// Each list has its selector context, "select ink channel", so the selector
+// opens on the section last used from that list, not from another pane's.
+TEST_F(ProfileAssignInksWidgetTest, EachListChoosesWithItsOwnSelectorContext)
+{
+    ProfileAssignInksWidget other(nullptr);
+    for (ProfileAssignInksWidget* widget : {m_widget.get(), &other, m_widget.get()})
+        widget->setProfile(m_offset, m_offset->inks());
+    m_widget->chooseInkForRow(0);
+    other.chooseInkForRow(0);
+    m_widget->chooseInkForRow(1);
+    ASSERT_EQ(m_calls.size(), 3u);
+    ASSERT_TRUE(m_calls[0].context && m_calls[1].context);
+    EXPECT_EQ(m_calls[0].context->name, "select ink channel");
+    EXPECT_EQ(m_calls[1].context->name, "select ink channel");
+    EXPECT_NE(m_calls[0].context, m_calls[1].context);
+    EXPECT_EQ(m_calls[2].context, m_calls[0].context);
 }
 
 TEST_F(ProfileAssignInksWidgetTest, MissingInkRowCannotBeReassigned)

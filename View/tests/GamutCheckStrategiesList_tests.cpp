@@ -275,6 +275,57 @@ TEST_F(GamutCheckStrategiesListTest, ClickOnTheCheckBoxTogglesTheMarkWithoutSele
     EXPECT_EQ(view->proxy()->mapToSource(view->selectionModel()->selectedRows().value(0)).row(), 1);
 }
 
+// The filler at the end takes the room the other columns leave and no more:
+// a list just wider than its eight columns ends its header at its own edge.
+// (No rows: no cell asks a column for more room meanwhile.)
+TEST_F(GamutCheckStrategiesListTest, TheFillerTakesOnlyTheRoomTheOtherColumnsLeave)
+{
+    QWidget owner;
+    auto* view = new GamutCheckStrategiesListView(&owner);
+    const boost::shared_ptr<GamutCheckStrategiesListModel> empty(makeGamutCheckStrategiesListModel());
+    view->setModel(empty);
+    owner.show();
+    const auto others = [view] {
+        int width = 0;
+        for (int column = 0; column < 8; ++column)
+            width += view->columnWidth(column);
+        return width;
+    };
+    ASSERT_GE(others(), 75 + 200 + 100 + 150 + 80 + 90 + 120 + 35);
+    // Past the header's least section size, which no column goes below.
+    const int spare = view->horizontalHeader()->minimumSectionSize() + 10;
+    for (const int extra : {spare, 300}) {
+        const int room = others() + extra;
+        view->resize(room + 2 * view->frameWidth(), 300);
+        owner.resize(view->size());
+        QApplication::processEvents();
+        ASSERT_EQ(view->viewport()->width(), room);
+        EXPECT_EQ(view->horizontalHeader()->length(), room) << extra;
+        EXPECT_EQ(view->columnWidth(8), room - others()) << extra;
+    }
+}
+
+// The room beside cut cells goes to their columns, not to the empty filler:
+// the ink sets' names, cut at the column's 100 pixels, get the room a wider
+// list has for them.
+TEST_F(GamutCheckStrategiesListTest, TheRoomOfAWiderListGoesToCutCellsNotToTheFiller)
+{
+    QWidget owner;
+    auto* view = new GamutCheckStrategiesListView(&owner);
+    view->setModel(model);
+    owner.show();
+    QApplication::processEvents();
+    ASSERT_EQ(view->columnWidth(2), 100);
+    int others = 0;
+    for (int column = 0; column < 8; ++column)
+        others += view->columnWidth(column);
+    view->resize(others + 100 + 2 * view->frameWidth(), 300);
+    owner.resize(view->size());
+    QApplication::processEvents();
+    EXPECT_GT(view->columnWidth(2), 100);
+    EXPECT_EQ(view->horizontalHeader()->length(), view->viewport()->width());
+}
+
 TEST_F(GamutCheckStrategiesListTest, PaintsProfileSquaresOfDisplayedRows)
 {
     GamutCheckStrategyModel& r = row(0);

@@ -124,13 +124,17 @@ protected:
     Readiness readiness;
 };
 
-TEST_F(HotFolderTest, AnnouncingStartAnnouncesReadyFilesInNameOrderButNoSubFoldersOrLinks)
+// A link to a file is that file for the folder's readers; a link to a
+// folder or to nothing is no file.
+TEST_F(HotFolderTest, AnnouncingStartAnnouncesReadyFilesAndLinksToFilesButNoSubFolders)
 {
     writeFile(file("b.pdf"), "b");
     writeFile(file("a.pdf"), "a");
     fs::create_directory(dir.path / "sub");
     writeFile(file("sub/c.pdf"), "c");
     fs::create_symlink(dir.path / "a.pdf", dir.path / "link.pdf");
+    fs::create_symlink(dir.path / "sub", dir.path / "folder-link");
+    fs::create_symlink(dir.path / "gone.pdf", dir.path / "dangling.pdf");
     HotFolderSet set(kPoll, HotFolderSet::NotifyReadyFiles, readiness.check());
     Recorder rec(set, dir.str());
     EXPECT_TRUE(set.addFolder(dir.str()));
@@ -138,7 +142,10 @@ TEST_F(HotFolderTest, AnnouncingStartAnnouncesReadyFilesInNameOrderButNoSubFolde
     // The first inventory ran here, but its notifications wait for the GUI thread.
     EXPECT_TRUE(rec.events.empty());
     processFor(5 * kPoll);
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"ready F a.pdf", "ready F b.pdf"}));
+    // In the listing's order, which the file system chooses.
+    std::vector<std::string> events = rec.events;
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (std::vector<std::string>{"ready F a.pdf", "ready F b.pdf", "ready F link.pdf"}));
     EXPECT_FALSE(rec.offGuiThread);
 }
 
@@ -380,6 +387,34 @@ TEST_F(HotFolderTest, AFailingFileIsReportedAndTheListingGoesOn)
     EXPECT_EQ(rec.events[0], "error F cannot test a.pdf");
 }
 
+// A known file that cannot be handled at one scan is still there: it is not
+// reported removed, and once it can be handled again it is announced once,
+// as changed, not as a removed file come back.
+TEST_F(HotFolderTest, AKnownFileThatFailsForAScanIsNotReportedRemoved)
+{
+    writeFile(file("a.pdf"), "a");
+    std::atomic<bool> failing{false};
+    HotFolderSet set(kPoll, HotFolderSet::NotifyReadyFiles | HotFolderSet::NotifyRemovedFiles,
+                     [&failing](const std::string& path) {
+                         if (failing && fs::path(path).filename() == "a.pdf")
+                             throw std::runtime_error("cannot test a.pdf");
+                         return FileReadiness::Ready;
+                     });
+    Recorder rec(set, dir.str());
+    set.addFolder(dir.str());
+    set.start(true);
+    failing = true;
+    putFile("a.pdf", "changed", 1000000000, 5);
+    ASSERT_TRUE(processUntil([&] { return rec.count("error F cannot test a.pdf") >= 2; }));
+    EXPECT_FALSE(rec.has("removed F a.pdf"));
+    failing = false;
+    ASSERT_TRUE(rec.waitFor("ready F a.pdf"));
+    processFor(6 * kPoll);
+    EXPECT_EQ(rec.count("ready F a.pdf"), 1);
+    EXPECT_FALSE(rec.has("removed F a.pdf"));
+    set.stop(false);
+}
+
 TEST_F(HotFolderTest, HotFolderPassesOnItsNotificationsWithoutTheFolder)
 {
     writeFile(file("a.pdf"), "a");
@@ -406,7 +441,7 @@ TEST_F(HotFolderTest, HotFolderPassesOnItsNotificationsWithoutTheFolder)
     EXPECT_TRUE(hot.stop(false));
 }
 
-TEST(FileReadiness, AFileOpenInAnotherProcessIsInUseUntilClosed)
+TEST(FileReadiness, AFileOpenInAnotherProcessIsInUseUntilClosedAlsoThroughALink)
 {
     TempFolder dir;
     const std::string path = dir.str("job.pdf");
@@ -435,10 +470,15 @@ TEST(FileReadiness, AFileOpenInAnotherProcessIsInUseUntilClosed)
     while (fileReadiness(path) != FileReadiness::InUse && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(fileReadiness(path), FileReadiness::InUse) << "gave up after two minutes of waiting for the writer";
+    // Through a link the file is told the same.
+    const std::string link = dir.str("job-link.pdf");
+    fs::create_symlink(path, link);
+    EXPECT_EQ(fileReadiness(link), FileReadiness::InUse);
     ::close(pipeFds[1]);
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(fileReadiness(path), FileReadiness::Ready);
+    EXPECT_EQ(fileReadiness(link), FileReadiness::Ready);
 }
 
 TEST(FileReadiness, AMissingFileIsNotReady)

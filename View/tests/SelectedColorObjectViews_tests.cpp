@@ -4,6 +4,7 @@
 #include "ColorObjectTestModels.h"
 
 #include "View/TranslatedTexts.h"
+#include "View/ViewHelpers.h"
 #include "View/ViewMetrics.h"
 
 #include "AppServices/tests/EventLoop.h"
@@ -441,6 +442,38 @@ TEST(DetailsFormLayout, CaptionsAndValuesShowWholeInTheNavigatorsWidth)
     // The share: captions of up to 40 % of the row stay beside their values.
     EXPECT_EQ(DetailsFormLayout::captionShare(180, 6), 69);
     EXPECT_EQ(DetailsFormLayout::captionShare(6, 6), 0);
+}
+
+// The forms' own labels in the navigator's column, which does not grow with
+// its rows: eliding values beside eliding captions. With every caption
+// beside its value, "date modified" set the caption column and the kind
+// "Ink limitation set" was elided.
+TEST(DetailsFormLayout, ElidingValuesShowWholeInTheNavigatorsColumn)
+{
+    const int room = ViewMetrics::navigatorWidth() - 2 * DetailsFormLayout::kViewMargin;
+    // clang-format off
+    const std::vector<const char*> captions = {"name", "type", "created on", "date modified", "ink set", "keywords"};
+    const std::vector<const char*> values = {"Demo Gloss 320", "Ink limitation set", "12/19/26", "12/19/26", "CMYK",
+                                             "proof, daily"};
+    // clang-format on
+    QWidget column;
+    column.setFixedSize(room, 300);
+    auto* holder = new QWidget(&column);
+    holder->setGeometry(0, 0, room, 300);
+    auto* form = new DetailsFormLayout(holder);
+    std::vector<ElidingLabel*> labels;
+    for (std::size_t row = 0; row < captions.size(); ++row) {
+        labels.push_back(newElidingLabelDefaultSize(holder, QString::fromUtf8(values[row])));
+        QLabel* caption = form->addDetailsRow(QString::fromUtf8(captions[row]), labels.back());
+        EXPECT_NE(dynamic_cast<ElidingLabel*>(caption), nullptr) << captions[row];
+    }
+    column.show();
+    QApplication::processEvents();
+    for (std::size_t row = 0; row < captions.size(); ++row) {
+        EXPECT_TRUE(showsWhole(form->captionLabels()[row])) << captions[row];
+        EXPECT_TRUE(showsWhole(labels[row])) << values[row];
+        EXPECT_LE(labels[row]->geometry().right(), holder->contentsRect().right()) << values[row];
+    }
 }
 
 // The default details in the navigator's column: every value shows whole,

@@ -162,6 +162,27 @@ TEST(ColorValueWidget, EveryCaptionKeepsAGapBeforeItsValueInRows)
     }
 }
 
+// A row squeezed to the widget's least size still shows every figure whole,
+// whichever arrangement and whatever the value's width: the 30 and 35 pixel
+// columns hold "12.3" but not "-128.0".
+TEST(ColorValueWidget, AValueWiderThanItsColumnIsNotCutAtTheLeastSize)
+{
+    QLocale::setDefault(QLocale::c());
+    const double values[5] = {100.0, -128.0, 127.5, 181.0, 359.9};
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        LabValueWidget lab(nullptr, ColorValueWidget::TitleOptions{}, orientation);
+        lab.setValues(values, nullptr);
+        lab.show();
+        lab.resize(lab.minimumSizeHint());
+        QApplication::processEvents();
+        for (QLabel* value : lab.valueLabels()) {
+            const int needed = value->fontMetrics().horizontalAdvance(value->text());
+            EXPECT_GE(value->contentsRect().width(), needed)
+                << value->text().toStdString() << (orientation == Qt::Vertical ? " in a column" : " in a row");
+        }
+    }
+}
+
 TEST(ColorValueWidget, InactiveRowsAreGreyAndBadIndexesIgnored)
 {
     LabValueWidget lab(nullptr, ColorValueWidget::TitleOptions{}, Qt::Vertical);
@@ -315,6 +336,29 @@ TEST(SquareWidgetHolder, CentresTheLargestSquare)
     margined.setWidget(inner);
     margined.squareLayout()->setGeometry(QRect(0, 0, 200, 100));
     EXPECT_EQ(inner->geometry().width(), 90);
+}
+
+// A widget put in place of the held one takes the square already worked
+// out, where the plot before it stood, not a square laid out anew inside
+// that square (which would sit at its corner, and smaller by the margin).
+TEST(SquareWidgetHolder, AnExchangedWidgetTakesTheSquareOfTheOneBefore)
+{
+    for (const int margin : {0, 8}) {
+        SquareWidgetHolder holder(nullptr, margin);
+        holder.setWidget(new QWidget);
+        SingleItemSquareLayout* layout = holder.squareLayout();
+        layout->setGeometry(QRect(0, 0, 200, 100));
+        const QRect square = layout->squareGeometry();
+        ASSERT_EQ(square, QRect(50 + margin / 2, 0 + margin / 2, 100 - margin, 100 - margin)) << margin;
+
+        auto* next = new QWidget;
+        holder.setWidget(next);
+        EXPECT_EQ(next->geometry(), square) << margin;
+        EXPECT_EQ(layout->squareGeometry(), square) << margin;
+        // The holder's own rectangle again changes nothing.
+        layout->setGeometry(QRect(0, 0, 200, 100));
+        EXPECT_EQ(next->geometry(), square) << margin;
+    }
 }
 
 TEST(DropDownLink, OpensItsMenuFromTheLinkAndAnnouncesIt)

@@ -38,7 +38,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -211,6 +213,22 @@ TEST_F(NewProfileDialogTest, InkAndBookColumnsAreOfTheirWidth)
     EXPECT_EQ(dialog.inkList()->columnWidth(3), 12);
 }
 
+// The dialog opens at the size its ink list needs, within the screen: the
+// toolkit's own first size, at most two thirds of the screen, cut the list's
+// columns (on an 800 pixel screen 387 of the list's 712 pixels showed).
+TEST_F(NewProfileDialogTest, OpensAtTheSizeItsInkListNeedsWithinTheScreen)
+{
+    NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
+    dialog.show();
+    QApplication::processEvents();
+    const QSize screen = dialog.screen()->availableGeometry().size();
+    const QSize wanted = dialog.sizeHint();
+    EXPECT_EQ(dialog.width(), std::min(wanted.width(), screen.width()));
+    EXPECT_EQ(dialog.height(), std::min(wanted.height(), screen.height()));
+    if (wanted.width() <= screen.width())
+        EXPECT_GE(dialog.inkList()->viewport()->width(), dialog.inkList()->horizontalHeader()->length());
+}
+
 TEST_F(NewProfileDialogTest, ContextMenuOffersReplaceInkWhileOneRowIsSelected)
 {
     NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
@@ -317,6 +335,7 @@ TEST_F(NewProfileDialogTest, OkStoresTheChoiceAndChecksTheName)
 {
     ColorSettingsPreferences::instance()->setGrayAim(2);
     ColorSettingsPreferences::instance()->save();
+    ASSERT_EQ(QSettings().value("GrayAim").toString(), QStringLiteral("Gray"));
     NewOctavaneProfileDialog dialog(nullptr, nullptr, 1);
     child<QRadioButton>(&dialog, "NO SYNCHRONIZATION")->click();
     EXPECT_EQ(dialog.desiredCurveWorkflow(), 3);
@@ -331,10 +350,10 @@ TEST_F(NewProfileDialogTest, OkStoresTheChoiceAndChecksTheName)
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(GeneralPreferences::instance()->octavaneWorkflow(), 3);
     EXPECT_EQ(ColorSettingsPreferences::instance()->grayAim(), -1);
-    // The reset is stored, so that the next start finds it too.
-    ColorSettingsPreferences::instance()->setGrayAim(2);
-    ColorSettingsPreferences::instance()->load();
-    EXPECT_EQ(ColorSettingsPreferences::instance()->grayAim(), -1);
+    // Stored too, as the workflow is: the next start does not take the grey
+    // aim chosen for the workflow before.
+    EXPECT_EQ(QSettings().value("GrayAim").toString(), QStringLiteral("Unknown"));
+    EXPECT_EQ(QSettings().value("OctavaneWorkflow").toInt(), 3);
 
     ColorSettingsPreferences::instance()->setGrayAim(2);
     child<QLineEdit>(&dialog, "PROFILE NAME")->setText("Fresh Octavane");

@@ -25,6 +25,7 @@
 #include "Profiles/ProfilesExplorerController.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
+#include "View/ToolBarWidgets.h"
 #include "View/TranslatedTexts.h"
 #include "View/tests/ModalScript.h"
 #include "AppServices/tests/WriteFailures.h"
@@ -190,6 +191,41 @@ TEST_F(SectionsContextTest, TheSectionsAskFor1100By740WithinTheScreen)
     EXPECT_EQ(window->currentContext(), explorer());
 }
 
+// Where the window is narrower than the page (a screen smaller than the page
+// asks for leaves the window its own minimum), the page scrolls sideways:
+// its right-hand part is reached with the scroll bar, not cut off.
+TEST_F(SectionsContextTest, APageWiderThanTheWindowScrollsSideways)
+{
+    const auto model = newModel("Wide Sections", 3);
+    openWindow();
+    ASSERT_NE(explorer(), nullptr);
+    auto viewer = boost::make_shared<ProfileViewerController>(explorer());
+    viewer->ensureInitialized(window);
+    ASSERT_TRUE(viewer->setProfile(model->profile()));
+    ASSERT_TRUE(window->activateContext(viewer.get()));
+    ASSERT_TRUE(viewer->showSections());
+    auto* sections = dynamic_cast<ShowProfileSectionsController*>(window->currentContext());
+    ASSERT_NE(sections, nullptr);
+    QWidget* const main = window->mainWindow();
+    main->setMinimumSize(640, 480);
+    main->resize(800, 600);
+    QApplication::processEvents();
+    QScrollArea* scroll = sections->scrollArea();
+    QWidget* page = sections->sectionsWidget();
+    ASSERT_LT(scroll->viewport()->width(), page->minimumSizeHint().width()) << "the window holds the page";
+    EXPECT_GE(page->width(), page->minimumSizeHint().width()) << "the page is squeezed";
+    QScrollBar* sideways = scroll->horizontalScrollBar();
+    EXPECT_TRUE(sideways->isVisible()) << "a page of " << page->width() << " px in " << scroll->viewport()->width();
+    sideways->setValue(sideways->maximum());
+    QApplication::processEvents();
+    // At the scroll bar's end the page's right edge is in view.
+    EXPECT_EQ(page->mapTo(scroll->viewport(), QPoint(page->width(), 0)).x(), scroll->viewport()->width());
+
+    ModalScript discard({answerMessageBox(QMessageBox::Discard)});
+    window->activateContext(explorer());
+    EXPECT_EQ(window->currentContext(), explorer());
+}
+
 TEST_F(SectionsContextTest, OpeningTheSectionsShowsTheNavigatorAndTheTitleAndToolBands)
 {
     const auto model = newModel("Seven Sections", 3);
@@ -204,10 +240,16 @@ TEST_F(SectionsContextTest, OpeningTheSectionsShowsTheNavigatorAndTheTitleAndToo
     window->contextArea()->titleArea()->hide();
     window->contextArea()->toolArea()->hide();
     ASSERT_TRUE(viewer->showSections());
-    ASSERT_NE(dynamic_cast<ShowProfileSectionsController*>(window->currentContext()), nullptr);
+    auto* sections = dynamic_cast<ShowProfileSectionsController*>(window->currentContext());
+    ASSERT_NE(sections, nullptr);
     EXPECT_FALSE(window->navigatorAreaWidget()->isHidden());
     EXPECT_FALSE(window->contextArea()->titleArea()->isHidden());
     EXPECT_FALSE(window->contextArea()->toolArea()->isHidden());
+    // The page shows; the explorers' search field and view buttons, which
+    // mean nothing here, do not.
+    EXPECT_TRUE(sections->sectionsWidget()->isVisibleTo(window->mainWindow()));
+    EXPECT_FALSE(window->mainWindow()->toolBarWidget()->searchWidget()->isVisibleTo(window->mainWindow()));
+    EXPECT_FALSE(window->mainWindow()->toolBarWidget()->viewWidget()->isVisibleTo(window->mainWindow()));
 
     ModalScript discard({answerMessageBox(QMessageBox::Discard)});
     window->activateContext(explorer());
@@ -321,6 +363,51 @@ TEST_F(SectionsContextTest, SavingOnLeaveNamesTheProfileOrKeepsTheContext)
     EXPECT_TRUE(model->isNamed());
 }
 
+// Save, answered on leaving the sections in a window, saves and the window
+// goes where the user went: to the context chosen, or closed.
+TEST_F(SectionsContextTest, SavingOnLeaveInAWindowGoesWhereTheUserWent)
+{
+    const auto renameDialog = [](QWidget* w) { return w->objectName() == "OctavaneRenameDialog"; };
+    const auto model = newModel("Leave Saved", 3);
+    openWindow();
+    ASSERT_NE(explorer(), nullptr);
+    auto viewer = boost::make_shared<ProfileViewerController>(explorer());
+    viewer->ensureInitialized(window);
+    ASSERT_TRUE(viewer->setProfile(model->profile()));
+    ASSERT_TRUE(window->activateContext(viewer.get()));
+    ASSERT_TRUE(viewer->showSections());
+    auto* sections = dynamic_cast<ShowProfileSectionsController*>(window->currentContext());
+    ASSERT_NE(sections, nullptr);
+    const OctavaneProfileEditorModelPtr editor = sections->editorModel();
+    {
+        ModalScript script({answerMessageBox(QMessageBox::Save),
+                            {renameDialog, [](QWidget* w) { static_cast<QDialog*>(w)->accept(); }}});
+        EXPECT_TRUE(window->activateContext(explorer()));
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(window->currentContext(), explorer());
+    EXPECT_EQ(sections->scrollArea(), nullptr);
+    EXPECT_TRUE(editor->isNamed());
+    EXPECT_FALSE(editor->isModified());
+
+    // Changed again and the window closed: saved, and the window closes.
+    ASSERT_TRUE(window->activateContext(viewer.get()));
+    ASSERT_TRUE(viewer->showSections());
+    ASSERT_EQ(window->currentContext(), sections);
+    sections->editorModel()->updateModified(true);
+    ASSERT_TRUE(sections->editorModel()->isModified());
+    const OctavaneProfileEditorModelPtr second = sections->editorModel();
+    Application* app = Application::instance();
+    {
+        ModalScript script({answerMessageBox(QMessageBox::Save)});
+        window->mainWindow()->close();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_TRUE(waitUntil([app] { return app->windowCount() == 0; }));
+    EXPECT_FALSE(second->isModified());
+    window = nullptr;
+}
+
 TEST_F(SectionsContextTest, SaveCurveSetRunsTheDialogOnTheProfilesWorkData)
 {
     const auto model = newModel("Curves Source", 0);
@@ -417,6 +504,16 @@ TEST_F(SectionsContextTest, UnsynchronizedDataLeaveOutSamplesOfInksBeyondTheProf
     EXPECT_GT(paper[0], cyan[0]);
     // The temporary profile does not stay in the database.
     EXPECT_EQ(colorObjectDatabaseModel()->profiles()->findProfile("_tmp_temp_profile"), nullptr);
+
+    // A chart of which every sample prints an ink beyond the profile's keeps
+    // no sample: the library makes no CGATS of none, and nothing is written.
+    std::ofstream(fs::path(resourcePath("Tonalis")) / "OctavaneChart_CMYK_OGB.it8")
+        << "CGATS.17\nNUMBER_OF_FIELDS 9\nBEGIN_DATA_FORMAT\nSAMPLE_ID 8CLR_1 8CLR_2 8CLR_3 8CLR_4 8CLR_5 8CLR_6 "
+           "8CLR_7 8CLR_8\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1 0 0 0 0 0 0 0 40\nEND_DATA\n";
+    const fs::path none = m_dir / "none.txt";
+    context.writeUnsynchronizedData(QString::fromStdString(none.string()));
+    EXPECT_FALSE(fs::exists(none));
+    std::ofstream(fs::path(resourcePath("Tonalis")) / "OctavaneChart_CMYK_OGB.it8") << chart;
 
     // The export into a folder that takes no file says which file, where
     // and why, and leaves the earlier file as it was.
