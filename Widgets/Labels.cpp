@@ -177,9 +177,9 @@ private:
         }
         if (label && dialogShown && label->window()->focusWidget() == label.data())
             if (QWidget* goesOn = controlThatGoesOn(label)) {
-                goesOn->setFocus(Qt::OtherFocusReason);
                 // The link no longer looks as if it had the keyboard.
                 label->setSelection(0, 0);
+                goesOn->setFocus(Qt::OtherFocusReason);
             }
         return true;
     }

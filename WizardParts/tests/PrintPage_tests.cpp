@@ -356,6 +356,9 @@ TEST(PrintPage, APrintPageOpensOnItsPrintButtonAndComesBackToItFromItsSettings)
                                    << w.focus()->objectName().toStdString();
         closeTheDialogOnceShown(opened);
         pressKey(link, Qt::Key_Return);
+        // The window system gives the wizard the keyboard back as the
+        // dialog closes.
+        QApplication::setActiveWindow(&w.wizard);
         EXPECT_EQ(opened, "PRINT SETTINGS");
         EXPECT_EQ(w.focus(), printButton);
 
@@ -366,6 +369,7 @@ TEST(PrintPage, APrintPageOpensOnItsPrintButtonAndComesBackToItFromItsSettings)
         opened.clear();
         closeTheDialogOnceShown(opened);
         pressKey(link, Qt::Key_Return);
+        QApplication::setActiveWindow(&w.wizard);
         EXPECT_EQ(opened, "PRINT SETTINGS");
         EXPECT_EQ(w.focus(), w.wizard.button(QWizard::NextButton));
         EXPECT_EQ(held.prints, 1);
