@@ -7,6 +7,7 @@
 #include "AppServices/ErrorLogger.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/LoggingFolder.h"
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/RunOutcome.h"
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/Resources.h"
@@ -281,7 +282,12 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
         return -1;
     // The wizard offers the proof server's proofers: a server gone while the
     // instrument was made ready would leave an empty list without a word.
-    if (!VynJob::serverAnswers(settings.getIP())) {
+    bool answers = false;
+    {
+        const KeepGuiEventsGoing launching;
+        answers = VynJob::serverAnswers(settings.getIP());
+    }
+    if (!answers) {
         showCriticalAlert(
             translateToQString("INITIALIZATION ERROR"),
             translateReplacingToQString("THE PROOF SERVER %1 CANNOT BE REACHED. START THE REFINEMENT AGAIN.",
@@ -318,9 +324,17 @@ int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDi
     dialog.hide();
     if (!spectroReadyForRun(settings))
         return -1;
-    const int readiness = prooferRecalibrationReadiness(proofer);
-    if (readiness != 7) {
-        showCriticalAlert(translateToQString("INITIALIZATION ERROR"), refusalWithReason(readiness, *proofer, false));
+    // The readiness and a refusal's reason ask the proof server: the GUI
+    // thread's events go on while it is waited for.
+    QString refusal;
+    {
+        const KeepGuiEventsGoing launching;
+        const int readiness = prooferRecalibrationReadiness(proofer);
+        if (readiness != 7)
+            refusal = refusalWithReason(readiness, *proofer, false);
+    }
+    if (!refusal.isEmpty()) {
+        showCriticalAlert(translateToQString("INITIALIZATION ERROR"), refusal);
         return -1;
     }
     if (!confirmProoferMeasurementMode(proofer))
@@ -344,11 +358,17 @@ int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, Prog
                           prooferNotFoundMessage(settings.getProoferName()));
         return -1;
     }
-    int readiness = prooferRecalibrationReadiness(proofer);
-    if (readiness == 7 && !proofer->hasInlineMeasurementDevice())
-        readiness = -1;
-    if (readiness != 7) {
-        showCriticalAlert(translateToQString("INITIALIZATION ERROR"), refusalWithReason(readiness, *proofer, true));
+    QString refusal;
+    {
+        const KeepGuiEventsGoing launching;
+        int readiness = prooferRecalibrationReadiness(proofer);
+        if (readiness == 7 && !proofer->hasInlineMeasurementDevice())
+            readiness = -1;
+        if (readiness != 7)
+            refusal = refusalWithReason(readiness, *proofer, true);
+    }
+    if (!refusal.isEmpty()) {
+        showCriticalAlert(translateToQString("INITIALIZATION ERROR"), refusal);
         return -1;
     }
     return runInlineCheckAndRecalibrate(proofer, settings.relinearize, run.tolerances) == QDialog::Accepted ? 0 : -1;

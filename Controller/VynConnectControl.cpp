@@ -4,6 +4,7 @@
 #include "Controller/VynConnectControl.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/PostToGuiThread.h"
@@ -259,6 +260,10 @@ void VynConnectControl::connectAndLoadProofers(Progress* parent)
 bool VynConnectControl::deviceWorkflowSettings(boost::shared_ptr<VynConnectionModel> connection,
                                                const std::string& deviceName, DeviceWorkflowSettings* out)
 {
+    // Read before a print request's workflow is made, on the GUI thread: the
+    // server is asked off it.
+    if (KeepGuiEventsGoing::active())
+        return offGuiThread([&] { return deviceWorkflowSettings(connection, deviceName, out); });
     if (!out || !connection)
         return false;
     const std::string serverName = connection->serverName();

@@ -58,6 +58,8 @@ public:
     // was made for), else the one the preferences name ("" for this
     // computer's).
     static std::string serverToConnect();
+    // Both ask the server off the GUI thread in a user's action there
+    // (AppServices/OffGuiThread.h).
     static bool deviceWorkflowSettings(boost::shared_ptr<VynConnectionModel> connection, const std::string& deviceName,
                                        DeviceWorkflowSettings* out);
     // An internal workflow for the device with the settings written into

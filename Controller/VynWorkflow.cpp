@@ -4,6 +4,7 @@
 
 #include "AppServices/LocalDateTime.h"
 #include "AppServices/LogStreams.h"
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
@@ -28,12 +29,6 @@
 namespace {
 
 constexpr int kNameSize = 256;
-
-bool onGuiThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 // A copy of the chart beside it for one job: the job deletes what it
 // printed, and the workflow deletes its input files after printing. A page
@@ -115,6 +110,10 @@ boost::shared_ptr<VynWorkflow>
 VynConnectControl::makeTemporaryWorkflow(boost::shared_ptr<VynConnectionModel> connection,
                                          const std::string& deviceName, const DeviceWorkflowSettings& settings)
 {
+    // Every step asks the server: a print request makes its workflow on the
+    // GUI thread, which goes on with its events meanwhile.
+    if (KeepGuiEventsGoing::active())
+        return offGuiThread([&] { return makeTemporaryWorkflow(connection, deviceName, settings); });
     if (!connection)
         return boost::shared_ptr<VynWorkflow>();
     const std::string serverName = connection->serverName();

@@ -6,6 +6,7 @@
 #include "Models/VynConnectionModel.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/ProcessHandles.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
@@ -139,7 +140,10 @@ VynConnectionModel::~VynConnectionModel() = default;
 
 TDM_Registry* VynConnectionModel::registry() { return deviceManagerHandle(); }
 
-bool VynConnectionModel::connectionIsValid() const { return VynConnect_connectionIsValid(m_serverName.c_str()); }
+bool VynConnectionModel::connectionIsValid() const
+{
+    return offGuiThread([this] { return VynConnect_connectionIsValid(m_serverName.c_str()); });
+}
 
 bool VynConnectionModel::refresh(Progress* progress)
 {
@@ -298,14 +302,27 @@ bool VynConnectionModel::hasInlineMeasurement(const std::string& name) const
     return s && s->measurementDevice == kInlineMeasurementDevice;
 }
 
+namespace {
+thread_local int g_answersFromLastRead = 0;
+} // namespace
+
+VynConnectionModel::AnswersFromLastRead::AnswersFromLastRead() { ++g_answersFromLastRead; }
+VynConnectionModel::AnswersFromLastRead::~AnswersFromLastRead() { --g_answersFromLastRead; }
+bool VynConnectionModel::AnswersFromLastRead::active() { return g_answersFromLastRead > 0; }
+
 bool VynConnectionModel::isOffline(const std::string& name) const
 {
+    if (AnswersFromLastRead::active()) {
+        const auto s = cached(name);
+        return !s || s->onlineState == 3;
+    }
     return !m_settings || m_settings->outputDeviceState(name) == 3;
 }
 
 int VynConnectionModel::inlineDeviceIdentification(const std::string& name) const
 {
-    return VynIM_getInlineDeviceIdentificationFromOutputDevice(m_serverName.c_str(), name.c_str());
+    return offGuiThread(
+        [&] { return int(VynIM_getInlineDeviceIdentificationFromOutputDevice(m_serverName.c_str(), name.c_str())); });
 }
 
 TDM_LinearizationInfo* VynConnectionModel::linearizationInfo(const std::string& name) const
@@ -406,6 +423,13 @@ bool VynConnectionModel::devicePresent(const std::string& name)
 
 bool VynConnectionModel::isLocked(const std::string& name)
 {
+    // Registering may write the registry and ask the server for an id; a
+    // device not registered yet is locked by nobody.
+    if (AnswersFromLastRead::active()) {
+        const int station = TDM_GetStationID(registry(), m_serverName.c_str());
+        const int id = vantrelId(name);
+        return station >= 0 && id >= 0 && TDM_DeviceIsLocked(registry(), station, id) != 0;
+    }
     if (!registerDevice(name))
         return false;
     const int station = stationId();

@@ -4,7 +4,10 @@
 // device by name, through the virtual questions below (a test may answer
 // them itself). Built and refreshed on the connection control's worker
 // thread; read on the GUI thread afterwards. It emits nothing and touches
-// no widget.
+// no widget. In a user's action on the GUI thread (AppServices/
+// OffGuiThread.h), the questions it asks the server (the connection check,
+// a device's state and inline instrument, the three settings it writes) go
+// to the server off that thread.
 #pragma once
 
 #include "Models/VynDeviceSettings.h"
@@ -35,6 +38,21 @@ public:
     static void setInstance(const VynConnectionModelPtr& model);
 
     virtual ~VynConnectionModel();
+
+    // While one lives on a thread, a device's state and its lock are told
+    // from what the last refresh read and the registry holds, without asking
+    // the server or registering the device: for what runs on every focus
+    // change, such as the enabling of actions, where no server may be
+    // waited for and no event loop may run.
+    class AnswersFromLastRead
+    {
+    public:
+        AnswersFromLastRead();
+        ~AnswersFromLastRead();
+        AnswersFromLastRead(const AnswersFromLastRead&) = delete;
+        AnswersFromLastRead& operator=(const AnswersFromLastRead&) = delete;
+        static bool active();
+    };
 
     bool connectionIsValid() const;
     // Reads the output devices again (progress 0 to 100); true on success.

@@ -5,6 +5,7 @@
 
 #include "Models/ColorLibraryContext.h"
 
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/Progress.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "vynconnect/VynConnect.h"
@@ -66,7 +67,7 @@ VynDeviceSettingsInterface::~VynDeviceSettingsInterface()
 
 bool VynDeviceSettingsInterface::connectionIsValid() const
 {
-    return VynConnect_connectionIsValid(m_serverName.c_str());
+    return offGuiThread([this] { return VynConnect_connectionIsValid(m_serverName.c_str()); });
 }
 
 bool VynDeviceSettingsInterface::refresh(Progress* progress)
@@ -99,10 +100,12 @@ VynDeviceSettingsPtr VynDeviceSettingsInterface::deviceSettings(const std::strin
 
 int VynDeviceSettingsInterface::outputDeviceState(const std::string& name) const
 {
-    int state = 0;
-    if (VynConnect_getOutputDeviceState(name.c_str(), &state, m_serverName.c_str()) == 0)
-        return 3;
-    return state;
+    return offGuiThread([&] {
+        int state = 0;
+        if (VynConnect_getOutputDeviceState(name.c_str(), &state, m_serverName.c_str()) == 0)
+            return 3;
+        return state;
+    });
 }
 
 VynDeviceSettingsPtr VynDeviceSettingsInterface::readDeviceSettings(const std::string& name) const
@@ -156,27 +159,35 @@ VynDeviceSettingsPtr VynDeviceSettingsInterface::readDeviceSettings(const std::s
     return s;
 }
 
-void VynDeviceSettingsInterface::reread(const std::string& name) { m_devices[name] = readDeviceSettings(name); }
+bool VynDeviceSettingsInterface::writeAndReread(const std::string& name, const std::function<bool()>& write)
+{
+    // The server is asked off the GUI thread; the cache, which the GUI
+    // thread reads, is changed here.
+    VynDeviceSettingsPtr fresh;
+    const bool done = offGuiThread([&] {
+        const bool written = write();
+        fresh = readDeviceSettings(name);
+        return written;
+    });
+    m_devices[name] = fresh;
+    return done;
+}
 
 bool VynDeviceSettingsInterface::setRefinement(const std::string& name, const std::string& refinement)
 {
-    const bool done =
-        VynConnect_setRefinement_onOutputDevice(name.c_str(), refinement.c_str(), m_serverName.c_str()) != 0;
-    reread(name);
-    return done;
+    return writeAndReread(name, [&] {
+        return VynConnect_setRefinement_onOutputDevice(name.c_str(), refinement.c_str(), m_serverName.c_str()) != 0;
+    });
 }
 
 bool VynDeviceSettingsInterface::setOutputProfile(const std::string& name, const std::string& profile)
 {
-    const bool done =
-        VynConnect_setVantrelProfile_onOutputDevice(name.c_str(), profile.c_str(), m_serverName.c_str()) != 0;
-    reread(name);
-    return done;
+    return writeAndReread(name, [&] {
+        return VynConnect_setVantrelProfile_onOutputDevice(name.c_str(), profile.c_str(), m_serverName.c_str()) != 0;
+    });
 }
 
 bool VynDeviceSettingsInterface::setVantrelId(const std::string& name, int id)
 {
-    const bool done = VynConnect_setVantrelID(name.c_str(), id, m_serverName.c_str()) != 0;
-    reread(name);
-    return done;
+    return writeAndReread(name, [&] { return VynConnect_setVantrelID(name.c_str(), id, m_serverName.c_str()) != 0; });
 }

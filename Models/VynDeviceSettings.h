@@ -4,6 +4,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ public:
     VynDeviceSettingsInterface(const VynDeviceSettingsInterface&) = delete;
     VynDeviceSettingsInterface& operator=(const VynDeviceSettingsInterface&) = delete;
 
+    // In a user's action on the GUI thread (AppServices/OffGuiThread.h),
+    // the connection check, a device's state and the three writes ask the
+    // server off that thread, so its window does not wait on a silent
+    // server for them; refresh and readDeviceSettings run where called.
     bool connectionIsValid() const;
     // Re-reads every output device; false (and an empty cache) when the
     // connection is gone.
@@ -58,7 +63,8 @@ public:
     bool setVantrelId(const std::string& name, int id);
 
 private:
-    void reread(const std::string& name);
+    // Runs write and re-reads the device, then caches what it read.
+    bool writeAndReread(const std::string& name, const std::function<bool()>& write);
 
     bool m_connected = false;
     std::string m_serverName;

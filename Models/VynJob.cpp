@@ -6,6 +6,7 @@
 
 #include "AppServices/LocalDateTime.h"
 #include "AppServices/LogStreams.h"
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
@@ -774,7 +775,10 @@ void VynJob::proofThread()
     logInfoStream() << "VynJob - Job " << job << ": closing proof thread." << '\n';
 }
 
-bool VynJob::serverAnswers(const std::string& serverName) { return VynConnect_connectionIsValid(serverName.c_str()); }
+bool VynJob::serverAnswers(const std::string& serverName)
+{
+    return offGuiThread([&] { return VynConnect_connectionIsValid(serverName.c_str()); });
+}
 
 void VynJob::setSleeper(Sleeper s)
 {

@@ -110,7 +110,9 @@ public:
     // The watchdog's wait between its looks at a job, a second; tests
     // lengthen it so that only the job's end can cut that wait short.
     static void setWatchdogPeriod(std::chrono::milliseconds period);
-    // Whether the server answers now, over the connection kept for it.
+    // Whether the server answers now, over the connection kept for it,
+    // within the check's own bound; in a user's action on the GUI thread it
+    // is asked off that thread (AppServices/OffGuiThread.h).
     static bool serverAnswers(const std::string& serverName);
     // The watchdog's check of a silent job's connection
     // (VynConnect_connectionIsValid unless a test replaces it).

@@ -6,6 +6,7 @@
 
 #include "Imported/PrintWorld/ChartSheets.h"
 
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/SignalForwarding.h"
 #include "Proofers/CRPrintPage.h"
 #include "Proofers/CRRelinResultPage.h"
@@ -148,14 +149,22 @@ bool CheckAndRecalibrateWizard::setupPages(bool includeRelinearization)
     sigfwd::connect(this, &QWizard::currentIdChanged, this, [this](int id) { onCurrentIdChanged(id); });
     m_data->setPreferences(boost::make_shared<ProoferPreferencesModel>(false, 0, true, 0, 60.0));
 
-    if (!m_proofer || !m_proofer->registerDevice()) {
+    // Registering a device without an id asks the proof server for one: the
+    // window's events go on while it is waited for.
+    bool registered = false, locked = false;
+    {
+        const KeepGuiEventsGoing registering;
+        registered = m_proofer && m_proofer->registerDevice();
+        locked = registered && m_proofer->lock();
+    }
+    if (!registered) {
         QMessageBox::warning(
             parentWidget(), translateToQString("MESSAGE"),
             translateToQString("UNABLE TO REGISTER PROOFER %1 IN DEVICE DATABASE.").arg(quotedName(m_proofer)),
             QMessageBox::Ok);
         return false;
     }
-    if (!m_proofer->lock()) {
+    if (!locked) {
         QMessageBox::warning(
             parentWidget(), translateToQString("ERROR"),
             translateToQString("UNABLE TO GET A LOCK ON THE OUTPUT DEVICE %1.").arg(quotedName(m_proofer)) + " "

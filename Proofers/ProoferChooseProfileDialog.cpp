@@ -4,6 +4,7 @@
 #include "Proofers/CheckAndRecalibrateLaunch.h"
 
 #include "AppServices/LocalDateTime.h"
+#include "AppServices/OffGuiThread.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
 #include "View/ProfileListColumns.h"
@@ -63,7 +64,12 @@ bool ProoferChooseProfileDialog::useProfile(const boost::shared_ptr<ProfileModel
     if (!profile || !m_proofer)
         return false;
     const LocalDateTime created = profile->creationDate();
-    m_proofer->registerDevice();
+    // Registering, assigning and restoring ask the proof server: the
+    // window's events go on while it is waited for.
+    {
+        const KeepGuiEventsGoing registering;
+        m_proofer->registerDevice();
+    }
     const auto current = m_proofer->outputProfile();
     if (current && (profile == current || profile->isSameObject(*current))) {
         QMessageBox::warning(this, translateToQString("MESSAGE"),
@@ -77,7 +83,10 @@ bool ProoferChooseProfileDialog::useProfile(const boost::shared_ptr<ProfileModel
         m_proofer->lastSetupItem(recalibrated, kind, within, profile,
                                  {ProoferModel::Check, ProoferModel::Recalibration, ProoferModel::Relinearization});
     const auto assign = [&] {
-        m_proofer->setOutputProfile(profile);
+        {
+            const KeepGuiEventsGoing assigning;
+            m_proofer->setOutputProfile(profile);
+        }
         profile->markRecentlyUsed();
     };
     if (found && kind >= ProoferModel::Check && kind <= ProoferModel::Relinearization && within) {
@@ -86,6 +95,7 @@ bool ProoferChooseProfileDialog::useProfile(const boost::shared_ptr<ProfileModel
                 translateToQString("THERE IS A RECENT RECALIBRATION FOR THIS PROFILE. DO YOU WANT TO RESTORE IT?"),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             == QMessageBox::Yes) {
+            const KeepGuiEventsGoing restoring;
             m_proofer->restoreSetupForProfile(profile);
         } else {
             assign();

@@ -8,6 +8,7 @@
 #include "Proofers/RefineInksTasks.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/Progress.h"
 #include "AppServices/SignalForwarding.h"
 #include "Controller/ActionBroker.h"
@@ -24,6 +25,7 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/LibrarySelectionModels.h"
 #include "Models/ProoferModel.h"
+#include "Models/VynConnectionModel.h"
 #include "Preferences/HiddenPreferences.h"
 #include "Preferences/ProofServerPreferences.h"
 #include "View/ActionLock.h"
@@ -59,10 +61,17 @@ void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent, const b
 {
     if (!proofer)
         return;
-    const int readiness = prooferRecalibrationReadiness(proofer);
-    if (readiness != 7) {
-        QMessageBox::warning(messageParent, translateToQString("ERROR"),
-                             recalibrationRefusalMessage(readiness, *proofer), QMessageBox::Ok);
+    // The readiness and a refusal's reason ask the proof server: the
+    // window's events go on while it is waited for.
+    QString refusal;
+    {
+        const KeepGuiEventsGoing launching;
+        const int readiness = prooferRecalibrationReadiness(proofer);
+        if (readiness != 7)
+            refusal = recalibrationRefusalMessage(readiness, *proofer);
+    }
+    if (!refusal.isEmpty()) {
+        QMessageBox::warning(messageParent, translateToQString("ERROR"), refusal, QMessageBox::Ok);
         return;
     }
     if (!proofer->hasInlineMeasurementDevice()) {
@@ -325,7 +334,13 @@ void ProofersExplorerController::connectActions(Actions* actions, ActionBroker* 
             markUnfinishedRefineInksTask(*lock, selectedProofer());
     }
     if (const auto proofer = selectedProofer()) {
-        if (prooferRecalibrationReadiness(proofer) == 7)
+        // The actions are connected again at every focus change: the device's
+        // state is the one last read. Starting the check asks the server.
+        const auto readiness = [&] {
+            const VynConnectionModel::AnswersFromLastRead lastRead;
+            return prooferRecalibrationReadiness(proofer);
+        };
+        if (readiness() == 7)
             broker->connectTriggered(actions->action(ActionId::CheckAndRecalibrate), Handler([this, area] {
                                          checkAndRecalibrateProofer(area, itemView(), selectedProofer());
                                      }));

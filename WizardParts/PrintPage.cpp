@@ -1,6 +1,7 @@
 // The print page's layout and the locking of the wizard around a print run.
 #include "WizardParts/PrintPage.h"
 
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 #include "Widgets/ScopedConnection.h"
@@ -155,7 +156,12 @@ void PrintPage::onPrintRequested()
         next->setEnabled(false);
     }
     lockExtraControls();
-    aboutToPrint();
+    {
+        // What the page readies asks the proof server (its workflow): the
+        // window's events go on meanwhile.
+        const KeepGuiEventsGoing printRequest;
+        aboutToPrint();
+    }
     // Holds the implementation while it runs, whatever the handlers do.
     const boost::shared_ptr<PrintImplementation> implementation = m_implementation;
     if (implementation)

@@ -525,12 +525,21 @@ int VynConnect_initWithCheck(const char* server)
         int i = findConnectionSlot(server, 0);
         if (i < 0)
             return 0;
+        std::shared_ptr<CDllInterface> dll;
         {
             std::lock_guard<std::mutex> lock(g_slotMutex);
             ConnectionSlot& s = g_slots[i];
             if (!namedLocked(s, server))
                 return 0;
-            if (s.connected && s.dll && s.dll->IsAlive()) {
+            if (s.connected)
+                dll = s.dll;
+        }
+        // The server is asked without slotMutex: every other slot's
+        // bookkeeping would wait out a silent server's reply time-out.
+        if (dll && dll->IsAlive()) {
+            std::lock_guard<std::mutex> lock(g_slotMutex);
+            ConnectionSlot& s = g_slots[i];
+            if (namedLocked(s, server) && s.connected && s.dll == dll) {
                 s.referenceCount += 1;
                 return 1;
             }
@@ -547,7 +556,9 @@ bool VynConnect_connectionIsValid(const char* server)
         // The slot as it is, neither claimed nor connected again, and a real
         // check each time: the cached answer would call a server that stopped
         // or went away valid for another minute and a half, and the lookup's
-        // own check of it would wait out one more reply time-out first.
+        // own check of it would wait out one more reply time-out first. The
+        // check waits for the server no longer than its own bound and holds
+        // no lock meanwhile, so callers share one test of the server.
         std::shared_ptr<CDllInterface> dll;
         {
             std::lock_guard<std::mutex> lock(g_slotMutex);

@@ -6,14 +6,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 #include <x86intrin.h>
@@ -139,10 +143,78 @@ int traceLog(const char* function, const char* format, ...)
     return 0;
 }
 
-CDllInterface::CDllInterface() : lastAliveCheck(nowTicks())
+struct CDllInterface::AliveState
 {
+    // One real test of the server: asked once, answered (or given up) once.
+    struct Test
+    {
+        uint64_t number = 0;
+        KrnConnection* connection = nullptr;
+        int64_t started = 0;
+        std::chrono::steady_clock::time_point startedAt;
+        bool ended = false;
+        bool answered = false;
+    };
+
+    std::mutex mutex;
+    std::condition_variable testEnded;
+    bool alive = false;
+    int retries = 3;
+    int64_t lastAliveCheck = 0;
+    // What a test asks through: the table and the connection as the
+    // connection's calls last left them.
+    KrnInterface* table = nullptr;
+    KrnConnection* connection = nullptr;
+    // The latest test still under way, if any; the numbers of the last
+    // test started and of the last one whose answer the cache holds.
+    std::shared_ptr<Test> current;
+    uint64_t testsStarted = 0;
+    uint64_t recorded = 0;
+
+    // Ends a test. Its answer goes into the cache and the retries unless a
+    // later test's already did, or the connection was replaced meanwhile
+    // (it then tells nothing of the new one). Caller holds mutex; returns
+    // the trace line.
+    std::string end(Test& test, bool answered)
+    {
+        test.ended = true;
+        test.answered = answered && test.connection == connection;
+        if (current.get() == &test)
+            current.reset();
+        if (test.connection != connection)
+            return "Not alive: the connection was replaced during the check";
+        if (test.number < recorded)
+            return answered ? "Alive (a later check already answered)" : "Not alive (a later check already answered)";
+        recorded = test.number;
+        alive = answered;
+        lastAliveCheck = test.started;
+        if (answered) {
+            retries = 3;
+            return "Alive, resetting retries to " + std::to_string(retries);
+        }
+        --retries;
+        if (retries >= 0) {
+            alive = true;
+            return "Not alive, " + std::to_string(retries) + " retries remaining";
+        }
+        alive = false;
+        return "Not alive, giving up";
+    }
+};
+
+CDllInterface::CDllInterface() : state_(std::make_shared<AliveState>())
+{
+    state_->lastAliveCheck = nowTicks();
     std::lock_guard<std::mutex> lock(g_traceMutex);
     openTrace();
+}
+
+void CDllInterface::setConnection(KrnConnection* connection)
+{
+    connection_ = connection;
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->table = table_;
+    state_->connection = connection_;
 }
 
 CDllInterface::~CDllInterface()
@@ -182,6 +254,7 @@ bool CDllInterface::LoadDll()
         module_ = nullptr;
         getInterface_ = nullptr;
         table_ = nullptr;
+        setConnection(connection_);
         return false;
     };
     getInterface_ = reinterpret_cast<KrnGetInterfaceFn>(dlsym(module_, "KrnGetInterface"));
@@ -200,7 +273,11 @@ bool CDllInterface::LoadDll()
         return fail();
     }
     table_ = t;
-    retries = 3;
+    setConnection(connection_);
+    {
+        std::lock_guard<std::mutex> state(state_->mutex);
+        state_->retries = 3;
+    }
     traceLog(fn, "LoadDll finished");
     return true;
 }
@@ -216,8 +293,11 @@ bool CDllInterface::UnloadDll()
     module_ = nullptr;
     getInterface_ = nullptr;
     table_ = nullptr;
-    connection_ = nullptr;
-    alive = false;
+    setConnection(nullptr);
+    {
+        std::lock_guard<std::mutex> state(state_->mutex);
+        state_->alive = false;
+    }
     traceLog(fn, "UnloadDll finished");
     return true;
 }
@@ -227,7 +307,9 @@ int CDllInterface::Connect(const char* server)
     const char* fn = "CDllInterface::Connect";
     traceLog(fn, "Before lock (Server %s)", nn(server));
     return locked(fn, [&] {
-        int r = table_->Connect(server, &connection_);
+        KrnConnection* made = connection_;
+        int r = table_->Connect(server, &made);
+        setConnection(made);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -238,7 +320,9 @@ int CDllInterface::ConnectLight(const char* server)
     const char* fn = "CDllInterface::ConnectLight";
     traceLog(fn, "Before lock (Server %s)", nn(server));
     return locked(fn, [&] {
-        int r = table_->ConnectEx(server, KRN_LOGIN_LIGHT, &connection_);
+        KrnConnection* made = connection_;
+        int r = table_->ConnectEx(server, KRN_LOGIN_LIGHT, &made);
+        setConnection(made);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -250,7 +334,10 @@ int CDllInterface::Disconnect()
     traceLog(fn, "Before lock");
     std::lock_guard<std::mutex> lock(mutex_);
     traceLog(fn, "Inside lock");
-    alive = false;
+    {
+        std::lock_guard<std::mutex> state(state_->mutex);
+        state_->alive = false;
+    }
     if (!table_)
         return 0;
     int r = table_->Disconnect(connection_);
@@ -542,45 +629,87 @@ int CDllInterface::IsAlive()
 {
     const char* fn = "CDllInterface::IsAlive";
     traceLog(fn, "Before lock");
-    std::lock_guard<std::mutex> lock(mutex_);
-    traceLog(fn, "Inside lock");
-    const int64_t now = nowTicks();
-    const int64_t thirtySeconds = 30LL * 10000000LL;
-    if (alive && now - lastAliveCheck < thirtySeconds) {
-        traceLog(fn, "Alive and less than 30 seconds since last real call, returning immediately");
-        return 1;
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        traceLog(fn, "Inside lock");
+        const int64_t thirtySeconds = 30LL * 10000000LL;
+        if (state_->alive && nowTicks() - state_->lastAliveCheck < thirtySeconds) {
+            traceLog(fn, "Alive and less than 30 seconds since last real call, returning immediately");
+            return 1;
+        }
     }
-    return realAliveCheckLocked(fn, now) ? 1 : (alive ? 1 : 0);
-}
-
-bool CDllInterface::realAliveCheckLocked(const char* fn, int64_t now)
-{
-    const bool answered = table_ && table_->IsAlive(connection_) != 0;
-    alive = answered;
-    lastAliveCheck = now;
-    if (answered) {
-        retries = 3;
-        traceLog(fn, "Alive, resetting retries to %d", retries);
-        return true;
-    }
-    --retries;
-    if (retries >= 0) {
-        alive = true;
-        traceLog(fn, "Not alive, %d retries remaining", retries);
-        return false;
-    }
-    alive = false;
-    traceLog(fn, "Not alive, giving up");
-    return false;
+    awaitAliveTest(fn, std::chrono::steady_clock::time_point::max());
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->alive ? 1 : 0;
 }
 
 int CDllInterface::IsAliveNow()
 {
     const char* fn = "CDllInterface::IsAliveNow";
-    traceLog(fn, "Before lock");
-    std::lock_guard<std::mutex> lock(mutex_);
-    traceLog(fn, "Inside lock");
-    return realAliveCheckLocked(fn, nowTicks()) ? 1 : 0;
+    traceLog(fn, "Before alive test");
+    const std::optional<bool> answer = awaitAliveTest(fn, std::chrono::steady_clock::now() + kAliveAnswerBound);
+    if (!answer) {
+        traceLog(fn, "Finished (no answer within %lld ms)", static_cast<long long>(kAliveAnswerBound.count()));
+        return 0;
+    }
+    traceLog(fn, "Finished (status %d)", *answer ? 1 : 0);
+    return *answer ? 1 : 0;
+}
+
+std::optional<bool> CDllInterface::awaitAliveTest(const char* fn, std::chrono::steady_clock::time_point until)
+{
+    const bool bounded = until != std::chrono::steady_clock::time_point::max();
+    const std::shared_ptr<AliveState> state = state_;
+    std::unique_lock<std::mutex> lock(state->mutex);
+    const auto now = std::chrono::steady_clock::now();
+    std::shared_ptr<AliveState::Test> test = state->current;
+    // A test that has waited longer than a bounded caller would has found
+    // the server silent once already; such a caller asks anew, so a reply
+    // that was lost holds nobody up for the rest of the reply time-out.
+    if (test && (!bounded || now - test->startedAt < kAliveAnswerBound)) {
+        lock.unlock();
+        traceLog(fn, "Waiting for the alive test under way");
+    } else {
+        test = std::make_shared<AliveState::Test>();
+        test->number = ++state->testsStarted;
+        test->connection = state->connection;
+        test->started = nowTicks();
+        test->startedAt = now;
+        state->current = test;
+        KrnInterface* table = state->table;
+        lock.unlock();
+        traceLog(fn, "Asking the server whether it is alive");
+        // The thread keeps what it needs: the table and the connection
+        // record live as long as the process, the state as long as it.
+        const auto ask = [state, test, table] {
+            const bool answered = table && table->IsAlive(test->connection) != 0;
+            std::string line;
+            {
+                std::lock_guard<std::mutex> ended(state->mutex);
+                line = state->end(*test, answered);
+            }
+            state->testEnded.notify_all();
+            traceLog("CDllInterface::IsAlive", "%s", line.c_str());
+        };
+        try {
+            std::thread(ask).detach();
+        } catch (const std::system_error&) {
+            // No thread for it: a check the server did not answer.
+            std::string line;
+            {
+                std::lock_guard<std::mutex> ended(state->mutex);
+                line = state->end(*test, false);
+            }
+            traceLog(fn, "No thread for the alive test. %s", line.c_str());
+        }
+    }
+    lock.lock();
+    const auto ended = [&] { return test->ended; };
+    if (!bounded)
+        state->testEnded.wait(lock, ended);
+    else if (!state->testEnded.wait_until(lock, until, ended))
+        return std::nullopt;
+    return test->answered;
 }
 
 int CDllInterface::TraceCallback(bool starting, int status, int type, int id, const char* key, int kind,

@@ -6,9 +6,12 @@
 #include "KrnConnect/KrnInterface.h"
 #include "ZQTypes/zq_format.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 namespace vyn {
 
@@ -54,33 +57,50 @@ public:
     int Restore(const char* localPath);
 
     // 1 alive, 0 dead; a live answer is trusted for 30 s, and a server that
-    // stops answering is given up after three more failed checks.
+    // stops answering is given up after three more failed checks. A real
+    // check waits for the server's answer (at most the reply time-out).
     int IsAlive();
     // The server's own answer now, never the cached one: 1 when it answers
-    // its alive test, 0 when it does not (closed, gone or silent past the
-    // reply time-out). The answer counts towards IsAlive's retries as any
-    // real check does.
+    // its alive test within kAliveAnswerBound, 0 when it does not (closed,
+    // gone, or silent that long). The answer counts towards IsAlive's
+    // retries as any real check does.
     int IsAliveNow();
+    // How long IsAliveNow waits for the server: a server that answers at
+    // all answers its alive test at once, and callers (a window among them)
+    // must not wait out the client's whole reply time-out to learn that it
+    // is silent.
+    static constexpr std::chrono::milliseconds kAliveAnswerBound{5000};
 
     int TraceCallback(bool starting, int status, int type, int id, const char* key, int kind, const int* value);
 
     bool hasTable() const { return table_ != nullptr; }
 
 private:
+    struct AliveState;
+
     template <class F>
     int locked(const char* fn, F&& f);
-    // One real alive test under the lock, its answer kept for IsAlive's cache
-    // and retries; true when the server answered.
-    bool realAliveCheckLocked(const char* fn, int64_t now);
+    // Waits for the answer of the real alive test under way, starting one
+    // when none is, until it comes or until `until` (time_point::max: as
+    // long as the test takes); the server's answer, or none in time. The
+    // test runs on a thread of its own and no lock is held while the server
+    // is waited for, so callers of one connection share one test instead of
+    // queueing behind each other's, and the connection's other calls never
+    // wait for it.
+    std::optional<bool> awaitAliveTest(const char* fn, std::chrono::steady_clock::time_point until);
+    // The handles as the alive test needs them; written under mutex_ and
+    // state_->mutex, so the test reads them without waiting for a call.
+    void setConnection(KrnConnection* connection);
 
     void* module_ = nullptr;
     KrnGetInterfaceFn getInterface_ = nullptr;
     KrnInterface* table_ = nullptr;
     KrnConnection* connection_ = nullptr;
     std::mutex mutex_;
-    bool alive = false;
-    int retries = 3;
-    int64_t lastAliveCheck = 0;
+    // alive, retries and lastAliveCheck, with the test under way: shared with
+    // the thread that asks the server, which may outlive this object when
+    // the server keeps it waiting.
+    std::shared_ptr<AliveState> state_;
 };
 
 // One trace line: "<tsc> Thread <tid> <function> <message>". -1 for a null

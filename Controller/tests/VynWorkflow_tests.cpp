@@ -5,6 +5,7 @@
 
 #include "ProofingTestSupport.h"
 
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/VynConnectControl.h"
@@ -20,6 +21,7 @@
 
 #include <boost/make_shared.hpp>
 #include <QCoreApplication>
+#include <QTimer>
 #include <boost/signals2/connection.hpp>
 
 #include <fstream>
@@ -456,6 +458,57 @@ TEST_F(VynWorkflowTest, AWorkflowWhoseJobTimedOutOnAStoppedServerIsNotDeletedThe
     ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
     QCoreApplication::processEvents();
     EXPECT_TRUE(log->hasInfo(left));
+}
+
+// A print request sets its workflow up on the GUI thread, as a user's action
+// (KeepGuiEventsGoing, which the print page opens). With the proof server
+// stopped (SIGSTOP), each step that asks it leaves the GUI thread's events
+// going (a timer fires) while the server is waited for, and the set-up ends
+// with no workflow and the server named as unreachable.
+TEST_F(VynWorkflowTest, SettingUpAWorkflowOnAStoppedServerLeavesTheGuiThreadsEventsGoing)
+{
+    prepareEnvironment();
+    StoppableServer stoppable;
+    ASSERT_FALSE(stoppable.name.empty());
+    setenv("COMPANEL_TIMEOUT_MS", "2000", 1);
+    struct Unset
+    {
+        ~Unset() { unsetenv("COMPANEL_TIMEOUT_MS"); }
+    } unset;
+    struct Continue
+    {
+        pid_t pid;
+        ~Continue() { kill(pid, SIGCONT); }
+    } continueAtTheEnd{stoppable.pid};
+    ASSERT_TRUE(VynConnectControl::create(stoppable.name));
+    int status = 0;
+    kill(stoppable.pid, SIGSTOP);
+    waitpid(stoppable.pid, &status, WUNTRACED);
+
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    const auto ticksDuring = [&](const std::function<void()>& step) {
+        const KeepGuiEventsGoing printRequest;
+        const int before = ticks;
+        step();
+        return ticks - before;
+    };
+    DeviceWorkflowSettings settings;
+    bool read = true;
+    EXPECT_GT(ticksDuring([&] {
+                  read = VynConnectControl::deviceWorkflowSettings(VynConnectionModel::instance(), "Sim Proofer 24",
+                                                                   &settings);
+              }),
+              0)
+        << "reading the device's workflow settings";
+    EXPECT_FALSE(read);
+    boost::shared_ptr<VynWorkflow> made;
+    EXPECT_GT(ticksDuring([&] { made = temporaryWorkflow("Sim Proofer 24"); }), 0) << "making the workflow";
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(log->hasError("VynWorkflow - " + stoppable.name + " cannot be reached.\n"));
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -335,6 +336,32 @@ TEST_F(VynConnectionModelTest, RegistersLocksAndUnlocksADevice)
     EXPECT_TRUE(model->unlock("Fresh"));
     EXPECT_FALSE(model->isLocked("Fresh"));
     EXPECT_FALSE(model->unlock("Unknown"));
+}
+
+// What runs on every focus change (the enabling of actions) takes a device's
+// state and lock from the last refresh and the registry: the server is asked
+// nothing, no device is registered, and the answers are those the server and
+// a registration would give.
+TEST_F(VynConnectionModelTest, AnswersFromTheLastReadTellStateAndLockWithoutAskingTheServer)
+{
+    auto model = connect(true);
+    ASSERT_TRUE(model->lock("Wide Left"));
+    const std::vector<std::string> devices = {"Wide Left", "Wide Right", "Desk Copy", "Fresh", "Ghost"};
+    std::map<std::string, std::pair<bool, bool>> lastRead;
+    m_server->sim().clearJournal();
+    {
+        const VynConnectionModel::AnswersFromLastRead fromLastRead;
+        for (const auto& d : devices)
+            lastRead[d] = {model->isOffline(d), model->isLocked(d)};
+    }
+    EXPECT_TRUE(m_server->sim().journal().empty()) << m_server->sim().journal().front();
+    EXPECT_FALSE(model->devicePresent("Fresh")) << "a device without an id is not registered for it";
+    EXPECT_EQ(lastRead["Wide Left"], std::make_pair(false, true));
+    EXPECT_EQ(lastRead["Ghost"].first, true) << "a device the server does not have counts as disabled";
+    for (const auto& d : devices)
+        EXPECT_EQ(lastRead[d], std::make_pair(model->isOffline(d), model->isLocked(d))) << d;
+    EXPECT_FALSE(m_server->sim().journal().empty());
+    EXPECT_TRUE(model->unlock("Wide Left"));
 }
 
 TEST_F(VynConnectionModelTest, ReportsRegistryFailuresWhileRegistering)

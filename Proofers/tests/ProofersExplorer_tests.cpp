@@ -12,6 +12,7 @@
 #include "Controller/SectionExplorers.h"
 #include "Models/KeywordsDatabase.h"
 #include "Models/ProfilesModel.h"
+#include "Models/VynConnectionModel.h"
 #include "View/ColorObjectListView.h"
 #include "View/LibrarySectionLists.h"
 #include "View/TranslatedTexts.h"
@@ -20,6 +21,10 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -267,6 +272,115 @@ TEST_F(ProofersExplorerTest, ToolBarActionsOfThisFolderCarryTheirPictures)
         EXPECT_FALSE(action->icon().isNull()) << id;
         EXPECT_FALSE(action->icon().pixmap(32, 32).isNull()) << id;
     }
+}
+
+// The proofer's proof server stops answering (SIGSTOP) before the user picks
+// a profile: while the connection is checked and the profile set, the
+// window's event loop goes on (its timer fires); the check finds the server
+// silent at its own bound, and nothing is assigned. No question follows,
+// as no date is older than the zero date, so no box runs events of its own.
+TEST_F(ProofersExplorerTest, ChoosingAProfileWhileTheProofServerIsStoppedKeepsTheWindowsEventsGoing)
+{
+    ProofingTest::prepareEnvironment();
+    ProofingTest::StoppableServer server;
+    ASSERT_FALSE(server.name.empty());
+    const struct GoOn
+    {
+        pid_t pid;
+        ~GoOn() { kill(pid, SIGCONT); }
+    } goOnAtTheEnd{server.pid};
+    const VynConnectionModelPtr connection = VynConnectionModel::create(server.name, true, nullptr);
+    ASSERT_TRUE(connection->connectionIsValid());
+    const std::string device = "Sim Proofer 24";
+    const std::string before = connection->outputProfileName(device);
+    const auto other = findProfile("Offset CMYK");
+    ASSERT_TRUE(other);
+    ASSERT_NE(before, "Offset CMYK");
+    auto p = boost::shared_ptr<ProoferModel>(new ProoferModel(connection, device));
+
+    int status = 0;
+    kill(server.pid, SIGSTOP);
+    waitpid(server.pid, &status, WUNTRACED);
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    int recalibrations = 0;
+    int ticksWhileChoosing = 0;
+    {
+        ProoferChooseProfileDialog dialog(nullptr, p);
+        dialog.setRecalibrate([&] { ++recalibrations; });
+        dialog.setClock([](LocalDateTime&) { return false; });
+        m_messages.clear();
+        const int ticksBefore = ticks;
+        dialog.useProfile(other);
+        ticksWhileChoosing = ticks - ticksBefore;
+    }
+    EXPECT_GT(ticksWhileChoosing, 0) << "the window's events stood still while the stopped server was asked";
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(recalibrations, 0);
+    EXPECT_NE(p->outputProfile(), other) << "a profile the server was never told of is not the proofer's";
+
+    kill(server.pid, SIGCONT);
+    waitpid(server.pid, &status, WCONTINUED);
+    EXPECT_EQ(connection->outputProfileName(device), before);
+    EXPECT_TRUE(connection->connectionIsValid());
+}
+
+// Check and recalibrate is asked for on a proofer whose proof server has
+// stopped answering (SIGSTOP): while the launch asks the server about the
+// proofer and the connection, the window's events go on (a timer fires
+// before the refusal shows), and the refusal says that the server cannot be
+// reached.
+TEST_F(ProofersExplorerTest, CheckAndRecalibrateOnAStoppedServerKeepsTheWindowsEventsGoingUntilItIsRefused)
+{
+    ProofingTest::prepareEnvironment();
+    ProofingTest::StoppableServer server;
+    ASSERT_FALSE(server.name.empty());
+    setenv("COMPANEL_TIMEOUT_MS", "2000", 1);
+    const struct Ends
+    {
+        pid_t pid;
+        ~Ends()
+        {
+            kill(pid, SIGCONT);
+            unsetenv("COMPANEL_TIMEOUT_MS");
+        }
+    } ends{server.pid};
+    const VynConnectionModelPtr connection = VynConnectionModel::create(server.name, true, nullptr);
+    ASSERT_TRUE(connection->connectionIsValid());
+    auto p = boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Sim Proofer 24"));
+    int status = 0;
+    kill(server.pid, SIGSTOP);
+    waitpid(server.pid, &status, WUNTRACED);
+
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    // The ticks counted once the refusal comes up, before its own loop runs.
+    struct RefusalShown : QObject
+    {
+        int& ticks;
+        int atRefusal = -1;
+        explicit RefusalShown(int& t) : ticks(t) { qApp->installEventFilter(this); }
+        ~RefusalShown() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) && atRefusal < 0)
+                atRefusal = ticks;
+            return false;
+        }
+    } refusal(ticks);
+    m_messages.clear();
+    checkAndRecalibrateProofer(nullptr, nullptr, p);
+    EXPECT_GT(refusal.atRefusal, 0) << "the window's events stood still while the stopped server was asked";
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0],
+              translateReplacingToQString("THE PROOF SERVER %1 CANNOT BE REACHED. START THE CHECK AGAIN.",
+                                          Placeholder("%1", server.name), std::string()));
 }
 
 } // namespace

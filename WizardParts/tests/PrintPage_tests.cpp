@@ -4,6 +4,7 @@
 #include "WizardParts/SimplePrintImplementation.h"
 #include "WizardParts/tests/KeyPresses.h"
 
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/Progress.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
@@ -31,6 +32,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <stdexcept>
 #include <thread>
 #include <functional>
@@ -43,17 +45,26 @@ class RecordingPrintPage : public PrintPage
 public:
     std::vector<std::string> calls;
     std::function<void()> duringLock;
+    // Whether each ran where a server wait lets the window's events go on.
+    std::map<std::string, bool> eventsGoOn;
 
 protected:
     void lockExtraControls() override
     {
-        calls.push_back("lock");
+        record("lock");
         if (duringLock)
             duringLock();
     }
-    void unlockExtraControls() override { calls.push_back("unlock"); }
-    void aboutToPrint() override { calls.push_back("about"); }
-    void printDone() override { calls.push_back("done"); }
+    void unlockExtraControls() override { record("unlock"); }
+    void aboutToPrint() override { record("about"); }
+    void printDone() override { record("done"); }
+
+private:
+    void record(const std::string& call)
+    {
+        calls.push_back(call);
+        eventsGoOn[call] = KeepGuiEventsGoing::active();
+    }
 };
 
 struct PrintWizard
@@ -118,6 +129,23 @@ TEST(PrintPage, APrintLocksTheWizardAndRestoresTheButtonsItFound)
     EXPECT_TRUE(next->isEnabled());
     EXPECT_FALSE(w.wizard.rejectBlocked());
     EXPECT_EQ(w.page->calls, (std::vector<std::string>{"lock", "about", "unlock", "done"}));
+}
+
+// What the page readies before a print (a proof server's workflow) may wait
+// on the server: it runs as a user's action whose waits let the window's
+// events go on; the locking around it and the print's end do not.
+TEST(PrintPage, ReadyingAPrintLetsTheWindowsEventsGoOnWhileTheServerIsWaitedFor)
+{
+    PrintWizard w;
+    auto simple = boost::make_shared<SimplePrintImplementation>(1);
+    simple->setPrintFunction([](Progress*, std::string&) {}, 0, 1);
+    w.page->setImplementation(simple);
+    auto* widget = dynamic_cast<SimplePrintWidget*>(w.page->printWidget());
+    ASSERT_NE(widget, nullptr);
+    widget->printButton()->click();
+    EXPECT_EQ(w.page->eventsGoOn,
+              (std::map<std::string, bool>{{"lock", false}, {"about", true}, {"unlock", false}, {"done", false}}));
+    EXPECT_FALSE(KeepGuiEventsGoing::active());
 }
 
 using KeyPresses::pressKey;

@@ -1,5 +1,6 @@
 // Connection slots, through the exports of both builds (each library has its
 // own table) and, for the process-wide settings, through the linked copy.
+#include "TraceLines.h"
 #include "VynTestSupport.h"
 
 #include "Imported/Platform/PlatformState.h"
@@ -505,4 +506,46 @@ TEST(LocalSlots, ConnectionIsValidAnswersWhatTheServerAnswersNow)
     EXPECT_EQ(VynConnect_init(s, 0), 0);
     EXPECT_FALSE(VynConnect_connectionIsValid(s)) << "unreachable";
     VynConnect_reset(true, s);
+}
+
+// Several threads check a stopped server at once, with the client's whole
+// reply time-out (30 s) in force: one test of the server is sent for all of
+// them, they all wait for it at the same time, none behind another's, and
+// each answers "not valid" at its own bound. The server's answer comes once
+// it goes on.
+TEST(LocalSlots, ChecksOfAStoppedServerShareOneTestAndEachEndsAtItsOwnBound)
+{
+    ServerProcess server;
+    ASSERT_FALSE(server.name.empty());
+    const char* s = server.name.c_str();
+    unsetenv("COMPANEL_TIMEOUT_MS");
+    ASSERT_EQ(VynConnect_init(s, 0), 1);
+    ASSERT_TRUE(VynConnect_connectionIsValid(s));
+
+    const vyntest::TraceLines trace;
+    server.stop();
+    constexpr int kCallers = 4;
+    std::atomic<int> valid{0};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < kCallers; ++i)
+        callers.emplace_back([&] {
+            if (VynConnect_connectionIsValid(s))
+                ++valid;
+        });
+    for (auto& t : callers)
+        t.join();
+    EXPECT_EQ(valid.load(), 0) << "a stopped server is not valid";
+    const std::string ended = "CDllInterface::IsAliveNow Finished (no answer within "
+                              + std::to_string(vyn::CDllInterface::kAliveAnswerBound.count()) + " ms)";
+    EXPECT_EQ(trace.count(ended), kCallers) << "each call ends at its own bound, none at the reply time-out";
+    EXPECT_EQ(trace.count("CDllInterface::IsAliveNow Asking the server whether it is alive"), 1);
+    EXPECT_EQ(trace.count("CDllInterface::IsAliveNow Waiting for the alive test under way"), kCallers - 1);
+    EXPECT_EQ(trace.mostAtOnce({"CDllInterface::IsAliveNow Asking the server", "CDllInterface::IsAliveNow Waiting"},
+                               "CDllInterface::IsAliveNow Finished"),
+              kCallers)
+        << "all the calls wait at once";
+
+    server.goOn();
+    EXPECT_TRUE(VynConnect_connectionIsValid(s)) << "the server answers once it goes on";
+    VynConnect_end(s);
 }

@@ -1,5 +1,6 @@
 // The connection object on its own: loading the ticket layer, the string
 // conversion bounds, and the alive cache with a controlled clock.
+#include "TraceLines.h"
 #include "VynTestSupport.h"
 
 #include "vynconnect/DllInterface.h"
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <unistd.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vyn;
@@ -238,6 +240,45 @@ TEST(DllInterface, TheRealAliveCheckAsksEveryTimeAndCountsTowardsTheRetries)
     EXPECT_EQ(dll.IsAliveNow(), 1);
     EXPECT_EQ(dll.IsAlive(), 1);
     setClockForTests(nullptr);
+    dll.Disconnect();
+    dll.UnloadDll();
+}
+
+// A server that leaves its alive test unanswered: the checks of that moment
+// share one test (one request reaches the server), each ends at its own
+// bound with 0, and the connection's other calls are answered meanwhile,
+// not held up behind the test.
+TEST(DllInterface, ChecksOfASilentServerShareOneTestAndTheConnectionsCallsGoOn)
+{
+    vyntest::Server server;
+    CDllInterface dll;
+    ASSERT_TRUE(dll.LoadDll());
+    ASSERT_EQ(dll.Connect(server.name().c_str()), 0);
+    server.sim->clearJournal();
+    server.sim->silenceRemote("remote.system.isalive", true);
+    const vyntest::TraceLines trace;
+
+    constexpr int kCallers = 4;
+    std::vector<int> answers(kCallers, -1);
+    std::vector<std::jthread> callers;
+    for (int i = 0; i < kCallers; ++i)
+        callers.emplace_back([&, i] { answers[static_cast<size_t>(i)] = dll.IsAliveNow(); });
+    // Told by the trace; the wait is bounded only so a fault cannot hang the run.
+    for (int i = 0; i < 60000 && trace.count("CDllInterface::IsAliveNow Asking the server") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(trace.count("CDllInterface::IsAliveNow Asking the server"), 1) << "no test of the server began";
+    // The test under way ends only at the client's reply time-out (30 s):
+    // a call answered before it ends did not wait behind it.
+    const int systemTickets = dll.GetTicketCount(KRN_TICKET_SYSTEM);
+    const bool testStillUnderWay = trace.count("CDllInterface::IsAlive Not alive") == 0;
+    EXPECT_GT(systemTickets, 0);
+    EXPECT_TRUE(testStillUnderWay) << "the ticket count waited for the alive test";
+    callers.clear();
+    EXPECT_EQ(answers, std::vector<int>(kCallers, 0));
+    EXPECT_EQ(realAliveChecks(*server.sim), 1) << "one test asked for all the checks";
+    EXPECT_EQ(trace.count("CDllInterface::IsAliveNow Finished (no answer within"), kCallers);
+
+    // Ended by the disconnect, the test counts as one failed check.
     dll.Disconnect();
     dll.UnloadDll();
 }

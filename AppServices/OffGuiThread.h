@@ -1,0 +1,48 @@
+// Work that waits on a server, kept off the GUI thread where a user's action
+// waits for it. Inside a KeepGuiEventsGoing on the GUI thread, the work runs
+// on a worker thread while the GUI thread goes on with its events (timers,
+// painting, calls posted to it; user input waits until the work is done), so
+// no window freezes for a server that is slow or silent. Anywhere else it
+// runs in place: an event loop must not run inside an item model's question,
+// a constructor or a focus change, where the events it delivers could pull
+// the caller's objects from under it.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+// True on the thread of the application object (none: false).
+bool onGuiThread();
+
+// Marks, on the GUI thread, the work of one user action (a dialog's answer, a
+// launch, a print request) whose server waits may let the GUI thread's events
+// go on. The events delivered meanwhile are outside it.
+class KeepGuiEventsGoing
+{
+public:
+    KeepGuiEventsGoing();
+    ~KeepGuiEventsGoing();
+    KeepGuiEventsGoing(const KeepGuiEventsGoing&) = delete;
+    KeepGuiEventsGoing& operator=(const KeepGuiEventsGoing&) = delete;
+    // On the GUI thread inside one (events delivered by a wait excluded).
+    static bool active();
+};
+
+// Runs work as above and rethrows what it threw.
+void runOffGuiThread(const std::function<void()>& work);
+
+// The same for work with a result.
+template <class Work>
+auto offGuiThread(Work&& work) -> std::invoke_result_t<Work&>
+{
+    using Result = std::invoke_result_t<Work&>;
+    if constexpr (std::is_void_v<Result>) {
+        runOffGuiThread(std::function<void()>(std::ref(work)));
+    } else {
+        std::optional<Result> result;
+        runOffGuiThread([&] { result.emplace(work()); });
+        return std::move(*result);
+    }
+}

@@ -1,0 +1,108 @@
+#include "AppServices/OffGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Waits until the flag is set, bounded only so that a fault ends the test
+// instead of hanging it; true when it was set.
+bool waitFor(const std::atomic<bool>& flag)
+{
+    for (int i = 0; i < 60000 && !flag.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return flag.load();
+}
+
+// Work of a user action waits for what only the GUI thread's events can do
+// (a timer that fires, a call posted to it): both happen during the wait,
+// and the work ran on another thread.
+TEST(OffGuiThread, InAUserActionTheWorkWaitsWhileTheGuiThreadsTimersAndPostedCallsRun)
+{
+    ASSERT_TRUE(onGuiThread());
+    const std::thread::id gui = std::this_thread::get_id();
+    std::atomic<bool> ticked{false}, posted{false};
+    QTimer timer;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ticked = true; });
+    timer.start();
+    std::thread::id ranOn;
+    const KeepGuiEventsGoing action;
+    EXPECT_TRUE(KeepGuiEventsGoing::active());
+    const bool sawBoth = offGuiThread([&] {
+        ranOn = std::this_thread::get_id();
+        runOnGuiThread([&] { posted = true; }, false);
+        return waitFor(ticked) && waitFor(posted);
+    });
+    EXPECT_TRUE(sawBoth) << "the GUI thread's events stood still while the work waited";
+    EXPECT_NE(ranOn, gui);
+}
+
+// Outside a user action (an item model's question, a constructor, a focus
+// change), and for what the events of a wait deliver, no event loop runs:
+// the work runs in place, on the GUI thread itself.
+TEST(OffGuiThread, OutsideAUserActionAndInTheEventsOfAWaitTheWorkRunsInPlace)
+{
+    const std::thread::id gui = std::this_thread::get_id();
+    std::thread::id outside;
+    offGuiThread([&] { outside = std::this_thread::get_id(); });
+    EXPECT_EQ(outside, gui);
+    EXPECT_FALSE(KeepGuiEventsGoing::active());
+
+    const KeepGuiEventsGoing action;
+    std::atomic<bool> delivered{false};
+    std::thread::id duringTheWait;
+    bool activeDuringTheWait = true;
+    offGuiThread([&] {
+        runOnGuiThread(
+            [&] {
+                activeDuringTheWait = KeepGuiEventsGoing::active();
+                offGuiThread([&] { duringTheWait = std::this_thread::get_id(); });
+                delivered = true;
+            },
+            false);
+        waitFor(delivered);
+    });
+    EXPECT_TRUE(delivered.load());
+    EXPECT_FALSE(activeDuringTheWait);
+    EXPECT_EQ(duringTheWait, gui);
+    EXPECT_TRUE(KeepGuiEventsGoing::active()) << "the action goes on after its wait";
+}
+
+TEST(OffGuiThread, AnswersWhatTheWorkAnsweredAndRethrowsWhatItThrew)
+{
+    const KeepGuiEventsGoing action;
+    EXPECT_EQ(offGuiThread([] { return std::string("answered"); }), "answered");
+    int ran = 0;
+    offGuiThread([&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_THROW(offGuiThread([]() -> int { throw std::runtime_error("no reply"); }), std::runtime_error);
+}
+
+TEST(OffGuiThread, OnAnyOtherThreadTheWorkRunsInPlace)
+{
+    std::thread::id caller, ranOn;
+    bool gui = true, active = true;
+    std::thread other([&] {
+        caller = std::this_thread::get_id();
+        gui = onGuiThread();
+        const KeepGuiEventsGoing action;
+        active = KeepGuiEventsGoing::active();
+        offGuiThread([&] { ranOn = std::this_thread::get_id(); });
+    });
+    other.join();
+    EXPECT_FALSE(gui);
+    EXPECT_FALSE(active);
+    EXPECT_EQ(ranOn, caller);
+}
+
+} // namespace
