@@ -284,9 +284,9 @@ TEST_F(ImportDialogFixture, ARowThatCannotBeImportedShowsItsWholeReasonInTheList
         file.write(whole.left(whole.size() / 2));
     }
     ImportDialog dialog(nullptr, {cut, archive(2)});
-    dialog.show();
     // At the size it asks for, as the desktop gives it.
     dialog.resize(dialog.sizeHint());
+    dialog.show();
     QCoreApplication::processEvents();
     auto* list = dialog.findChild<ImportList*>("IMPORTABLES LIST VIEW");
     ASSERT_TRUE(list);
