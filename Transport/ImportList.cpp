@@ -90,6 +90,10 @@ ImportList::ImportList(QWidget* parent) : ListView(parent)
     setWordWrap(true);
     verticalHeader()->setMinimumSectionSize(verticalHeader()->defaultSectionSize());
     verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Taller rows fill the list sooner: its bar is there from the start, so
+    // that the width fitted to the columns keeps room for it and the last
+    // column is never covered when the bar is needed.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 QString importStateText(const ImportItemModel& item)

@@ -62,8 +62,11 @@ int widthForColumns(View& view, const Columns& columns)
         }
     }
     width += 2 * view.frameWidth();
+    // A bar that is always on counts before the view is first shown too.
     if (view.verticalScrollBar()->isVisible())
         width += view.verticalScrollBar()->width();
+    else if (view.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        width += view.verticalScrollBar()->sizeHint().width();
     return width;
 }
 

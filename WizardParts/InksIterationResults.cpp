@@ -552,12 +552,16 @@ InkRefinementInfoGroup::InkRefinementInfoGroup(QWidget* parent) : QGroupBox(pare
     m_inkPart->addSpacing(6);
     m_inkPart->addWidget(m_values);
     m_inkPart->addSpacing(6);
+    // Each part keeps together where it has more room than it needs (one
+    // under the other).
+    m_inkPart->addStretch(1);
     m_partSeparator = separator();
     m_colourPart = new QHBoxLayout;
     m_colourPart->setContentsMargins(6, 0, 0, 0);
     m_colourPart->addWidget(m_target);
     m_colourPart->addLayout(colorColumn);
     m_colourPart->addWidget(m_measured);
+    m_colourPart->addStretch(1);
     m_parts = new QBoxLayout(QBoxLayout::LeftToRight, inner);
     m_parts->setContentsMargins(0, 0, 0, 0);
     m_parts->setSpacing(0);
@@ -703,6 +707,23 @@ void InkRefinementInfoGroup::clear()
 
 // ---- InksIterationResultPage -----------------------------------------------------
 
+namespace {
+
+// The result page's content in its scroll area: it asks for the least height
+// its layout can take at its width, so that the page scrolls only where even
+// that does not fit, and otherwise the list takes the room there is.
+class ScrolledPageContent : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int heightForWidth(int width) const override
+    {
+        return layout() ? layout()->totalMinimumHeightForWidth(width) : QWidget::heightForWidth(width);
+    }
+};
+
+} // namespace
+
 InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data, QWidget* parent, int deltaEMethod)
     : WizardWithHistoryPage(parent), m_data(data)
 {
@@ -809,7 +830,7 @@ InksIterationResultPage::InksIterationResultPage(InksRefinementWizardModel* data
     // On a screen too low for the page (800 x 600, where the spot colour's
     // details stand one part under the other) the page scrolls instead of
     // drawing its texts over each other; where it fits, nothing scrolls.
-    auto* content = new QWidget;
+    auto* content = new ScrolledPageContent;
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("RESULT PAGE SCROLL AREA"));
     scroll->setFrameShape(QFrame::NoFrame);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -283,10 +284,19 @@ TEST_F(ImportDialogFixture, ARowThatCannotBeImportedShowsItsWholeReasonInTheList
         file.write(whole.left(whole.size() / 2));
     }
     ImportDialog dialog(nullptr, {cut, archive(2)});
+    // At the size it asks for, as the desktop gives it.
+    dialog.resize(dialog.sizeHint());
     dialog.show();
     QCoreApplication::processEvents();
     auto* list = dialog.findChild<ImportList*>("IMPORTABLES LIST VIEW");
     ASSERT_TRUE(list);
+    // Files added in the open dialog, as its plus button adds them: enough
+    // for the list to need its scroll bar. The state column is seen whole
+    // beside the bar.
+    dialog.addFiles(QStringList(6, cut));
+    QCoreApplication::processEvents();
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(list->columnViewportPosition(3) + list->columnWidth(3), list->viewport()->width());
     const QString bytes = QString::number(whole.size() / 2);
     const QModelIndex state = list->model()->index(0, 3);
     EXPECT_EQ(state.data().toString(), "CANNOT IMPORT (ERROR READING ARCHIVE) THE FILE HOLDS " + bytes
