@@ -53,7 +53,8 @@ void runOffGuiThread(const std::function<void()>& work)
         }
         // Queued: delivered by the loop below, even when the work ended
         // before the loop began.
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     // What the loop delivers is no part of the action waiting here.
     const int keepGoing = g_keepGoing;
