@@ -271,3 +271,31 @@ TEST_F(StartedProgramTest, TheRecalibrationLaunchersNameTheProoferNotFoundAndThe
 }
 
 } // namespace
+
+namespace {
+
+// A proof server gone before the inline run is the reason given, not the
+// proofer's readiness.
+TEST_F(StartedProgramTest, TheInlineLauncherSaysTheProofServerCannotBeReachedWhenItIsGone)
+{
+    ASSERT_GT(colorObjectDatabaseModel()->proofers()->numProofers(), 0);
+    const std::string name = colorObjectDatabaseModel()->proofers()->proofer(0)->prooferName();
+    const std::string path = dir.path().toStdString() + "/recalibrate.ini";
+    std::ofstream(path) << "[Wizard]\nType=3\nLogPath=" << dir.path().toStdString()
+                        << "\n[Recalibration]\nProoferName=" << name << "\n";
+    WizardInitializationSettings settings(path);
+    ASSERT_TRUE(settings.loadFromFile());
+    const std::string serverName = server.name();
+    server.stop();
+    ProgressDialog dialog(nullptr, QStringLiteral("INITIALIZING CHECK AND RECALIBRATE WIZARD"), QString(), nullptr);
+    WizardRunSettings run = WizardRunSettings::fromPreferences();
+    EXPECT_EQ(ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(settings, dialog, run), -1);
+    ASSERT_FALSE(alerts().isEmpty());
+    EXPECT_EQ(alerts().back().toStdString(),
+              ("3|" + translateToQString("INITIALIZATION ERROR") + "|"
+               + translateReplacingToQString("THE PROOF SERVER %1 CANNOT BE REACHED. START THE CHECK AGAIN.",
+                                             Placeholder("%1", serverName), std::string()))
+                  .toStdString());
+}
+
+} // namespace
