@@ -23,6 +23,7 @@
 #include "Preferences/SpectroPreferences.h"
 #include "Preferences/WizardRunSettings.h"
 #include "View/ProgressDialog.h"
+#include "Proofers/ProoferReadiness.h"
 #include "Proofers/ProofersExplorerController.h"
 #include "View/ColorObjectListView.h"
 #include "View/LibrarySectionLists.h"
@@ -295,6 +296,38 @@ TEST_F(StartedProgramTest, TheInlineLauncherSaysTheProofServerCannotBeReachedWhe
               ("3|" + translateToQString("INITIALIZATION ERROR") + "|"
                + translateReplacingToQString("THE PROOF SERVER %1 CANNOT BE REACHED. START THE CHECK AGAIN.",
                                              Placeholder("%1", serverName), std::string()))
+                  .toStdString());
+}
+
+} // namespace
+
+namespace {
+
+// A proofer without an output profile is refused with what the user can do.
+TEST_F(StartedProgramTest, TheInlineLauncherSaysWhatToDoWithAProoferWithoutAnOutputProfile)
+{
+    const auto proofers = colorObjectDatabaseModel()->proofers();
+    boost::shared_ptr<ProoferModel> plain;
+    for (int i = 0; !plain && i < proofers->numProofers(); ++i)
+        if (const auto p = proofers->proofer(i); p && prooferRecalibrationReadiness(p) == 3)
+            plain = p;
+    ASSERT_TRUE(plain);
+    const std::string path = dir.path().toStdString() + "/recalibrate.ini";
+    std::ofstream(path) << "[Wizard]\nType=3\nLogPath=" << dir.path().toStdString()
+                        << "\n[Recalibration]\nProoferName=" << plain->prooferName() << "\n";
+    WizardInitializationSettings settings(path);
+    ASSERT_TRUE(settings.loadFromFile());
+    ProgressDialog dialog(nullptr, QStringLiteral("INITIALIZING CHECK AND RECALIBRATE WIZARD"), QString(), nullptr);
+    WizardRunSettings run = WizardRunSettings::fromPreferences();
+    EXPECT_EQ(ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(settings, dialog, run), -1);
+    ASSERT_FALSE(alerts().isEmpty());
+    EXPECT_EQ(alerts().back().toStdString(),
+              ("3|" + translateToQString("INITIALIZATION ERROR") + "|"
+               + translateToQString("ERROR: UNABLE TO CHECK AND RECALIBRATE DEVICE %1")
+                     .arg(QString::fromStdString(plain->prooferName()))
+               + " "
+               + translateToQString("THE PROOFER HAS NO OUTPUT PROFILE. SET ONE WITH SET PROFILE IN THE PROOFERS "
+                                    "SECTION OF THE MAIN WINDOW."))
                   .toStdString());
 }
 
