@@ -6,6 +6,9 @@
 #include "Controller/StartupSteps.h"
 #include "Imported/HueToolsShared/WizardInitializationSettings.h"
 
+class ProgressDialog;
+struct WizardRunSettings;
+
 class ChromacoreAssistantApplication : public Application
 {
     Q_OBJECT
@@ -18,6 +21,14 @@ public:
     const WizardInitializationSettings& settings() const { return m_settings; }
     // The settings the next start-up reads (the tests start it on several).
     void setSettings(const WizardInitializationSettings& settings) { m_settings = settings; }
+
+    // The launchers of wizard types 2 and 3, on main's own settings object and
+    // the run's tolerances: 0 when the wizard or dialog ended accepted, -1
+    // otherwise.
+    static int runCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog,
+                                      WizardRunSettings& run);
+    static int runInlineCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog,
+                                            WizardRunSettings& run);
 
 private:
     WizardInitializationSettings m_settings;

@@ -310,9 +310,12 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
     return spawner.wizardResult() == QDialog::Accepted ? 0 : -1;
 }
 
+} // namespace
+
 // The check-and-recalibrate wizard on the settings file's proofer; 0 when
 // it was finished, -1 otherwise.
-int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog, WizardRunSettings& run)
+int ChromacoreAssistantApplication::runCheckAndRecalibrate(WizardInitializationSettings& settings,
+                                                           ProgressDialog& dialog, WizardRunSettings& run)
 {
     const auto proofer = findProoferByName(settings.getProoferName());
     if (!proofer) {
@@ -348,8 +351,8 @@ int launchCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDi
 
 // The inline check-and-recalibrate dialog on the settings file's proofer; 0
 // when a run's outcome was saved, -1 otherwise.
-int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog,
-                                    WizardRunSettings& run)
+int ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(WizardInitializationSettings& settings,
+                                                                 ProgressDialog& dialog, WizardRunSettings& run)
 {
     const auto proofer = findProoferByName(settings.getProoferName());
     dialog.hide();
@@ -371,8 +374,10 @@ int launchInlineCheckAndRecalibrate(WizardInitializationSettings& settings, Prog
         showCriticalAlert(translateToQString("INITIALIZATION ERROR"), refusal);
         return -1;
     }
-    return runInlineCheckAndRecalibrate(proofer, settings.relinearize, run.tolerances) == QDialog::Accepted ? 0 : -1;
+    return ::runInlineCheckAndRecalibrate(proofer, settings.relinearize, run.tolerances) == QDialog::Accepted ? 0 : -1;
 }
+
+namespace {
 
 // The launcher of the settings file's wizard type, with the run's values
 // (the file's tolerances, the rest the preferences' until the launcher
@@ -386,8 +391,8 @@ int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialo
         if (settings.getHasPantoneLiveSupport())
             InkLibraryServiceControl::instance()->useOffline();
         return runRefineInks(settings, dialog, run);
-    case 2: return launchCheckAndRecalibrate(settings, dialog, run);
-    case 3: return launchInlineCheckAndRecalibrate(settings, dialog, run);
+    case 2: return ChromacoreAssistantApplication::runCheckAndRecalibrate(settings, dialog, run);
+    case 3: return ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(settings, dialog, run);
     default: return 0;
     }
 }

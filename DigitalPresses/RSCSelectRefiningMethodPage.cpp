@@ -267,27 +267,9 @@ void RSCSelectRefiningMethodPage::setNextEnabled(bool enabled)
     Q_EMIT completeChanged();
 }
 
-void RSCSelectRefiningMethodPage::updateMethodAvailability()
-{
-    // A method whose pages this wizard lacks cannot be chosen.
-    const auto has = [this](std::initializer_list<int> ids) {
-        for (const int id : ids)
-            if (!wizard()->page(id))
-                return false;
-        return true;
-    };
-    const RSCMethodHooks& hooks = rscMethodHooks();
-    m_visualButton->setEnabled(hooks.makeChoosePage && hooks.makePrintPage && hooks.makeSelectBestPage
-                               && has({105, 106, 107, 108}));
-    m_measureSampleButton->setEnabled(bool(hooks.measureSpotColorSample) && has({Wizard::MeasureSampleSummaryPageId}));
-    m_automaticButton->setEnabled(has({109, 110, 111}));
-    m_manualButton->setEnabled(has({Wizard::RefineManuallyPageId}));
-}
-
 void RSCSelectRefiningMethodPage::initializePage()
 {
     RSCRefineSpotColorsModel* data = model();
-    updateMethodAvailability();
     if (QRadioButton* button = methodButton(data->refiningMethod()))
         button->setChecked(true);
     m_instructionLabel->setText(translateReplacingToQString(

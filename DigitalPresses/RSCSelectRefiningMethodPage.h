@@ -121,7 +121,6 @@ private:
     bool prepareVisual();
     bool prepareMeasureSample();
     bool prepareAutomatic();
-    void updateMethodAvailability();
 
     QLabel* m_methodQuestion = nullptr;
     QRadioButton* m_visualButton = nullptr;

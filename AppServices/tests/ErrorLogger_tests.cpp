@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -163,6 +165,72 @@ TEST_F(ErrorLoggerTest, WorksWithoutAFileWhenTheFolderCannotBeMade)
     logger->addFork(f);
     logErrorStream() << "still delivered\n";
     EXPECT_EQ(f->received.size(), 1u);
+}
+
+
+// A log file that cannot be opened is said once on standard error: the user
+// who asked for a log learns why it stays empty; listeners still get every line.
+TEST_F(ErrorLoggerTest, SaysOnStandardErrorWhenTheLogFileCannotBeOpened)
+{
+    // A folder where the file would be: it exists but takes no writes.
+    std::filesystem::create_directories(dir.path / "logs" / "Chromaplan.log");
+    testing::internal::CaptureStderr();
+    auto* logger = new ErrorLogger;
+    const std::string err = testing::internal::GetCapturedStderr();
+    FaultJournal::ErrorLogger::install(logger);
+    EXPECT_FALSE(logger->hasLogFile());
+    EXPECT_NE(err.find("Cannot open the log file " + dir.str("logs/Chromaplan.log")), std::string::npos) << err;
+    auto f = std::make_shared<Fork>();
+    logger->addFork(f);
+    logErrorStream() << "still delivered\n";
+    EXPECT_EQ(f->received.size(), 1u);
+}
+
+
+// Listeners come and go on the GUI thread while workers log: every line
+// still reaches the file whole, and each listener gets the lines logged
+// while it is registered.
+TEST_F(ErrorLoggerTest, ListenersAddedAndRemovedWhileOtherThreadsLogKeepEveryLine)
+{
+    // Called from every logging thread at once.
+    struct SharedFork : ErrorLoggerFork
+    {
+        void writeInfo(const std::string& l) override { keep(l); }
+        void writeError(const std::string& l) override { keep(l); }
+        void keep(const std::string& l)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            last = l;
+        }
+        std::mutex mutex;
+        std::string last;
+    };
+    auto* logger = new ErrorLogger;
+    FaultJournal::ErrorLogger::install(logger);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([t, &go] {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < 3000; ++i)
+                logInfoStream() << "worker " << t << " message " << i << '\n';
+        });
+    std::vector<std::shared_ptr<SharedFork>> forks;
+    go = true;
+    for (int k = 0; k < 3000; ++k) {
+        forks.push_back(std::make_shared<SharedFork>());
+        logger->addFork(forks.back());
+        if (k % 3 == 2)
+            EXPECT_TRUE(logger->removeFork(forks[std::size_t(k - 1)]));
+    }
+    for (auto& th : threads)
+        th.join();
+    logInfoStream() << "last\n";
+    EXPECT_EQ(lines(readAll(dir.str("logs/Chromaplan.log"))).size(), 9001u);
+    for (std::size_t k = 0; k < forks.size(); ++k)
+        if (k % 3 != 1)
+            EXPECT_EQ(messageOf(forks[k]->last), "last\n") << k;
 }
 
 } // namespace

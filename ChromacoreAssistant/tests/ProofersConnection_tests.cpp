@@ -18,7 +18,12 @@
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/RecentlyUsedRegistry.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/ProoferModel.h"
 #include "Preferences/SpectroPreferences.h"
+#include "Preferences/WizardRunSettings.h"
+#include "View/ProgressDialog.h"
+#include "Proofers/ProoferReadiness.h"
 #include "Proofers/ProofersExplorerController.h"
 #include "View/ColorObjectListView.h"
 #include "View/LibrarySectionLists.h"
@@ -226,6 +231,104 @@ TEST_F(ProofersConnectionTest, RefineInksOnAProoferWithAnUnfinishedTaskSaysSoInI
     EXPECT_TRUE(waitUntil([&] { return refine->toolTip() == plain; })) << refine->toolTip().toStdString();
     incompleteWorkModel()->removeRefineInksRecord(
         ProoferLookup{[proofer] { return proofer->stationId(); }, [proofer] { return proofer->deviceId(); }});
+}
+
+} // namespace
+
+namespace {
+
+// A settings file naming a proofer the server does not have: both
+// recalibration launchers refuse with the name asked for and the ones there
+// are, and show no wizard.
+TEST_F(StartedProgramTest, TheRecalibrationLaunchersNameTheProoferNotFoundAndTheProofersThereAre)
+{
+    const std::string path = dir.path().toStdString() + "/recalibrate.ini";
+    std::ofstream(path) << "[Wizard]\nType=2\nLogPath=" << dir.path().toStdString()
+                        << "\n[Recalibration]\nProoferName=No Such Proofer\n";
+    WizardInitializationSettings settings(path);
+    ASSERT_TRUE(settings.loadFromFile());
+    QStringList names;
+    for (int i = 0; i < colorObjectDatabaseModel()->proofers()->numProofers(); ++i)
+        names << QString::fromStdString(colorObjectDatabaseModel()->proofers()->proofer(i)->prooferName());
+    ASSERT_FALSE(names.isEmpty());
+    // The program's texts are translated: each sentence is the catalogue's.
+    const QString expected =
+        "3|" + translateToQString("INITIALIZATION ERROR") + "|" + translateToQString("PROOFER NOT FOUND") + " "
+        + translateToQString("THE SETTINGS FILE NAMES THE PROOFER \"%1\".").arg("No Such Proofer") + " "
+        + translateToQString("THE PROOF SERVER HAS: %1. PUT ONE OF THEM AS PROOFERNAME IN THE SECTION "
+                             "[RECALIBRATION] OF THE SETTINGS FILE.")
+              .arg(names.join(", "));
+    using Launcher = int (*)(WizardInitializationSettings&, ProgressDialog&, WizardRunSettings&);
+    const Launcher launchers[] = {&ChromacoreAssistantApplication::runCheckAndRecalibrate,
+                                  &ChromacoreAssistantApplication::runInlineCheckAndRecalibrate};
+    for (const Launcher launch : launchers) {
+        ProgressDialog dialog(nullptr, QStringLiteral("INITIALIZING CHECK AND RECALIBRATE WIZARD"), QString(), nullptr);
+        WizardRunSettings run = WizardRunSettings::fromPreferences();
+        const int before = int(alerts().size());
+        EXPECT_EQ(launch(settings, dialog, run), -1);
+        ASSERT_EQ(alerts().size(), before + 1);
+        EXPECT_EQ(alerts().back().toStdString(), expected.toStdString());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A proof server gone before the inline run is the reason given, not the
+// proofer's readiness.
+TEST_F(StartedProgramTest, TheInlineLauncherSaysTheProofServerCannotBeReachedWhenItIsGone)
+{
+    ASSERT_GT(colorObjectDatabaseModel()->proofers()->numProofers(), 0);
+    const std::string name = colorObjectDatabaseModel()->proofers()->proofer(0)->prooferName();
+    const std::string path = dir.path().toStdString() + "/recalibrate.ini";
+    std::ofstream(path) << "[Wizard]\nType=3\nLogPath=" << dir.path().toStdString()
+                        << "\n[Recalibration]\nProoferName=" << name << "\n";
+    WizardInitializationSettings settings(path);
+    ASSERT_TRUE(settings.loadFromFile());
+    const std::string serverName = server.name();
+    server.stop();
+    ProgressDialog dialog(nullptr, QStringLiteral("INITIALIZING CHECK AND RECALIBRATE WIZARD"), QString(), nullptr);
+    WizardRunSettings run = WizardRunSettings::fromPreferences();
+    EXPECT_EQ(ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(settings, dialog, run), -1);
+    ASSERT_FALSE(alerts().isEmpty());
+    EXPECT_EQ(alerts().back().toStdString(),
+              ("3|" + translateToQString("INITIALIZATION ERROR") + "|"
+               + translateReplacingToQString("THE PROOF SERVER %1 CANNOT BE REACHED. START THE CHECK AGAIN.",
+                                             Placeholder("%1", serverName), std::string()))
+                  .toStdString());
+}
+
+} // namespace
+
+namespace {
+
+// A proofer without an output profile is refused with what the user can do.
+TEST_F(StartedProgramTest, TheInlineLauncherSaysWhatToDoWithAProoferWithoutAnOutputProfile)
+{
+    const auto proofers = colorObjectDatabaseModel()->proofers();
+    boost::shared_ptr<ProoferModel> plain;
+    for (int i = 0; !plain && i < proofers->numProofers(); ++i)
+        if (const auto p = proofers->proofer(i); p && prooferRecalibrationReadiness(p) == 3)
+            plain = p;
+    ASSERT_TRUE(plain);
+    const std::string path = dir.path().toStdString() + "/recalibrate.ini";
+    std::ofstream(path) << "[Wizard]\nType=3\nLogPath=" << dir.path().toStdString()
+                        << "\n[Recalibration]\nProoferName=" << plain->prooferName() << "\n";
+    WizardInitializationSettings settings(path);
+    ASSERT_TRUE(settings.loadFromFile());
+    ProgressDialog dialog(nullptr, QStringLiteral("INITIALIZING CHECK AND RECALIBRATE WIZARD"), QString(), nullptr);
+    WizardRunSettings run = WizardRunSettings::fromPreferences();
+    EXPECT_EQ(ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(settings, dialog, run), -1);
+    ASSERT_FALSE(alerts().isEmpty());
+    EXPECT_EQ(alerts().back().toStdString(),
+              ("3|" + translateToQString("INITIALIZATION ERROR") + "|"
+               + translateToQString("ERROR: UNABLE TO CHECK AND RECALIBRATE DEVICE %1")
+                     .arg(QString::fromStdString(plain->prooferName()))
+               + " "
+               + translateToQString("THE PROOFER HAS NO OUTPUT PROFILE. SET ONE WITH SET PROFILE IN THE PROOFERS "
+                                    "SECTION OF THE MAIN WINDOW."))
+                  .toStdString());
 }
 
 } // namespace

@@ -44,6 +44,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <memory>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QImage>
@@ -867,6 +868,34 @@ TEST_F(CRCyclesTest, LauncherDoesNotShowAWizardItCannotLock)
     EXPECT_EQ(runCheckAndRecalibrateWizard(proofer(), false, print, tolerances), -1);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_TRUE(m_messages[0].startsWith(tr("UNABLE TO GET A LOCK ON THE OUTPUT DEVICE %1.").arg("'Proofer One'")));
+}
+
+// The program may have another window open (the log window) while the
+// settings file's wizard runs: the launcher still returns when the wizard
+// ends, with the wizard's answer.
+TEST_F(CRCyclesTest, LauncherReturnsTheWizardsAnswerWhileAnotherWindowStaysOpen)
+{
+    QWidget other;
+    other.show();
+    ProoferPreferencesModel print;
+    print.assign(true, 90, false, 1, 0.0);
+    CAndRTolerances tolerances;
+    auto returned = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [returned] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* wizard = dynamic_cast<CheckAndRecalibrateWizard*>(w); wizard && wizard->isVisible())
+                wizard->reject();
+        // Only an event loop that the closed wizard did not end gets here
+        // while the launcher still runs.
+        QTimer::singleShot(0, [returned] {
+            if (!*returned)
+                QCoreApplication::exit(7);
+        });
+    });
+    const int result = runCheckAndRecalibrateWizard(proofer(), false, print, tolerances);
+    *returned = true;
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(other.isVisible());
 }
 
 } // namespace
