@@ -167,7 +167,6 @@ TEST_F(ErrorLoggerTest, WorksWithoutAFileWhenTheFolderCannotBeMade)
     EXPECT_EQ(f->received.size(), 1u);
 }
 
-
 // A log file that cannot be opened is said once on standard error: the user
 // who asked for a log learns why it stays empty; listeners still get every line.
 TEST_F(ErrorLoggerTest, SaysOnStandardErrorWhenTheLogFileCannotBeOpened)
@@ -185,7 +184,6 @@ TEST_F(ErrorLoggerTest, SaysOnStandardErrorWhenTheLogFileCannotBeOpened)
     logErrorStream() << "still delivered\n";
     EXPECT_EQ(f->received.size(), 1u);
 }
-
 
 // Listeners come and go on the GUI thread while workers log: every line
 // still reaches the file whole, and each listener gets the lines logged
