@@ -34,8 +34,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 
+#include <algorithm>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
@@ -265,8 +268,12 @@ TEST_F(RIResultPageTest, ResultPageAtTheWizardsSizeDrawsEveryTextWholeAndApart)
         for (int round = 0; round < 3; ++round)
             QApplication::processEvents();
         EXPECT_NE(page->findChild<QLabel*>("SPOT COLOR NAME VALUE")->text(), QStringLiteral("-"));
-        // Room for the one row the details are laid out in.
+        // Room for the one row the details are laid out in, and for the
+        // whole page: nothing scrolls.
         EXPECT_TRUE(page->detailsGroup()->partsSideBySide());
+        auto* scroll = page->findChild<QScrollArea*>("RESULT PAGE SCROLL AREA");
+        ASSERT_TRUE(scroll);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
         const QStringList overlaps = TextLayout::overlappingTexts(page);
         EXPECT_TRUE(overlaps.isEmpty()) << "row " << row << ":\n" << overlaps.join('\n').toStdString();
         const QStringList cut = TextLayout::cutTexts(page) + TextLayout::cutCells(page);
@@ -350,8 +357,15 @@ TEST_F(RIResultPageTest, EveryPageAt800By600DrawsEveryTextWholeAndApart)
                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         page->showSelectedInkDetails();
         // Too narrow for one row beside the steps: the colours' part stands
-        // under the ink's, and the page scrolls to show them.
+        // under the ink's, and the page scrolls by what the list and the
+        // rest at their least height still lack.
         EXPECT_FALSE(page->detailsGroup()->partsSideBySide());
+        auto* scroll = page->findChild<QScrollArea*>("RESULT PAGE SCROLL AREA");
+        ASSERT_TRUE(scroll);
+        QWidget* content = scroll->widget();
+        EXPECT_LE(content->height(),
+                  std::max(content->minimumSizeHint().height(), content->heightForWidth(content->width())));
+        EXPECT_LT(scroll->verticalScrollBar()->maximum(), scroll->viewport()->height() / 2);
         check(wizard, "result-row-" + std::to_string(row));
     }
     huemeasure::setLayoutFolder(std::string());
