@@ -11,6 +11,7 @@
 #include "DigitalPresses/tests/PressSessionFixture.h"
 #include "Widgets/tests/EventLoop.h"
 #include "WizardParts/tests/KeyPresses.h"
+#include "WizardParts/tests/SimplePrintByKeys.h"
 
 #include "Controller/ActionIds.h"
 #include "Controller/Actions.h"
@@ -1188,32 +1189,18 @@ TEST_F(CalibrationChartTest, ByKeysThePrintPageOpensOnItsPrintButtonAndReturnGoe
     ASSERT_TRUE(widget);
     ASSERT_EQ(KeyPresses::keyboardOf(*wizard), widget->printButton());
 
-    std::atomic<bool> keyed{false};
-    std::atomic<int> prints{0};
-    print->printOnlyImplementation()->setPrintFunction(
-        [&](Progress* progress, std::string& error) {
-            ++prints;
-            while (!keyed)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            print->print(progress, error);
-        },
-        1, 1);
-    bool busyMeanwhile = false;
-    QTimer::singleShot(0, [&] {
-        busyMeanwhile = widget->busy();
-        KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
-        keyed = true;
-    });
-    KeyPresses::pressKey(widget->printButton(), Qt::Key_Space);
-    EXPECT_TRUE(busyMeanwhile);
-    EXPECT_EQ(prints, 1);
+    const KeyPresses::PrintByKeys keys = KeyPresses::spaceThenReturnWhileSending(
+        *wizard, *widget, *print->printOnlyImplementation(),
+        [&](Progress* progress, std::string& error) { print->print(progress, error); });
+    EXPECT_TRUE(keys.busyMeanwhile);
+    EXPECT_EQ(keys.prints(), 1);
     EXPECT_EQ(handedOver().size(), 1u);
     EXPECT_EQ(wizard->currentId(), 1);
     EXPECT_EQ(KeyPresses::keyboardOf(*wizard), wizard->button(QWizard::NextButton));
     KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
     processEventsFor(30);
     EXPECT_EQ(wizard->currentId(), print->nextId());
-    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(keys.prints(), 1);
 }
 
 // A print of all pages merges the chart's files into one, "profiling_chart",

@@ -9,6 +9,7 @@
 #include "DigitalPresses/tests/RefineWizardFixture.h"
 #include "Widgets/tests/EventLoop.h"
 #include "WizardParts/tests/KeyPresses.h"
+#include "WizardParts/tests/SimplePrintByKeys.h"
 
 #include "AppServices/Progress.h"
 #include "Controller/tests/MessageBoxAnswerer.h"
@@ -545,32 +546,18 @@ TEST_F(RSCPrintTargetPageTest, ByKeysThePageOpensOnItsPrintButtonAndReturnGoesOn
     ASSERT_TRUE(widget);
     ASSERT_EQ(KeyPresses::keyboardOf(*wizard), widget->printButton());
 
-    std::atomic<bool> keyed{false};
-    std::atomic<int> prints{0};
-    page->printOnlyImplementation()->setPrintFunction(
-        [&](Progress* progress, std::string& error) {
-            ++prints;
-            while (!keyed)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            page->print(progress, error);
-        },
-        1, 1);
-    bool busyMeanwhile = false;
-    QTimer::singleShot(0, [&] {
-        busyMeanwhile = widget->busy();
-        KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
-        keyed = true;
-    });
-    KeyPresses::pressKey(widget->printButton(), Qt::Key_Space);
-    EXPECT_TRUE(busyMeanwhile);
-    EXPECT_EQ(prints, 1);
+    const KeyPresses::PrintByKeys keys = KeyPresses::spaceThenReturnWhileSending(
+        *wizard, *widget, *page->printOnlyImplementation(),
+        [&](Progress* progress, std::string& error) { page->print(progress, error); });
+    EXPECT_TRUE(keys.busyMeanwhile);
+    EXPECT_EQ(keys.prints(), 1);
     EXPECT_FALSE(widget->warningWidget()->hasWarning()) << widget->warningWidget()->label()->text().toStdString();
     EXPECT_EQ(wizard->currentId(), 111);
     EXPECT_EQ(KeyPresses::keyboardOf(*wizard), wizard->button(QWizard::NextButton));
     KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
     processEventsFor(30);
     EXPECT_EQ(wizard->currentId(), page->nextId());
-    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(keys.prints(), 1);
 }
 
 // A hot folder the press's front end does not serve is named to the user,

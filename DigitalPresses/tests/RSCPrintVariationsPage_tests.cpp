@@ -9,6 +9,7 @@
 #include "DigitalPresses/tests/RefineWizardFixture.h"
 #include "Widgets/tests/EventLoop.h"
 #include "WizardParts/tests/KeyPresses.h"
+#include "WizardParts/tests/SimplePrintByKeys.h"
 
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
@@ -476,32 +477,18 @@ TEST_F(RSCPrintVariationsTest, ByKeysThePageOpensOnItsPrintButtonAndReturnGoesOn
     ASSERT_TRUE(widget);
     ASSERT_EQ(KeyPresses::keyboardOf(*wizard), widget->printButton());
 
-    std::atomic<bool> keyed{false};
-    std::atomic<int> prints{0};
-    page->printImplementation()->setPrintFunction(
-        [&](Progress* progress, std::string& message) {
-            ++prints;
-            while (!keyed)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            page->printCharts(progress, message);
-        },
-        1, 1);
-    bool busyMeanwhile = false;
-    QTimer::singleShot(0, [&] {
-        busyMeanwhile = widget->busy();
-        KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
-        keyed = true;
-    });
-    KeyPresses::pressKey(widget->printButton(), Qt::Key_Space);
-    EXPECT_TRUE(busyMeanwhile);
-    EXPECT_EQ(prints, 1);
+    const KeyPresses::PrintByKeys keys = KeyPresses::spaceThenReturnWhileSending(
+        *wizard, *widget, *page->printImplementation(),
+        [&](Progress* progress, std::string& message) { page->printCharts(progress, message); });
+    EXPECT_TRUE(keys.busyMeanwhile);
+    EXPECT_EQ(keys.prints(), 1);
     EXPECT_TRUE(data->variationsPrinted());
     EXPECT_EQ(wizard->currentId(), 106);
     EXPECT_EQ(KeyPresses::keyboardOf(*wizard), wizard->button(QWizard::NextButton));
     KeyPresses::pressKeyIn(*wizard, Qt::Key_Return);
     processEventsFor(30);
     EXPECT_EQ(wizard->currentId(), 107);
-    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(keys.prints(), 1);
 }
 
 TEST_F(RSCPrintVariationsTest, ResumingTakesThePrintSettingsAndStopsAtItsStage)
