@@ -6,6 +6,7 @@
 #include "WizardParts/SimplePrintImplementation.h"
 #include "WizardParts/tests/KeyPresses.h"
 
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
