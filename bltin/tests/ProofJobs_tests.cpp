@@ -273,10 +273,13 @@ TEST_F(ProofJobs, SecondProofOfAWatchedJobIdIsRefusedUntilTheFirstIsClosed)
     EXPECT_TRUE(server.sim->ticketExists(3, int32_t(job))) << "the job made for the refused proof stays";
     EXPECT_TRUE(callsOf("VexaOut_Dialog:LogCancel").empty()) << "a refusal posts nothing";
 
+    // The first proof's ticket is gone from the server, so its watch may end
+    // it on that (an error) before the cancel comes: either way it closes.
     EXPECT_EQ(host().call("VynConnect_cancelProof", {str(name()), num(job)}), Value::nil());
-    ASSERT_TRUE(plugkit::waitForStatement("VexaOut_Dialog:LogCancel()", kWait));
     ASSERT_TRUE(waitForClose(job));
     ASSERT_TRUE(waitForNoJobThread());
+    EXPECT_EQ(callsOf("VexaOut_Dialog:LogCancel").size() + callsOf("VexaOut_Dialog:LogError").size(), 1u)
+        << "the first proof ends once";
     // Once the record is free, the same id is watched again.
     plugkit::clearExecutedStatements();
     server.sim->forceNextId(3, int32_t(job));
