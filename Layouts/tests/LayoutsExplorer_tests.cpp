@@ -94,10 +94,13 @@ protected:
         savedUnits = GeneralPreferences::instance()->units();
         savedChartsPath = GeneralPreferences::instance()->saveChartsPath();
         ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_Layouts__());
+        savedChartServices = overprintChartServices();
     }
     void TearDown() override
     {
         closeAllMainWindows();
+        // The module's own services, which later suites of this binary run.
+        setOverprintChartServices(savedChartServices);
         setSaveFileDialogFunction({});
         setLayoutsExplorerServices({});
         GeneralPreferences::instance()->setUnits(savedUnits);
@@ -146,6 +149,7 @@ protected:
     int savedOption = 0;
     int savedUnits = 0;
     std::string savedChartsPath;
+    OverprintChartServices savedChartServices;
     WindowController* window = nullptr;
 };
 
@@ -368,7 +372,6 @@ TEST_F(LayoutsExplorerTest, ConnectsTheVerbsThatTheSelectionAllows)
     explorer->newOverprintChart();
     ASSERT_TRUE(explorer->selectedLayout());
     EXPECT_EQ(boost::dynamic_pointer_cast<LayoutModel>(explorer->selectedLayout())->layoutName(), "Beta");
-    setOverprintChartServices({});
 }
 
 TEST_F(LayoutsExplorerTest, DuplicatesUnderTheNextFreeNumberAndOpensTheNameEditor)

@@ -30,6 +30,7 @@
 #include "View/TranslatedTexts.h"
 #include "Widgets/WarningWidget.h"
 #include "WizardParts/MeasureChartWizardPages.h"
+#include "WizardParts/OverprintChartServices.h"
 
 #include <errno.h>
 #include <QAbstractButton>
@@ -73,7 +74,17 @@ protected:
                   "inkset = 0\ninks = 4\nreadonly = 1\nspectro = STRIP SPECTROPHOTOMETER\n");
         ASSERT_TRUE(createColorObjectDatabaseModel(true));
         colorObjectDatabaseModel()->layouts()->loadChildren(false, nullptr, nullptr);
+        // These wizards run without the chart-making dialog, whichever suite
+        // of this binary installed it before.
+        savedChartServices = overprintChartServices();
+        setOverprintChartServices({});
     }
+    void TearDown() override
+    {
+        setOverprintChartServices(savedChartServices);
+        MeasureLibraryTest::TearDown();
+    }
+    OverprintChartServices savedChartServices;
     static std::vector<std::string> names(const std::vector<boost::shared_ptr<LayoutModel>>& layouts)
     {
         std::vector<std::string> result;
