@@ -157,7 +157,7 @@ TEST_F(ProfilesExplorerTest, ShowingEitherListShowsTheToolBand)
         explorer->showView(type);
         EXPECT_FALSE(window->contextArea()->toolArea()->isHidden()) << int(type);
         EXPECT_EQ(explorer->itemView(), type == ViewType::List ? static_cast<QAbstractItemView*>(explorer->listView())
-                                                                : explorer->groupedListView());
+                                                               : explorer->groupedListView());
         EXPECT_EQ(window->contextArea()->currentWidget(), explorer->itemView()) << int(type);
     }
 }

@@ -151,7 +151,11 @@ TEST_F(ExceptionsChangesTest, AFailedRecalculationWarnsAndChangesNothing)
 {
     // Every road to the library's recalculation: the failure the library
     // answers is the user's warning, never a reload marked as a change.
-    enum class Road { SelectedRow, EverySelectedRow, OutputProfile };
+    enum class Road {
+        SelectedRow,
+        EverySelectedRow,
+        OutputProfile
+    };
     struct Case
     {
         Road road;
