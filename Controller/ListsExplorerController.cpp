@@ -66,8 +66,6 @@ void ListsExplorerController::startRename()
         return;
     const int column = view == m_groupedListView ? 1 : 0;
     const QModelIndex index = rows.front().sibling(rows.front().row(), column);
-    if (m_renameMakesCurrent)
-        view->setCurrentIndex(index);
     view->edit(index);
 }
 

@@ -52,8 +52,6 @@ protected:
 
     // Declared so that they go in reverse order: rememberers, views' models,
     // then the base.
-    // The row being renamed also becomes the current one.
-    bool m_renameMakesCurrent = false;
     boost::shared_ptr<ColorObjectListQtModel> m_listModel;
     boost::shared_ptr<ColorObjectListQtModel> m_groupedListModel;
     ColorObjectListView* m_listView = nullptr;

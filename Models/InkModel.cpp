@@ -422,7 +422,14 @@ void InkModel::remove(bool noFlush, bool keepInBookModel, Progress* progress)
     // be written now: the models follow the library.
     if (!noFlush && book && !book->flush(progress))
         logErrorStream() << "Error flushing ink book: " << lastErrorText() << '\n';
-    if (!keepInBookModel && book)
-        book->syncInk(inkName()); // gone from the library: the child and its position empty
+    if (!keepInBookModel && book) {
+        // The book may still hold the ink at another position: then it stays
+        // the book's child there, open again; else the child and its position
+        // go.
+        setHandle(nullptr);
+        book->syncInk(inkName());
+        if (m_handle)
+            return;
+    }
     m_book = nullptr;
 }

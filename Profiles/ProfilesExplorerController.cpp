@@ -74,9 +74,7 @@ void registerOctavaneProfileCreator(const OctavaneProfileCreator& creator) { oct
 
 ProfilesExplorerController::ProfilesExplorerController(Controller* parent)
     : ListsExplorerController(parent, kViewTypeKey), m_viewer(new ProfileViewerController(this))
-{
-    m_renameMakesCurrent = true;
-}
+{}
 
 ProfilesExplorerController::~ProfilesExplorerController() = default;
 
@@ -174,10 +172,22 @@ void ProfilesExplorerController::attachViews()
     ExplorerController::attachViews();
     ContextArea* area = contextArea();
     area->titleArea()->hide();
-    // Its own tools, whichever section showed the band before.
-    area->toolArea()->show();
     clearContextContentsFactory();
     showSelectedObjectAndNavigatorAreas();
+}
+
+// Each list brings the explorer's tools back, whichever section hid the band
+// before.
+void ProfilesExplorerController::showListView()
+{
+    ListsExplorerController::showListView();
+    contextArea()->toolArea()->show();
+}
+
+void ProfilesExplorerController::showGroupedListView()
+{
+    ListsExplorerController::showGroupedListView();
+    contextArea()->toolArea()->show();
 }
 
 int ProfilesExplorerController::librarySection() const { return ProfilesSection; }

@@ -39,6 +39,8 @@ public:
     void childControllers(std::vector<boost::shared_ptr<Controller>>& children) override;
     std::string title() const override;
     void attachViews() override;
+    void showListView() override;
+    void showGroupedListView() override;
     int librarySection() const override;
     void colorObjectDoubleClicked(boost::shared_ptr<ColorObjectModel> object) override;
     void fillContextMenu(PopupMenu* menu, Actions* actions, QItemSelectionModel* selection) override;

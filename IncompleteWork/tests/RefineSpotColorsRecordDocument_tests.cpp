@@ -423,6 +423,31 @@ TEST(RefineSpotColorsRecordDocument, RefusesToWriteValuesWithoutAName)
     EXPECT_EQ(messageOf([&] { bytesOf(visual); }), "Unrecognised VariationChartSettings::GridAlignment");
 }
 
+TEST(RefineSpotColorsRecordDocument, RefusesToWriteASideFileOutsideTheRecordFolder)
+{
+    // A side file is a plain name in the record's own folder; "" marks a
+    // gap.
+    const struct
+    {
+        std::vector<std::string> refinements;
+        std::vector<std::vector<std::string>> charts;
+        const char* message;
+    } names[] = {
+        {{"0.txt", "../1.txt"}, {}, "Unsafe file name in record: ../1.txt"},
+        {{"/tmp/0.txt"}, {}, "Unsafe file name in record: /tmp/0.txt"},
+        {{".."}, {}, "Unsafe file name in record: .."},
+        {{"0.txt"}, {{"chart0.cgats"}, {"sub\\chart1.cgats"}}, "Unsafe file name in record: sub\\chart1.cgats"},
+        {{"0.txt", ""}, {{"chart0.cgats", ""}}, "(no exception)"},
+        {{"..0.txt"}, {{".chart"}}, "(no exception)"},
+    };
+    for (const auto& c : names) {
+        const auto automatic = boost::dynamic_pointer_cast<AutomaticRefineSpotColorsRecord>(automaticRecord());
+        automatic->SpotColorRefinementFileNames = c.refinements;
+        automatic->IterationCgatsFileNames = c.charts;
+        EXPECT_EQ(messageOf([&] { bytesOf(automatic); }), c.message) << c.message;
+    }
+}
+
 class RefineSpotColorsRecordDocumentFiles : public ::testing::Test
 {
 protected:

@@ -349,6 +349,27 @@ TEST_F(InkBookTest, AnInkAtTwoPositionsLosingItsFirstNamesTheOther)
     EXPECT_EQ(twice->entriesOfInk(red), (InkBookModel::EntryList{twice->entryAtPosition(0, 1, 1)}));
 }
 
+TEST_F(InkBookTest, RemovingAnInkAtOneOfItsTwoPositionsLeavesItListedAtTheOther)
+{
+    writeBook("Twice", "type=1\npages=1\nrows=2\ncolumns=2\n"
+                       "ink=0 1 1|Red|lab|R|50 60 40\nink=0 0 1|Blue|lab|B|40 10 -50\nink=0 1 0|Red|lab|R|50 60 40\n");
+    auto twice = findInkBook("Twice");
+    ASSERT_TRUE(twice);
+    twice->inkByName("Red")->remove(false, false, nullptr);
+    // The book still holds Red at its second position: the model lists it.
+    EXPECT_EQ(childNames(*twice), (std::vector<std::string>{"Red", "Blue"}));
+    const InkModelPtr red = twice->inkByName("Red");
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->positionInBook(), twice->entryAtPosition(0, 1, 1));
+    EXPECT_TRUE(twice->entryAtPosition(0, 0, 1)->isEmpty());
+    EXPECT_NE(bookFile("Twice").find("|Red|"), std::string::npos);
+
+    // Its last position gone, it leaves the model.
+    red->remove(false, false, nullptr);
+    EXPECT_EQ(childNames(*twice), (std::vector<std::string>{"Blue"}));
+    EXPECT_EQ(bookFile("Twice").find("|Red|"), std::string::npos);
+}
+
 // The display names are kept in the model too, and follow the book when it
 // is read again or the ink renamed.
 TEST_F(InkBookTest, DisplayNamesFollowTheBookAndRenames)

@@ -283,6 +283,21 @@ TEST_F(WorkData, DataSetOfAChartWithAnUnknownInkHasNoInks)
     EXPECT_EQ(unknown->sampleCount, 1);
 }
 
+// A data set made without a chart is an empty one: no samples, inks or
+// wavelengths, and no profile can be made from it, which it says.
+TEST_F(WorkData, ADataSetWithoutAChartIsEmptyAndMakesNoProfile)
+{
+    const auto none = boost::make_shared<OvnDatasetStruct>(5, boost::shared_ptr<TCgats>(), "n.txt", "/m", QDateTime(),
+                                                           "Lost sheet", true);
+    EXPECT_EQ(none->sampleCount, -1);
+    EXPECT_TRUE(none->cgatsInkIds.empty());
+    EXPECT_TRUE(none->sectionInkIds.empty());
+    EXPECT_FALSE(none->hasWavelengths);
+    EXPECT_FALSE(none->createTemporaryProfile());
+    EXPECT_FALSE(none->temporaryProfileProblem.empty());
+    EXPECT_FALSE(none->temporaryProfile);
+}
+
 // Every ink but the four process inks is read as the section's extra ink,
 // one the library could not place (Unknown, -1) too; without an extra ink
 // the chart's inks stay as they are.

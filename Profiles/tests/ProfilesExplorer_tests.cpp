@@ -147,6 +147,21 @@ TEST_F(ProfilesExplorerTest, EnteringShowsTheSelectedObjectAndTheNavigatorAndHid
     EXPECT_FALSE(window->contextArea()->toolArea()->isHidden());
 }
 
+TEST_F(ProfilesExplorerTest, ShowingEitherListShowsTheToolBand)
+{
+    ProfilesExplorerController* explorer = open();
+    ASSERT_NE(explorer, nullptr);
+    for (const ViewType type : {ViewType::GroupedList, ViewType::List}) {
+        // As a context that hid the band before the user chose the list.
+        window->contextArea()->toolArea()->hide();
+        explorer->showView(type);
+        EXPECT_FALSE(window->contextArea()->toolArea()->isHidden()) << int(type);
+        EXPECT_EQ(explorer->itemView(), type == ViewType::List ? static_cast<QAbstractItemView*>(explorer->listView())
+                                                               : explorer->groupedListView());
+        EXPECT_EQ(window->contextArea()->currentWidget(), explorer->itemView()) << int(type);
+    }
+}
+
 TEST_F(ProfilesExplorerTest, GroupsEachProfileTypeUnderItsKind)
 {
     // clang-format off
@@ -290,11 +305,17 @@ TEST_F(ProfilesExplorerTest, RenameEditsTheNameColumnOfTheCurrentView)
     for (const ViewType type : {ViewType::List, ViewType::GroupedList}) {
         explorer->showView(type);
         ASSERT_TRUE(explorer->selectProfileByName("Mixed Press"));
-        explorer->startRename();
         QAbstractItemView* view = explorer->itemView();
-        EXPECT_EQ(view->currentIndex().column(), type == ViewType::List ? 0 : 1);
-        auto* editor = view->findChild<QLineEdit*>();
+        const QModelIndex current = view->currentIndex();
+        explorer->startRename();
+        // The editor opens on the name; the row stays selected and the
+        // current cell where the selection left it.
+        const QModelIndex name = current.sibling(current.row(), type == ViewType::List ? 0 : 1);
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(name));
         ASSERT_NE(editor, nullptr) << int(type);
+        EXPECT_EQ(view->currentIndex(), current) << int(type);
+        ASSERT_EQ(explorer->selectedProfiles().size(), 1u);
+        EXPECT_EQ(explorer->selectedProfiles().front()->profileName(), "Mixed Press");
         QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
     }

@@ -149,16 +149,44 @@ TEST_F(ExceptionsChangesTest, RecalculatingEverySelectedExceptionRecalculatesThe
 
 TEST_F(ExceptionsChangesTest, AFailedRecalculationWarnsAndChangesNothing)
 {
-    ExceptionsWidget* widget = open(kExceptions);
-    ::StrategiesTest::selectShownRows(widget->listView(), {1});
-    TCMS_FailCall("TCMS_ColTransfAdvItemUpdate", 1);
-    ::StrategiesTest::SeenBox box;
-    ::StrategiesTest::answerNextMessageBox(box, QMessageBox::Ok);
-    widget->recalculateSelected();
-    TCMS_FailCall("TCMS_ColTransfAdvItemUpdate", 0);
-    EXPECT_EQ(box.title, QStringLiteral("CHROMAPLAN"));
-    EXPECT_EQ(box.text, QStringLiteral("THERE WAS AN ERROR WHEN RECALCULATING THE EXCEPTIONS."));
-    EXPECT_FALSE(m_editor->model()->isModified());
+    // Every road to the library's recalculation: the failure the library
+    // answers is the user's warning, never a reload marked as a change.
+    enum class Road {
+        SelectedRow,
+        EverySelectedRow,
+        OutputProfile
+    };
+    struct Case
+    {
+        Road road;
+        const char* call;
+    };
+    const Case cases[] = {{Road::SelectedRow, "TCMS_ColTransfAdvItemUpdate"},
+                          {Road::EverySelectedRow, "TCMS_ColTransfAdvItemUpdateAll"},
+                          {Road::OutputProfile, "TCMS_ColTransfAdvItemUpdateAll"}};
+    for (const Case& c : cases) {
+        ExceptionsWidget* widget = open(kExceptions);
+        TCMS_ClearCallJournal();
+        TCMS_FailCall(c.call, 1);
+        ::StrategiesTest::SeenBox box;
+        ::StrategiesTest::answerNextMessageBox(box, QMessageBox::Ok);
+        switch (c.road) {
+        case Road::SelectedRow:
+            ::StrategiesTest::selectShownRows(widget->listView(), {1});
+            widget->recalculateSelected();
+            break;
+        case Road::EverySelectedRow:
+            ::StrategiesTest::selectShownRows(widget->listView(), {0, 1});
+            widget->recalculateSelected();
+            break;
+        case Road::OutputProfile: widget->recalculateOutputProfileExceptions(); break;
+        }
+        TCMS_FailCall(c.call, 0);
+        EXPECT_EQ(calls(c.call).size(), 1u) << int(c.road);
+        EXPECT_EQ(box.title, QStringLiteral("CHROMAPLAN")) << int(c.road);
+        EXPECT_EQ(box.text, QStringLiteral("THERE WAS AN ERROR WHEN RECALCULATING THE EXCEPTIONS.")) << int(c.road);
+        EXPECT_FALSE(m_editor->model()->isModified()) << int(c.road);
+    }
 }
 
 TEST_F(ExceptionsChangesTest, RecalculatingAllWithValuesAsksFirst)

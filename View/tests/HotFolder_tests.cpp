@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -239,6 +240,22 @@ TEST_F(HotFolderTest, APathThatIsAFileIsReportedMissingWhateverTheMode)
     set.addFolder(file("plain"));
     set.start(false);
     ASSERT_TRUE(rec.waitFor("missing F Hot folder does not exist or is not a directory: " + file("plain")));
+}
+
+// A folder whose status cannot be read for another cause than its absence
+// (here a loop of links) is an error of the scan: told with what failed, the
+// folder and the system's reason, at every scan, whatever the mode.
+TEST_F(HotFolderTest, AFolderWhoseStatusCannotBeReadIsToldWithTheFolderAndTheReason)
+{
+    const std::string loop = file("loop");
+    fs::create_symlink(loop, loop);
+    HotFolderSet set(kPoll, 0, readiness.check());
+    Recorder rec(set, loop);
+    set.addFolder(loop);
+    set.start(false);
+    const std::string error = "error F Cannot read the hot folder " + loop + ": " + std::strerror(ELOOP);
+    ASSERT_TRUE(processUntil([&] { return rec.count(error) >= 2; }));
+    EXPECT_FALSE(rec.has("missing F Hot folder does not exist or is not a directory: " + loop));
 }
 
 TEST_F(HotFolderTest, FolderChangedAloneComesOncePerScanWithoutFileNotices)
