@@ -61,8 +61,7 @@ protected:
         const std::string path = dir.path().toStdString() + "/recalibration.ini";
         std::ofstream(path) << "[Wizard]\nType=" << type << "\nLogPath=" << dir.path().toStdString()
                             << "\n[Paths]\nColorSettings=" << folders.cms << "\nCurves=" << folders.dgc
-                            << "\nProofServer=" << server.name() << "\n[Recalibration]\nProoferName=" << proofer
-                            << "\n"
+                            << "\nProofServer=" << server.name() << "\n[Recalibration]\nProoferName=" << proofer << "\n"
                             << recalibration;
         WizardInitializationSettings settings(path);
         EXPECT_TRUE(settings.loadFromFile());
