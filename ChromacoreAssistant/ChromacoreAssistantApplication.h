@@ -7,7 +7,6 @@
 #include "Imported/HueToolsShared/WizardInitializationSettings.h"
 
 class ProgressDialog;
-struct WizardRunSettings;
 
 class ChromacoreAssistantApplication : public Application
 {
@@ -22,13 +21,13 @@ public:
     // The settings the next start-up reads (the tests start it on several).
     void setSettings(const WizardInitializationSettings& settings) { m_settings = settings; }
 
-    // The launchers of wizard types 2 and 3, on main's own settings object and
-    // the run's tolerances: 0 when the wizard or dialog ended accepted, -1
-    // otherwise.
-    static int runCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog,
-                                      WizardRunSettings& run);
-    static int runInlineCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog,
-                                            WizardRunSettings& run);
+    // The launchers of wizard types 2 and 3, on main's own settings object:
+    // the file's recalibration tolerances go into the general preferences
+    // and stay there (main writes them back into the file), then the file's
+    // proofer is checked and the wizard or dialog run. 0 when it ended
+    // accepted, -1 otherwise.
+    static int runCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog);
+    static int runInlineCheckAndRecalibrate(WizardInitializationSettings& settings, ProgressDialog& dialog);
 
 private:
     WizardInitializationSettings m_settings;

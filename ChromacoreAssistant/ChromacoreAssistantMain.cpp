@@ -32,6 +32,7 @@
 #include "Models/ProoferModel.h"
 #include "View/DetectSpectroDialog.h"
 #include "Preferences/ColorSettingsPreferences.h"
+#include "Preferences/GeneralPreferences.h"
 #include "Preferences/SpectroPreferences.h"
 #include "Preferences/WizardRunSettings.h"
 #include "Models/DevicePreferencesModel.h"
@@ -126,20 +127,65 @@ void endImportedLibraries()
     TCMS_ChartCloseLogFile();
 }
 
-// The run's recalibration tolerances: the preferred ones with the settings
-// file's over them; the inline run also takes its cycle limit from the
-// file. They go to the wizard, not into the preferences, so that saving
-// the preferences during the run keeps the user's own. Every run takes
-// them, so that one that never gets to a wizard writes back what it read.
-void takeRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles, WizardRunSettings& run)
+// The settings file's recalibration tolerances over the given block; with
+// cycles, also its maximum number of inline cycles.
+void readRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles, CAndRTolerances& t)
 {
-    CAndRTolerances& t = run.tolerances;
     settings.getProoferRecalibrationSettings(t.differenceFunction, t.useAverageDE, t.averageDE, t.useMaximumDE,
                                              t.maximumDE, t.useSubstrateDE, t.substrateDE, t.usePrimariesDE,
                                              t.primariesDE, t.useGreyDE, t.greyDE);
     settings.getProoferRelinearizationSettings(t.relinearizationDeltaH, t.relinearizationDeltaE);
     if (withCycles)
         t.maxNrInlineCycli = settings.getMaxNrOfCycli();
+}
+
+// The tolerances of a run without a recalibration launcher: the preferred
+// ones with the settings file's over them, kept to the run, so that a run
+// that never gets to a wizard writes back what it read.
+void takeRecalibrationSettings(const WizardInitializationSettings& settings, WizardRunSettings& run)
+{
+    readRecalibrationSettings(settings, false, run.tolerances);
+}
+
+// The recalibration launchers' first step: the file's tolerances go into the
+// general preferences' block and stay there; the wizard and the inline
+// dialog work with that block, and main writes it back into the file. A key
+// the file does not give leaves the stored value: the settings class would
+// give its default, and a file without tolerances would reset the user's.
+void storeRecalibrationSettings(const WizardInitializationSettings& settings, bool withCycles)
+{
+    GeneralPreferences* preferences = GeneralPreferences::instance();
+    const CAndRTolerances stored = preferences->checkAndRecalibrateTolerances();
+    CAndRTolerances file = stored;
+    readRecalibrationSettings(settings, withCycles, file);
+    CAndRTolerances t = stored;
+    const auto given = [&settings](const char* key) { return settings.givesValue("Recalibration", key); };
+    if (given("DifferenceFunction"))
+        t.differenceFunction = file.differenceFunction;
+    const struct
+    {
+        const char* key;
+        bool CAndRTolerances::*use;
+        double CAndRTolerances::*limit;
+    } pairs[] = {
+        {"Average", &CAndRTolerances::useAverageDE, &CAndRTolerances::averageDE},
+        {"Maximum", &CAndRTolerances::useMaximumDE, &CAndRTolerances::maximumDE},
+        {"Substrate", &CAndRTolerances::useSubstrateDE, &CAndRTolerances::substrateDE},
+        {"Primaries", &CAndRTolerances::usePrimariesDE, &CAndRTolerances::primariesDE},
+        {"Grey", &CAndRTolerances::useGreyDE, &CAndRTolerances::greyDE},
+    };
+    for (const auto& p : pairs)
+        if (given(p.key)) {
+            t.*p.use = file.*p.use;
+            t.*p.limit = file.*p.limit;
+        }
+    if (given("RelinDeltaH"))
+        t.relinearizationDeltaH = file.relinearizationDeltaH;
+    if (given("RelinDeltaE"))
+        t.relinearizationDeltaE = file.relinearizationDeltaE;
+    if (withCycles && given("MaxCycles"))
+        t.maxNrInlineCycli = file.maxNrInlineCycli;
+    preferences->setCheckAndRecalibrateTolerances(t);
 }
 
 // "The proofer was not found." with the name the file gave, the proofers
@@ -315,8 +361,9 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
 // The check-and-recalibrate wizard on the settings file's proofer; 0 when
 // it was finished, -1 otherwise.
 int ChromacoreAssistantApplication::runCheckAndRecalibrate(WizardInitializationSettings& settings,
-                                                           ProgressDialog& dialog, WizardRunSettings& run)
+                                                           ProgressDialog& dialog)
 {
+    storeRecalibrationSettings(settings, false);
     const auto proofer = findProoferByName(settings.getProoferName());
     if (!proofer) {
         dialog.hide();
@@ -345,15 +392,15 @@ int ChromacoreAssistantApplication::runCheckAndRecalibrate(WizardInitializationS
     ProoferPreferencesModel print;
     print.assign(settings.getWhiteUnderprint(), settings.getRotation(), settings.getGeneratePreview(),
                  settings.getUseExtendedFeedback() ? 1 : 0, 0.0);
-    return runCheckAndRecalibrateWizard(proofer, settings.relinearize, print, run.tolerances) == QDialog::Accepted ? 0
-                                                                                                                   : -1;
+    return runCheckAndRecalibrateWizard(proofer, settings.relinearize, print) == QDialog::Accepted ? 0 : -1;
 }
 
 // The inline check-and-recalibrate dialog on the settings file's proofer; 0
 // when a run's outcome was saved, -1 otherwise.
 int ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(WizardInitializationSettings& settings,
-                                                                 ProgressDialog& dialog, WizardRunSettings& run)
+                                                                 ProgressDialog& dialog)
 {
+    storeRecalibrationSettings(settings, true);
     const auto proofer = findProoferByName(settings.getProoferName());
     dialog.hide();
     if (!proofer) {
@@ -374,14 +421,14 @@ int ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(WizardInitializ
         showCriticalAlert(translateToQString("INITIALIZATION ERROR"), refusal);
         return -1;
     }
-    return ::runInlineCheckAndRecalibrate(proofer, settings.relinearize, run.tolerances) == QDialog::Accepted ? 0 : -1;
+    return ::runInlineCheckAndRecalibrate(proofer, settings.relinearize) == QDialog::Accepted ? 0 : -1;
 }
 
 namespace {
 
-// The launcher of the settings file's wizard type, with the run's values
-// (the file's tolerances, the rest the preferences' until the launcher
-// takes the file's).
+// The launcher of the settings file's wizard type; refine inks with the
+// run's values (the file's tolerances, the rest the preferences' until the
+// launcher takes the file's).
 int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialog, WizardRunSettings& run)
 {
     switch (settings.getWizardType()) {
@@ -391,8 +438,8 @@ int dispatchWizard(WizardInitializationSettings& settings, ProgressDialog& dialo
         if (settings.getHasPantoneLiveSupport())
             InkLibraryServiceControl::instance()->useOffline();
         return runRefineInks(settings, dialog, run);
-    case 2: return ChromacoreAssistantApplication::runCheckAndRecalibrate(settings, dialog, run);
-    case 3: return ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(settings, dialog, run);
+    case 2: return ChromacoreAssistantApplication::runCheckAndRecalibrate(settings, dialog);
+    case 3: return ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(settings, dialog);
     default: return 0;
     }
 }
@@ -608,8 +655,14 @@ int chromacoreAssistantMain(int argc, char** argv)
                     result = QApplication::exec() == 0 ? 0 : -1;
                 } else {
                     WizardRunSettings run = WizardRunSettings::fromPreferences();
-                    takeRecalibrationSettings(*wizardSettings, wizardType == 3, run);
+                    const bool recalibration = wizardType == 2 || wizardType == 3;
+                    if (!recalibration)
+                        takeRecalibrationSettings(*wizardSettings, run);
                     result = dispatchWizard(*wizardSettings, dialog, run);
+                    // The recalibration launchers left the file's tolerances,
+                    // and what the run saved there, in the preferences.
+                    if (recalibration)
+                        run.tolerances = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
                     if (!writeBackRunSettings(*wizardSettings, run, wizardType))
                         result = -1;
                     // A run that failed, or could not keep what it made,

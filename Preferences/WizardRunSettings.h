@@ -1,8 +1,11 @@
-// The values one run of a wizard works with. A run the program opens itself
+// The values one refine-inks run works with. A run the program opens itself
 // starts from the user's preferences; a run that a wizard-initialisation
-// settings file starts takes the file's values instead. The wizards read
-// them here, never back from the preferences, so that a run's values never
-// become the user's when the preferences are saved during the run.
+// settings file starts takes the file's values instead. The wizard reads
+// them here, never back from the preferences, so that the run's limits never
+// become the user's when the preferences are saved during the run. (The
+// check-and-recalibrate runs of a settings file put the file's tolerances
+// into the general preferences, where they stay; the block here carries
+// what the start-up writes back into the file.)
 #pragma once
 
 #include "Preferences/CAndRTolerances.h"

@@ -226,8 +226,9 @@ public:
     int currentCycle = -1;
     // One target value per ink for a linearization-only run; else empty.
     std::vector<double> relinearizationInkValues;
-    // The tolerances the run's sessions are made with: the user's
-    // preferences unless a settings file started the run.
+    // The tolerances the run's sessions are made with: the general
+    // preferences' when the wizard is made (a settings-file run has put the
+    // file's there first).
     CAndRTolerances tolerances;
     // Records the session's statistics of the next cycle.
     void recordCycle();

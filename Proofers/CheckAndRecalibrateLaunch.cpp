@@ -78,19 +78,16 @@ void noteUnwrittenReports(const boost::shared_ptr<RecalibrationResults>& results
 } // namespace
 
 int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
-                                 const ProoferPreferencesModel& printOptions, CAndRTolerances& tolerances)
+                                 const ProoferPreferencesModel& printOptions)
 {
     CheckAndRecalibrateWizard wizard(nullptr, proofer, CheckAndRecalibrateWizard::FromSettingsFile);
-    wizard.data()->tolerances = tolerances;
     if (!wizard.setupPages(relinearize))
         return -1;
     if (const auto preferences = wizard.data()->preferences())
         preferences->assign(printOptions.underprint(), printOptions.rotation(), printOptions.generatePreview(),
                             printOptions.resumeCondition(), printOptions.verticalMargin());
     const int result = wizard.exec();
-    // What the user set for the running recalibration is what the run used.
     if (const auto session = wizard.data()->recalibration()) {
-        tolerances = session->tolerances();
         // A recalibration finished out of tolerance is no success.
         if (result == QDialog::Accepted)
             noteRunFailure(outOfToleranceOutcome(*session));
@@ -99,12 +96,10 @@ int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer,
     return result;
 }
 
-int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
-                                 CAndRTolerances& tolerances)
+int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize)
 {
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, relinearize, tolerances);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, relinearize);
     const int result = dialog.exec();
-    tolerances = dialog.tolerances();
     for (const std::string& why : dialog.runFailures())
         noteRunFailure(why);
     return result;

@@ -7,7 +7,6 @@
 
 #include <string>
 
-struct CAndRTolerances;
 class ProoferModel;
 class ProoferPreferencesModel;
 class QString;
@@ -30,17 +29,16 @@ bool confirmProoferMeasurementMode(const boost::shared_ptr<ProoferModel>& proofe
 // The wizard of the settings-file run on the proofer: its pages (with the
 // relinearization stage when asked), the print options, then modal. 1 when
 // the wizard was finished, 0 when cancelled, -1 when it could not start.
-// tolerances: the run's; afterwards those the run ended with (the user may
-// change them for the running recalibration). A finished recalibration
-// whose last cycle missed its tolerances, and a report the run could not
-// write, are told as the run's failures (noteRunFailure).
+// The wizard takes its tolerances from the general preferences (the
+// launcher has put the file's there). A finished recalibration whose last
+// cycle missed its tolerances, and a report the run could not write, are
+// told as the run's failures (noteRunFailure).
 int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
-                                 const ProoferPreferencesModel& printOptions, CAndRTolerances& tolerances);
-// The inline dialog of the settings-file run; 1 when a run's outcome was
-// saved, 0 otherwise; why the run did not end well is told as the run's
-// failures. tolerances as for the wizard.
-int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
-                                 CAndRTolerances& tolerances);
+                                 const ProoferPreferencesModel& printOptions);
+// The inline dialog of the settings-file run, on the general preferences'
+// tolerances; 1 when a run's outcome was saved, 0 otherwise; why the run
+// did not end well is told as the run's failures.
+int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize);
 // The wizard opened on a proofer from the program, once the instrument is
 // connected and calibrated and its measurement mode accepted; the dialog
 // result, -1 when it could not start.

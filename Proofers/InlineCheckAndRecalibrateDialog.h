@@ -53,8 +53,8 @@ public:
     };
 
     // relinearizationRequest: begin with a relinearization when the
-    // proofer's profile allows one. tolerances: the run's (the user's
-    // preferences unless a settings file started the run).
+    // proofer's profile allows one. tolerances: the run's, the general
+    // preferences' unless a caller gives others.
     InlineCheckAndRecalibrateDialog(
         QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer, bool relinearizationRequest,
         const CAndRTolerances& tolerances = GeneralPreferences::instance()->checkAndRecalibrateTolerances());

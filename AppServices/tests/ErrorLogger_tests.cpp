@@ -15,7 +15,14 @@
 #include <mutex>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -229,6 +236,99 @@ TEST_F(ErrorLoggerTest, ListenersAddedAndRemovedWhileOtherThreadsLogKeepEveryLin
     for (std::size_t k = 0; k < forks.size(); ++k)
         if (k % 3 != 1)
             EXPECT_EQ(messageOf(forks[k]->last), "last\n") << k;
+}
+
+// Whether the thread sleeps, on a lock it waits for say: its state in /proc.
+// Read by hand: a stream's read of a thread that has just ended throws.
+bool threadSleeps(pid_t tid)
+{
+    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/stat";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buffer[512];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (n <= 0)
+        return false;
+    const std::string stat(buffer, std::size_t(n));
+    const auto name = stat.rfind(')');
+    return name != std::string::npos && name + 2 < stat.size() && stat[name + 2] == 'S';
+}
+
+// A listener added or removed while a line goes into the file waits for that
+// line: the line reaches the listeners there were when it was logged, and
+// the list is never changed under the writer. The log file is a pipe whose
+// reader holds the line in the middle of its write; the change is let go
+// on once it has ended or waits on the logger.
+TEST_F(ErrorLoggerTest, AListenerAddedOrRemovedWhileALineIsWrittenTakesEffectAfterThatLine)
+{
+    // clang-format off
+    const struct { const char* what; bool add; std::size_t linesForTheListener; } cases[] = {
+        {"added while the line is written",   true,  0},
+        {"removed while the line is written", false, 1},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir.str("logs");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::string file = folder + "/Chromaplan.log";
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << std::strerror(errno);
+        // Open first, so that the logger's open of the pipe does not wait.
+        const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0) << std::strerror(errno);
+        const int pipeSize = ::fcntl(reader, F_GETPIPE_SZ);
+        ASSERT_GT(pipeSize, 0);
+        auto logger = std::make_unique<ErrorLogger>();
+        ASSERT_TRUE(logger->hasLogFile());
+        auto stays = std::make_shared<Fork>();
+        auto listener = std::make_shared<Fork>();
+        logger->addFork(stays);
+        if (!c.add)
+            logger->addFork(listener);
+
+        // Twice what the pipe holds: the write waits for the reader.
+        const std::string message(std::size_t(pipeSize) * 2, 'x');
+        const std::size_t lineSize = formatLogLine(message).size();
+        std::thread writer([&] { logger->writeInfo(message); });
+        int queued = 0;
+        while (queued == 0) {
+            ASSERT_EQ(::ioctl(reader, FIONREAD, &queued), 0);
+            std::this_thread::yield();
+        }
+        std::atomic<pid_t> changerId{0};
+        std::atomic<bool> changed{false};
+        std::thread changer([&] {
+            changerId = ::gettid();
+            if (c.add)
+                logger->addFork(listener);
+            else
+                EXPECT_TRUE(logger->removeFork(listener));
+            changed = true;
+        });
+        while (!changed && !(changerId != 0 && threadSleeps(changerId)))
+            std::this_thread::yield();
+
+        std::string received;
+        char buffer[4096];
+        while (received.size() < lineSize) {
+            pollfd in{reader, POLLIN, 0};
+            ASSERT_GE(::poll(&in, 1, -1), 0);
+            const ssize_t n = ::read(reader, buffer, sizeof buffer);
+            if (n > 0)
+                received.append(buffer, std::size_t(n));
+        }
+        writer.join();
+        changer.join();
+        ::close(reader);
+        EXPECT_EQ(received.size(), lineSize);
+        EXPECT_EQ(messageOf(received), message + "\n");
+        EXPECT_EQ(stays->received.size(), 1u);
+        EXPECT_EQ(listener->received.size(), c.linesForTheListener);
+        logger.reset();
+    }
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProoferModel.h"
 #include "Preferences/SpectroPreferences.h"
-#include "Preferences/WizardRunSettings.h"
 #include "View/ProgressDialog.h"
 #include "Proofers/ProoferReadiness.h"
 #include "Proofers/ProofersExplorerController.h"
@@ -258,14 +257,13 @@ TEST_F(StartedProgramTest, TheRecalibrationLaunchersNameTheProoferNotFoundAndThe
         + translateToQString("THE PROOF SERVER HAS: %1. PUT ONE OF THEM AS PROOFERNAME IN THE SECTION "
                              "[RECALIBRATION] OF THE SETTINGS FILE.")
               .arg(names.join(", "));
-    using Launcher = int (*)(WizardInitializationSettings&, ProgressDialog&, WizardRunSettings&);
+    using Launcher = int (*)(WizardInitializationSettings&, ProgressDialog&);
     const Launcher launchers[] = {&ChromacoreAssistantApplication::runCheckAndRecalibrate,
                                   &ChromacoreAssistantApplication::runInlineCheckAndRecalibrate};
     for (const Launcher launch : launchers) {
         ProgressDialog dialog(nullptr, QStringLiteral("INITIALIZING CHECK AND RECALIBRATE WIZARD"), QString(), nullptr);
-        WizardRunSettings run = WizardRunSettings::fromPreferences();
         const int before = int(alerts().size());
-        EXPECT_EQ(launch(settings, dialog, run), -1);
+        EXPECT_EQ(launch(settings, dialog), -1);
         ASSERT_EQ(alerts().size(), before + 1);
         EXPECT_EQ(alerts().back().toStdString(), expected.toStdString());
     }
@@ -289,8 +287,7 @@ TEST_F(StartedProgramTest, TheInlineLauncherSaysTheProofServerCannotBeReachedWhe
     const std::string serverName = server.name();
     server.stop();
     ProgressDialog dialog(nullptr, QStringLiteral("INITIALIZING CHECK AND RECALIBRATE WIZARD"), QString(), nullptr);
-    WizardRunSettings run = WizardRunSettings::fromPreferences();
-    EXPECT_EQ(ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(settings, dialog, run), -1);
+    EXPECT_EQ(ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(settings, dialog), -1);
     ASSERT_FALSE(alerts().isEmpty());
     EXPECT_EQ(alerts().back().toStdString(),
               ("3|" + translateToQString("INITIALIZATION ERROR") + "|"
@@ -318,8 +315,7 @@ TEST_F(StartedProgramTest, TheInlineLauncherSaysWhatToDoWithAProoferWithoutAnOut
     WizardInitializationSettings settings(path);
     ASSERT_TRUE(settings.loadFromFile());
     ProgressDialog dialog(nullptr, QStringLiteral("INITIALIZING CHECK AND RECALIBRATE WIZARD"), QString(), nullptr);
-    WizardRunSettings run = WizardRunSettings::fromPreferences();
-    EXPECT_EQ(ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(settings, dialog, run), -1);
+    EXPECT_EQ(ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(settings, dialog), -1);
     ASSERT_FALSE(alerts().isEmpty());
     EXPECT_EQ(alerts().back().toStdString(),
               ("3|" + translateToQString("INITIALIZATION ERROR") + "|"

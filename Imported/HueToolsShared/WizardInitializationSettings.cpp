@@ -257,6 +257,11 @@ bool WizardInitializationSettings::writeToFile()
     return true;
 }
 
+bool WizardInitializationSettings::givesValue(const char* section, const char* key) const
+{
+    return m_ini.value(section, key).has_value();
+}
+
 std::string WizardInitializationSettings::text(const char* section, const char* key, const std::string& fallback) const
 {
     return m_ini.value(section, key).value_or(fallback);

@@ -36,6 +36,10 @@ public:
     // rewritten, unless a new value was set for it.
     const std::vector<std::string>& readProblems() const { return m_readProblems; }
 
+    // Whether the file gives the key, whatever its value reads as: the
+    // getters give their defaults for a key it does not give.
+    bool givesValue(const char* section, const char* key) const;
+
     int getWizardType() const;                    // [Wizard] Type, 0 when absent
     std::string getLogPath() const;               // [Wizard] LogPath
     std::string getPreferredSpectro() const;      // [Wizard] PreferredSpectro

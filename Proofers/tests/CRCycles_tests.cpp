@@ -864,8 +864,7 @@ TEST_F(CRCyclesTest, LauncherDoesNotShowAWizardItCannotLock)
     connection->lockFree = false;
     ProoferPreferencesModel print;
     print.assign(true, 90, false, 1, 0.0);
-    CAndRTolerances tolerances;
-    EXPECT_EQ(runCheckAndRecalibrateWizard(proofer(), false, print, tolerances), -1);
+    EXPECT_EQ(runCheckAndRecalibrateWizard(proofer(), false, print), -1);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_TRUE(m_messages[0].startsWith(tr("UNABLE TO GET A LOCK ON THE OUTPUT DEVICE %1.").arg("'Proofer One'")));
 }
@@ -879,7 +878,6 @@ TEST_F(CRCyclesTest, LauncherReturnsTheWizardsAnswerWhileAnotherWindowStaysOpen)
     other.show();
     ProoferPreferencesModel print;
     print.assign(true, 90, false, 1, 0.0);
-    CAndRTolerances tolerances;
     auto returned = std::make_shared<bool>(false);
     QTimer::singleShot(0, [returned] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -892,7 +890,7 @@ TEST_F(CRCyclesTest, LauncherReturnsTheWizardsAnswerWhileAnotherWindowStaysOpen)
                 QCoreApplication::exit(7);
         });
     });
-    const int result = runCheckAndRecalibrateWizard(proofer(), false, print, tolerances);
+    const int result = runCheckAndRecalibrateWizard(proofer(), false, print);
     *returned = true;
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_TRUE(other.isVisible());

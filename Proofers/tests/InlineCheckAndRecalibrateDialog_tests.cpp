@@ -1126,8 +1126,8 @@ TEST_F(InlineOutcomeTest, TheSettingsFileRunTellsAFailedRecalibrationAsTheRunsFa
         }
     });
     driver.start(20);
-    CAndRTolerances tolerances = allWithin(0.0, 3, false);
-    const int result = runInlineCheckAndRecalibrate(proofer(), false, tolerances);
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(allWithin(0.0, 3, false));
+    const int result = runInlineCheckAndRecalibrate(proofer(), false);
     driver.stop();
     EXPECT_TRUE(started && closed);
     EXPECT_EQ(result, int(QDialog::Accepted));

@@ -37,6 +37,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
 #include <QWizard>
@@ -479,18 +480,27 @@ const WizardCase kWizardCases[] = {
 };
 // clang-format on
 
-TEST_F(AssistantRun, EachWizardTypeStartsAndIsCancelledCleanlyWithTheFilesValuesLeavingThePreferencesAlone)
+// The recalibration launchers put the file's tolerances into the general
+// preferences, where they stay (and are saved with the preferences); the
+// refine-inks run keeps its values to itself.
+TEST_F(AssistantRun, EachWizardTypeRunsOnTheFilesValuesAndTheRecalibrationsLeaveTheirsInThePreferences)
 {
     // The user's own tolerances, none of them the demo file's.
     const QString store = home.path() + "/config/Vantrel/Chromaplan.ini";
     const QString userValues = "[General]\nCRDifferenceFuntion=0\nCRAverageDE=0.75\nCRRelinearizationDeltaH=3.5\n"
                                "MaxNrInlineCycli=9\nRIOutOfGamutDeltaE=6.5\nRIOnTargetDeltaE=0.5\n"
                                "PreferredInkBook=user-book\n";
+    // What the preferences hold once each run saved them while its wizard
+    // was open: the file's [Recalibration] values for types 2 and 3 (the
+    // cycle limit for type 3 only), the user's own for the refine-inks run.
     // clang-format off
-    const struct { const char* key; const char* value; } kept[] = {
-        {"CRDifferenceFuntion", "0"}, {"CRAverageDE", "0.75"}, {"CRRelinearizationDeltaH", "3.5"},
-        {"MaxNrInlineCycli", "9"}, {"RIOutOfGamutDeltaE", "6.5"}, {"RIOnTargetDeltaE", "0.5"},
-        {"PreferredInkBook", "user-book"},
+    const struct { const char* key; double user; double file2; double file3; } stored[] = {
+        {"CRDifferenceFuntion",     0,    2,    2},
+        {"CRAverageDE",             0.75, 1.5,  1.5},
+        {"CRRelinearizationDeltaH", 3.5,  1.0,  1.0},
+        {"MaxNrInlineCycli",        9,    9,    3},
+        {"RIOutOfGamutDeltaE",      6.5,  6.5,  6.5},
+        {"RIOnTargetDeltaE",        0.5,  0.5,  0.5},
     };
     // What each run works with: the demo file's values.
     const char* used[] = {"E2E-RUN refine inks out of gamut 3 on target 1", nullptr, "E2E-RUN inline average 1.5 cycles 3"};
@@ -514,16 +524,72 @@ TEST_F(AssistantRun, EachWizardTypeStartsAndIsCancelledCleanlyWithTheFilesValues
         EXPECT_FALSE(r.err.contains("Start-up error: "));
         if (const char* line = used[c.type - 1])
             EXPECT_TRUE(r.err.contains(line)) << r.err.toStdString();
-        // The run's values stayed the run's.
-        const QSettings stored(store, QSettings::IniFormat);
-        for (const auto& k : kept)
-            EXPECT_EQ(stored.value(k.key).toString().toStdString(), k.value) << k.key;
+        const QSettings saved(store, QSettings::IniFormat);
+        for (const auto& k : stored) {
+            const double expected = c.type == 1 ? k.user : c.type == 2 ? k.file2 : k.file3;
+            EXPECT_EQ(saved.value(k.key).toDouble(), expected) << k.key;
+        }
+        EXPECT_EQ(saved.value("PreferredInkBook").toString().toStdString(), "user-book");
         // The file gets the values the run used.
         QFile written(settings);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(written.readAll());
         EXPECT_TRUE(text.contains("Average=true,1.5\n")) << text.toStdString();
         EXPECT_TRUE(text.contains("RelinDeltaH=1\n") || text.contains("RelinDeltaH=1.0\n")) << text.toStdString();
+    }
+}
+
+// A recalibration file without tolerances leaves the user's in the
+// preferences, and gets them written back: what the preferences hold is
+// what the file gets.
+TEST_F(AssistantRun, ARecalibrationFileWithoutTolerancesGetsTheUsersBackAndLeavesThemStored)
+{
+    const QString store = home.path() + "/config/Vantrel/Chromaplan.ini";
+    const QString userValues = "[General]\nCRDifferenceFuntion=1\nCRUseAverageDE=false\nCRAverageDE=0.75\n"
+                               "CRRelinearizationDeltaH=3.5\nMaxNrInlineCycli=9\n";
+    // clang-format off
+    const struct { const char* key; double value; } storedAfter[] = {
+        {"CRDifferenceFuntion", 1}, {"CRAverageDE", 0.75}, {"CRRelinearizationDeltaH", 3.5}, {"MaxNrInlineCycli", 9},
+    };
+    // clang-format on
+    for (const WizardCase& c : kWizardCases) {
+        if (c.type == 1)
+            continue;
+        SCOPED_TRACE(c.type);
+        QDir().mkpath(home.path() + "/config/Vantrel");
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(userValues.toUtf8());
+        file.close();
+        const QString settings = writeSettings(c.type);
+        QFile demo(settings);
+        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+        QStringList kept;
+        for (const QString& line : QString::fromUtf8(demo.readAll()).split('\n'))
+            if (!QRegularExpression("^(DifferenceFunction|Average|Maximum|Substrate|Primaries|Grey|RelinDeltaH|"
+                                    "RelinDeltaE|MaxCycles)=")
+                     .match(line)
+                     .hasMatch())
+                kept << line;
+        demo.close();
+        ASSERT_TRUE(demo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        demo.write(kept.join('\n').toUtf8());
+        demo.close();
+        const ChildRun r = run({settings, QString::fromLatin1(kSavePreferencesOption)});
+        EXPECT_EQ(r.exitCode, 255);
+        expectNoSanitizerReport(r.err);
+        EXPECT_TRUE(r.err.contains(QString("E2E-MODAL ") + c.shown));
+        const QSettings saved(store, QSettings::IniFormat);
+        for (const auto& k : storedAfter)
+            EXPECT_EQ(saved.value(k.key).toDouble(), k.value) << k.key;
+        EXPECT_FALSE(saved.value("CRUseAverageDE").toBool());
+        QFile written(settings);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(written.readAll());
+        for (const char* line : {"DifferenceFunction=1\n", "Average=false,0.75\n", "RelinDeltaH=3.5\n"})
+            EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
+        // The cycle limit goes back with the inline run only.
+        EXPECT_EQ(text.contains("MaxCycles=9\n"), c.type == 3) << text.toStdString();
     }
 }
 
