@@ -8,10 +8,13 @@
 // the caller's objects from under it.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // True on the thread of the application object (none: false).
 bool onGuiThread();
@@ -46,3 +49,12 @@ auto offGuiThread(Work&& work) -> std::invoke_result_t<Work&>
         return std::move(*result);
     }
 }
+
+// Work that no caller may wait for (an item model's question, a
+// destructor): it runs on a worker of its own and hands its answer to the
+// GUI thread itself (runOnGuiThread), and is counted until it ends. what
+// names it for the log of an exit that could not wait for it.
+void startOffGuiThread(const std::string& what, std::function<void()> work);
+// Waits until no such work runs; false after the limit, with the names of
+// the ones still running in running.
+bool waitForOffGuiWork(std::chrono::milliseconds limit, std::vector<std::string>* running = nullptr);

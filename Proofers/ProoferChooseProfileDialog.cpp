@@ -13,6 +13,17 @@
 #include "Widgets/ColumnDelegate.h"
 
 #include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+std::string serverNameOf(const ProoferModel& proofer)
+{
+    const auto& connection = proofer.connectionModel();
+    return connection ? connection->serverName() : std::string();
+}
+
+} // namespace
 
 ProoferChooseProfileDialog::ProoferChooseProfileDialog(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer)
     : SetProfileForConfigurationDialog(parent, proofer), m_proofer(proofer), m_clock(getLocalDateTime)
@@ -82,12 +93,16 @@ bool ProoferChooseProfileDialog::useProfile(const boost::shared_ptr<ProfileModel
     const bool found =
         m_proofer->lastSetupItem(recalibrated, kind, within, profile,
                                  {ProoferModel::Check, ProoferModel::Recalibration, ProoferModel::Relinearization});
+    // The events of a wait may close the dialog: nothing of it is touched
+    // once it is gone.
+    const QPointer<ProoferChooseProfileDialog> self(this);
     const auto assign = [&] {
         {
             const KeepGuiEventsGoing assigning;
             m_proofer->setOutputProfile(profile);
         }
-        profile->markRecentlyUsed();
+        if (m_proofer->outputProfile() == profile)
+            profile->markRecentlyUsed();
     };
     if (found && kind >= ProoferModel::Check && kind <= ProoferModel::Relinearization && within) {
         if (QMessageBox::warning(
@@ -103,6 +118,20 @@ bool ProoferChooseProfileDialog::useProfile(const boost::shared_ptr<ProfileModel
         }
     } else {
         assign();
+    }
+    if (!self)
+        return false;
+    // The proof server refused the profile or did not answer: told, and the
+    // dialog stays for another try or another choice.
+    if (m_proofer->outputProfile() != profile) {
+        const QString reason = translateReplacingToQString("THE PROOF SERVER %1 DID NOT TAKE IT OR DID NOT ANSWER",
+                                                           Placeholder("%1", serverNameOf(*m_proofer)), std::string());
+        QMessageBox::warning(this, translateToQString("ERROR"),
+                             translateToQString("ERROR ASSIGNING PROFILE '%1' TO CONFIGURATION '%2' (%3)")
+                                 .arg(QString::fromStdString(profile->name()),
+                                      QString::fromStdString(m_proofer->name()), reason),
+                             QMessageBox::Ok);
+        return false;
     }
     LocalDateTime limit;
     if (m_clock && m_clock(limit))

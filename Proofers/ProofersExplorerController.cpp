@@ -33,6 +33,7 @@
 #include "View/ColumnWidthRememberer.h"
 #include "View/LibrarySectionLists.h"
 #include "View/ProgressDialog.h"
+#include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/PopupMenu.h"
 #include "WizardParts/ProoferColumns.h"
@@ -42,6 +43,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSysInfo>
 
@@ -240,18 +242,28 @@ int ProofersExplorerController::librarySection() const { return ProofersSection;
 
 bool ProofersExplorerController::isViewTypeSupported(ViewType type) const { return type == ViewType::List; }
 
-void ProofersExplorerController::refreshProofers()
+bool ProofersExplorerController::refreshProofers()
 {
-    Progress progress;
-    ProgressDialog dialog(&progress, QString(), QString(), contextArea() ? contextArea()->currentWidget() : nullptr);
-    dialog.setProcessEvents(true);
-    // The loading lets events through as it goes; the dialog shows when it
-    // still runs after a second.
-    dialog.showAfterDelay(1000);
-    VynConnectControl::connectAndLoadProofers(&progress);
+    const QPointer<ProofersExplorerController> self(this);
+    {
+        // The server is asked off the GUI thread, whose events go on
+        // meanwhile; the progress's listeners run on it.
+        ProgressQObject progress(static_cast<QObject*>(nullptr));
+        ProgressDialog dialog(&progress, QString(), QString(),
+                              contextArea() ? contextArea()->currentWidget() : nullptr);
+        dialog.setProcessEvents(true);
+        // The dialog shows when the loading still runs after a second.
+        dialog.showAfterDelay(1000);
+        const KeepGuiEventsGoing refreshing;
+        VynConnectControl::connectAndLoadProofers(&progress);
+    }
+    // The events of the wait may have closed the window.
+    if (!self)
+        return false;
     if (proofServerUnreachable())
         logErrorStream() << "Proofers: the proof server " << proofServerName()
                          << " of the settings cannot be reached; no proofers are listed" << '\n';
+    return true;
 }
 
 bool ProofersExplorerController::proofServerUnreachable()
@@ -271,7 +283,8 @@ void ProofersExplorerController::showListView()
     if (!m_listView)
         return;
     if (VynConnectControl::isInitialized() && !m_listModel->parentModel()) {
-        refreshProofers();
+        if (!refreshProofers() || !m_listView)
+            return;
         if (const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel())
             m_listModel->setParentModel(database->proofers());
     }
@@ -363,13 +376,18 @@ void ProofersExplorerController::connectActions(Actions* actions, ActionBroker* 
                                          auto p = selectedProofer();
                                          if (!p)
                                              return;
+                                         const QPointer<ProofersExplorerController> self(this);
                                          bool removed = false;
                                          try {
+                                             // The window's events go on while the server is asked.
+                                             const KeepGuiEventsGoing removing;
                                              removed = p->setOutputProfile(nullptr);
                                          } catch (const std::exception&) {
                                              // Kept off the event loop, and told like a refusal.
                                              removed = false;
                                          }
+                                         if (!self)
+                                             return;
                                          if (!removed)
                                              QMessageBox::warning(itemView(), translateToQString("ERROR"),
                                                                   translateToQString("COULD NOT REMOVE THE PROFILE"),

@@ -43,8 +43,10 @@ public:
     bool canRefineInks() const;
     bool hasUnfinishedTask() const;
     // Loads the proofers again; a proof server of the settings that cannot be
-    // reached is logged, and the notice names it in the list's place.
-    void refreshProofers();
+    // reached is logged, and the notice names it in the list's place. The
+    // window's events go on while the server is asked; false when they
+    // ended this explorer meanwhile.
+    bool refreshProofers();
     // A proof server is asked for and none is connected.
     static bool proofServerUnreachable();
     // The server the settings name, this computer for the local one.

@@ -112,7 +112,9 @@ TEST_F(VynWorkflowTest, ATemporaryWorkflowCarriesTheDeviceSettingsUntilItIsRelea
         EXPECT_EQ(v, expected);
     }
     EXPECT_EQ(workflow->state(), 0);
+    // Released on the GUI thread: deleted by a worker.
     workflow.reset();
+    ASSERT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
     EXPECT_LT(VynConnect_getWorkflowID(name.c_str(), s.c_str()), 0);
 
     EXPECT_FALSE(VynConnectControl::makeTemporaryWorkflow(VynConnectionModelPtr(), "Sim Proofer 24", settings));
@@ -366,6 +368,7 @@ TEST_F(VynWorkflowTest, AWorkflowWhoseJobPrintedIsDeletedOnTheServerWhenReleased
     workflow.reset();
     ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
     QCoreApplication::processEvents();
+    ASSERT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
     EXPECT_LT(VynConnect_getWorkflowID(name.c_str(), server->name().c_str()), 0);
     for (const auto& line : log->infos())
         EXPECT_EQ(line.find("is left for the clean-up"), std::string::npos) << line;

@@ -8,6 +8,7 @@
 #include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
 
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/ProcessHandles.h"
 
 #include "Imported/HueCoreShared/CgatsCharts.h"
@@ -19,7 +20,12 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <map>
 #include <sstream>
 
@@ -47,6 +53,18 @@ public:
         ++refreshes;
         return true;
     }
+    // The read a list's question starts on a worker, and its taking, which
+    // comes back to the GUI thread.
+    VynDeviceSettingsRead readDevices(Progress*) const override
+    {
+        ++reads;
+        VynDeviceSettingsRead read;
+        read.connected = true;
+        return read;
+    }
+    void takeRead(VynDeviceSettingsRead) override { takenOnGuiThread.push_back(onGuiThread()); }
+    mutable std::atomic<int> reads{0};
+    std::vector<bool> takenOnGuiThread;
     std::vector<std::string> outputDeviceNames() const override { return devices; }
     int deviceId(const std::string& name) const override
     {
@@ -396,8 +414,18 @@ TEST_F(ProoferModelTest, ProofersCollectionListsTheServersDevicesAndKeepsTheirMo
     connection->devices = {"Proofer One", "Proofer Two", "Proofer Three"};
     VynConnectionModel::setInstance(connection);
     proofers->unloadChildren();
+    // The question is answered from the last read at once; the read it
+    // starts comes back to the GUI thread, which lists the proofers again.
     ASSERT_EQ(proofers->numProofers(), 3);
-    EXPECT_EQ(connection->refreshes, 1);
+    EXPECT_EQ(connection->refreshes, 0);
+    EXPECT_TRUE(connection->takenOnGuiThread.empty());
+    for (int i = 0; i < 60000 && connection->takenOnGuiThread.empty(); ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(connection->reads.load(), 1);
+    EXPECT_EQ(connection->takenOnGuiThread, std::vector<bool>{true});
+    ASSERT_EQ(proofers->numProofers(), 3);
     EXPECT_EQ(proofers->connection(), connection);
     EXPECT_EQ(proofers->iconPath(), ":/SmallProofersIcon.png");
     const ProoferModelPtr two = proofers->findProofer("PROOFER two");

@@ -277,8 +277,9 @@ TEST_F(ProofersExplorerTest, ToolBarActionsOfThisFolderCarryTheirPictures)
 // The proofer's proof server stops answering (SIGSTOP) before the user picks
 // a profile: while the connection is checked and the profile set, the
 // window's event loop goes on (its timer fires); the check finds the server
-// silent at its own bound, and nothing is assigned. No question follows,
-// as no date is older than the zero date, so no box runs events of its own.
+// silent at its own bound, and nothing is assigned. The refusal is told,
+// naming profile, proofer and server, and the dialog stays for another
+// choice; no recalibration is offered.
 TEST_F(ProofersExplorerTest, ChoosingAProfileWhileTheProofServerIsStoppedKeepsTheWindowsEventsGoing)
 {
     ProofingTest::prepareEnvironment();
@@ -314,11 +315,15 @@ TEST_F(ProofersExplorerTest, ChoosingAProfileWhileTheProofServerIsStoppedKeepsTh
         dialog.setClock([](LocalDateTime&) { return false; });
         m_messages.clear();
         const int ticksBefore = ticks;
-        dialog.useProfile(other);
+        EXPECT_FALSE(dialog.useProfile(other)) << "the dialog closed on a profile the server never took";
         ticksWhileChoosing = ticks - ticksBefore;
     }
     EXPECT_GT(ticksWhileChoosing, 0) << "the window's events stood still while the stopped server was asked";
-    EXPECT_TRUE(m_messages.empty());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], tr("ERROR ASSIGNING PROFILE '%1' TO CONFIGURATION '%2' (%3)")
+                                 .arg(QString::fromStdString(other->name()), QString::fromStdString(device),
+                                      translateReplacingToQString("THE PROOF SERVER %1 DID NOT TAKE IT OR DID NOT ANSWER",
+                                                                  Placeholder("%1", server.name), std::string())));
     EXPECT_EQ(recalibrations, 0);
     EXPECT_NE(p->outputProfile(), other) << "a profile the server was never told of is not the proofer's";
 
