@@ -98,6 +98,25 @@ void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent, const b
     }
 }
 
+void removeProoferProfile(QWidget* messageParent, const boost::shared_ptr<ProoferModel>& proofer)
+{
+    if (!proofer)
+        return;
+    const QPointer<QWidget> parent(messageParent);
+    bool removed = false;
+    try {
+        // The window's events go on while the server is asked.
+        const KeepGuiEventsGoing removing;
+        removed = proofer->setOutputProfile(nullptr);
+    } catch (const std::exception&) {
+        // Kept off the event loop, and told like a refusal.
+        removed = false;
+    }
+    if (!removed)
+        QMessageBox::warning(parent, translateToQString("ERROR"), translateToQString("COULD NOT REMOVE THE PROFILE"),
+                             QMessageBox::Ok);
+}
+
 ProofersToolBar::ProofersToolBar(QWidget* parent, Actions* actions) : ContextToolBar(parent)
 {
     setObjectName(QStringLiteral("PROOFERS TOOL BAR"));
@@ -249,8 +268,8 @@ bool ProofersExplorerController::refreshProofers()
         // The server is asked off the GUI thread, whose events go on
         // meanwhile; the progress's listeners run on it.
         ProgressQObject progress(static_cast<QObject*>(nullptr));
-        ProgressDialog dialog(&progress, QString(), QString(),
-                              contextArea() ? contextArea()->currentWidget() : nullptr);
+        ContextArea* const area = windowController() ? contextArea() : nullptr;
+        ProgressDialog dialog(&progress, QString(), QString(), area ? area->currentWidget() : nullptr);
         dialog.setProcessEvents(true);
         // The dialog shows when the loading still runs after a second.
         dialog.showAfterDelay(1000);
@@ -373,25 +392,8 @@ void ProofersExplorerController::connectActions(Actions* actions, ActionBroker* 
         }
         if (proofer->isReadyForPrinting())
             broker->connectTriggered(actions->action(ActionId::RemoveProfile), Handler([this] {
-                                         auto p = selectedProofer();
-                                         if (!p)
-                                             return;
-                                         const QPointer<ProofersExplorerController> self(this);
-                                         bool removed = false;
-                                         try {
-                                             // The window's events go on while the server is asked.
-                                             const KeepGuiEventsGoing removing;
-                                             removed = p->setOutputProfile(nullptr);
-                                         } catch (const std::exception&) {
-                                             // Kept off the event loop, and told like a refusal.
-                                             removed = false;
-                                         }
-                                         if (!self)
-                                             return;
-                                         if (!removed)
-                                             QMessageBox::warning(itemView(), translateToQString("ERROR"),
-                                                                  translateToQString("COULD NOT REMOVE THE PROFILE"),
-                                                                  QMessageBox::Ok);
+                                         if (auto p = selectedProofer())
+                                             removeProoferProfile(itemView(), p);
                                      }));
     }
     if (hasUnfinishedTask())

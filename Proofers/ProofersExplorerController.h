@@ -84,5 +84,8 @@ public:
 // when the proofer can measure inline).
 void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent,
                                 const boost::shared_ptr<ProoferModel>& proofer);
+// The remove-profile action on a proofer: the window's events go on while
+// the proof server is asked; a removal that fails is told.
+void removeProoferProfile(QWidget* messageParent, const boost::shared_ptr<ProoferModel>& proofer);
 // Makes the proofers explorer the library's proofers section.
 void registerProofersExplorer();

@@ -6,6 +6,11 @@
 #include "Controller/tests/ProofingTestSupport.h"
 
 #include "AppServices/LocalDateTime.h"
+#include "AppServices/OffGuiThread.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/ProoferModel.h"
+#include "Preferences/ProofServerPreferences.h"
+#include "vynconnect/VynConnect.h"
 #include "Controller/VynConnectControl.h"
 #include "Models/VynDeviceSettings.h"
 #include "Peers/ProofServer/ProofServer.h"
@@ -26,7 +31,9 @@
 #include <csignal>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -386,6 +393,240 @@ TEST_F(ProofersExplorerTest, CheckAndRecalibrateOnAStoppedServerKeepsTheWindowsE
     EXPECT_EQ(m_messages[0],
               translateReplacingToQString("THE PROOF SERVER %1 CANNOT BE REACHED. START THE CHECK AGAIN.",
                                           Placeholder("%1", server.name), std::string()));
+}
+
+} // namespace
+
+namespace {
+
+// A proof server of this test in a process of its own, named by the
+// settings and connected to; the test stops it (SIGSTOP) as an operator or
+// a hung machine does. Its replies are given up after three seconds.
+struct StoppableSettingsServer
+{
+    StoppableSettingsServer()
+    {
+        ProofingTest::prepareEnvironment();
+        setenv("COMPANEL_TIMEOUT_MS", "3000", 1);
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::Remote);
+        ProofServerPreferences::instance()->setRemoteServer(server.name);
+        FaultJournal::ErrorLogger::install(log);
+    }
+    ~StoppableSettingsServer()
+    {
+        resume();
+        EXPECT_TRUE(waitForOffGuiWork(std::chrono::seconds(60))) << "a read of the proofers outlived its test";
+        QCoreApplication::processEvents();
+        VynConnectControl::destroy();
+        VynConnectionModel::setInstance(nullptr);
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+        ProofServerPreferences::instance()->setRemoteServer("");
+        unsetenv("COMPANEL_TIMEOUT_MS");
+        FaultJournal::ErrorLogger::install(nullptr);
+    }
+    void stop()
+    {
+        int status = 0;
+        kill(server.pid, SIGSTOP);
+        waitpid(server.pid, &status, WUNTRACED);
+    }
+    void resume()
+    {
+        int status = 0;
+        kill(server.pid, SIGCONT);
+        waitpid(server.pid, &status, WCONTINUED | WNOHANG);
+    }
+
+    ProofingTest::StoppableServer server;
+    ProofingTest::Recorder* log = new ProofingTest::Recorder;
+};
+
+// The GUI thread's timer, ticking every 10 ms.
+struct Ticks
+{
+    Ticks()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] { ++count; });
+        timer.start();
+    }
+    // The ticks while step ran.
+    int during(const std::function<void()>& step)
+    {
+        const int before = count;
+        step();
+        return count - before;
+    }
+    int count = 0;
+    QTimer timer;
+};
+
+// A connection to the test's server that counts the reads taken into it.
+class CountingConnection : public VynConnectionModel
+{
+public:
+    explicit CountingConnection(const std::string& server)
+        : VynConnectionModel(server, boost::make_shared<VynDeviceSettingsInterface>(server))
+    {}
+    void takeRead(VynDeviceSettingsRead read) override
+    {
+        ++taken;
+        VynConnectionModel::takeRead(std::move(read));
+    }
+    int taken = 0;
+};
+
+const char* const kDevice = "Sim Proofer 24";
+
+// Refresh proofers (the button, or the list's first showing) while the
+// proof server is stopped: the window's events go on while the server is
+// asked; the server is found gone at the reply's bound, told in the log,
+// and no proofer is listed. Once the server answers again the next refresh
+// lists its proofers again.
+TEST_F(ProofersExplorerTest, RefreshingTheProofersOfAStoppedServerKeepsTheWindowsEventsGoingAndListsThemOnceItAnswers)
+{
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    ProofersExplorerController controller(nullptr);
+    const auto proofers = colorObjectDatabaseModel()->proofers();
+    ASSERT_TRUE(controller.refreshProofers());
+    ASSERT_TRUE(VynConnectControl::isInitialized());
+    const int listed = proofers->numProofers();
+    ASSERT_GT(listed, 0);
+
+    s.stop();
+    Ticks ticks;
+    bool alive = false;
+    EXPECT_GT(ticks.during([&] { alive = controller.refreshProofers(); }), 0)
+        << "the window's events stood still while the stopped server was asked";
+    EXPECT_TRUE(alive);
+    EXPECT_FALSE(VynConnectControl::isInitialized());
+    EXPECT_EQ(proofers->numProofers(), 0);
+    EXPECT_TRUE(s.log->hasError("Proofers: the proof server " + s.server.name
+                                + " of the settings cannot be reached; no proofers are listed\n"));
+
+    s.resume();
+    ASSERT_TRUE(controller.refreshProofers());
+    EXPECT_TRUE(VynConnectControl::isInitialized());
+    EXPECT_EQ(proofers->numProofers(), listed);
+}
+
+// A list asks for the proofers (an item model's question) while the proof
+// server is stopped: the answer is the last read, given at once, while a
+// read goes on off the GUI thread. Once the server answers, that read is
+// listed on the GUI thread and brings what changed on the server meanwhile.
+TEST_F(ProofersExplorerTest, AListsQuestionOnAStoppedServerIsAnsweredFromTheLastReadAndTheNewReadIsListedOnceItAnswers)
+{
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    VynConnectControl::connectAndLoadProofers(nullptr);
+    const VynConnectionModelPtr connection = VynConnectionModel::instance();
+    ASSERT_TRUE(connection);
+    const auto proofers = colorObjectDatabaseModel()->proofers();
+    const int listed = proofers->numProofers();
+    ASSERT_GT(listed, 0);
+    const auto other = findProfile("Offset CMYK");
+    ASSERT_TRUE(other);
+    const std::string before = connection->outputProfileName(kDevice);
+    ASSERT_NE(before, other->profileName());
+    // Changed behind the program's back: the cache still has the old one.
+    ASSERT_NE(VynConnect_setVantrelProfile_onOutputDevice(kDevice, other->profileName().c_str(),
+                                                          s.server.name.c_str()),
+              0);
+    ASSERT_EQ(connection->outputProfileName(kDevice), before);
+
+    s.stop();
+    proofers->unloadChildren();
+    EXPECT_EQ(proofers->numProofers(), listed);
+    std::vector<std::string> running;
+    EXPECT_FALSE(waitForOffGuiWork(std::chrono::milliseconds(0), &running));
+    EXPECT_EQ(running, std::vector<std::string>{"reading the proofers of " + s.server.name});
+    EXPECT_EQ(connection->outputProfileName(kDevice), before);
+
+    s.resume();
+    ASSERT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+    QCoreApplication::processEvents(); // the read's answer, queued
+    EXPECT_EQ(connection->outputProfileName(kDevice), other->profileName());
+    EXPECT_EQ(proofers->numProofers(), listed);
+    EXPECT_EQ(proofers->findProofer(kDevice)->outputProfileName(), other->profileName());
+}
+
+// A list's read comes back after a later refresh was listed (the older
+// answer is dropped), before one (both are taken, in their order), or after
+// the list it was for is gone (nothing is taken, nothing is touched).
+TEST_F(ProofersExplorerTest, TheAnswerOfAListsReadIsTakenUnlessALaterReadWasListedOrTheListIsGone)
+{
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    ASSERT_TRUE(VynConnectControl::create(s.server.name));
+    const auto counting = boost::make_shared<CountingConnection>(s.server.name);
+    VynConnectionModel::setInstance(counting);
+    const auto proofers = colorObjectDatabaseModel()->proofers();
+    VynConnectControl::connectAndLoadProofers(nullptr);
+    ASSERT_EQ(counting->taken, 1);
+    ASSERT_GT(proofers->numProofers(), 0);
+    const auto aListsRead = [&](const boost::shared_ptr<ProofersModel>& list) {
+        s.stop();
+        list->unloadChildren();
+        list->numProofers();
+        s.resume();
+    };
+    const auto answered = [] {
+        EXPECT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+        QCoreApplication::processEvents();
+    };
+
+    // A refresh listed before the list's answer comes back.
+    aListsRead(proofers);
+    VynConnectControl::connectAndLoadProofers(nullptr);
+    EXPECT_EQ(counting->taken, 2);
+    answered();
+    EXPECT_EQ(counting->taken, 2) << "an older read was taken over a later one";
+
+    // The list's answer first, then the refresh.
+    aListsRead(proofers);
+    answered();
+    EXPECT_EQ(counting->taken, 3);
+    VynConnectControl::connectAndLoadProofers(nullptr);
+    EXPECT_EQ(counting->taken, 4);
+
+    // The list is gone before its answer.
+    auto gone = boost::make_shared<ProofersModel>();
+    aListsRead(gone);
+    gone.reset();
+    answered();
+    EXPECT_EQ(counting->taken, 4);
+}
+
+// Remove profile while the proof server is stopped: the window's events go
+// on, the failure is told and the profile stays; once the server answers,
+// the profile is removed.
+TEST_F(ProofersExplorerTest, RemovingTheProfileOnAStoppedServerKeepsTheWindowsEventsGoingAndTellsTheFailure)
+{
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    const VynConnectionModelPtr connection = VynConnectionModel::create(s.server.name, true, nullptr);
+    auto p = boost::shared_ptr<ProoferModel>(new ProoferModel(connection, kDevice));
+    const auto profile = findProfile("Offset CMYK");
+    ASSERT_TRUE(profile);
+    ASSERT_TRUE(p->registerDevice());
+    ASSERT_TRUE(p->setOutputProfile(profile));
+
+    s.stop();
+    Ticks ticks;
+    m_messages.clear();
+    EXPECT_GT(ticks.during([&] { removeProoferProfile(nullptr, p); }), 0)
+        << "the window's events stood still while the stopped server was asked";
+    EXPECT_EQ(m_messages, std::vector<QString>{tr("COULD NOT REMOVE THE PROFILE")});
+    EXPECT_EQ(p->outputProfile(), profile);
+    EXPECT_EQ(connection->outputProfileName(kDevice), profile->profileName());
+
+    s.resume();
+    m_messages.clear();
+    removeProoferProfile(nullptr, p);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_FALSE(p->outputProfile());
+    EXPECT_EQ(connection->outputProfileName(kDevice), "");
 }
 
 } // namespace
