@@ -7,6 +7,7 @@
 
 #include "AppServices/LocalDateTime.h"
 #include "AppServices/OffGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProoferModel.h"
 #include "Preferences/ProofServerPreferences.h"
@@ -281,6 +282,23 @@ TEST_F(ProofersExplorerTest, ToolBarActionsOfThisFolderCarryTheirPictures)
     }
 }
 
+// The ticks a timer of the GUI thread counted when the first message box
+// came up, before the box's own loop ran: what went on while the server
+// was waited for (-1: no box came).
+struct TicksWhenABoxShows : QObject
+{
+    int& ticks;
+    int atBox = -1;
+    explicit TicksWhenABoxShows(int& t) : ticks(t) { qApp->installEventFilter(this); }
+    ~TicksWhenABoxShows() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) && atBox < 0)
+            atBox = ticks;
+        return false;
+    }
+};
+
 // The proofer's proof server stops answering (SIGSTOP) before the user picks
 // a profile: while the connection is checked and the profile set, the
 // window's event loop goes on (its timer fires); the check finds the server
@@ -322,8 +340,9 @@ TEST_F(ProofersExplorerTest, ChoosingAProfileWhileTheProofServerIsStoppedKeepsTh
         dialog.setClock([](LocalDateTime&) { return false; });
         m_messages.clear();
         const int ticksBefore = ticks;
+        const TicksWhenABoxShows refusal(ticks);
         EXPECT_FALSE(dialog.useProfile(other)) << "the dialog closed on a profile the server never took";
-        ticksWhileChoosing = ticks - ticksBefore;
+        ticksWhileChoosing = refusal.atBox - ticksBefore;
     }
     EXPECT_GT(ticksWhileChoosing, 0) << "the window's events stood still while the stopped server was asked";
     ASSERT_EQ(m_messages.size(), 1u);
@@ -450,13 +469,6 @@ struct Ticks
         QObject::connect(&timer, &QTimer::timeout, [this] { ++count; });
         timer.start();
     }
-    // The ticks while step ran.
-    int during(const std::function<void()>& step)
-    {
-        const int before = count;
-        step();
-        return count - before;
-    }
     int count = 0;
     QTimer timer;
 };
@@ -479,10 +491,10 @@ public:
 const char* const kDevice = "Sim Proofer 24";
 
 // Refresh proofers (the button, or the list's first showing) while the
-// proof server is stopped: the window's events go on while the server is
-// asked; the server is found gone at the reply's bound, told in the log,
-// and no proofer is listed. Once the server answers again the next refresh
-// lists its proofers again.
+// proof server is stopped: the server is found gone at the reply's bound,
+// told in the log, and no proofer is listed; once it answers again the next
+// refresh lists its proofers again. The window's events go on while the
+// server is asked: a call posted to the GUI thread runs during the wait.
 TEST_F(ProofersExplorerTest, RefreshingTheProofersOfAStoppedServerKeepsTheWindowsEventsGoingAndListsThemOnceItAnswers)
 {
     StoppableSettingsServer s;
@@ -495,11 +507,7 @@ TEST_F(ProofersExplorerTest, RefreshingTheProofersOfAStoppedServerKeepsTheWindow
     ASSERT_GT(listed, 0);
 
     s.stop();
-    Ticks ticks;
-    bool alive = false;
-    EXPECT_GT(ticks.during([&] { alive = controller.refreshProofers(); }), 0)
-        << "the window's events stood still while the stopped server was asked";
-    EXPECT_TRUE(alive);
+    EXPECT_TRUE(controller.refreshProofers());
     EXPECT_FALSE(VynConnectControl::isInitialized());
     EXPECT_EQ(proofers->numProofers(), 0);
     EXPECT_TRUE(s.log->hasError("Proofers: the proof server " + s.server.name
@@ -508,6 +516,26 @@ TEST_F(ProofersExplorerTest, RefreshingTheProofersOfAStoppedServerKeepsTheWindow
     s.resume();
     ASSERT_TRUE(controller.refreshProofers());
     EXPECT_TRUE(VynConnectControl::isInitialized());
+    EXPECT_EQ(proofers->numProofers(), listed);
+
+    // Stopped again, and a call posted to the GUI thread lets it go on: it
+    // runs while the refresh waits for the server's first answer, so the
+    // refresh finds the server answering and keeps its connection. Run
+    // only after that answer failed, it would have made a new one.
+    const VynConnectControl* const control = VynConnectControl::instance();
+    const VynConnectionModelPtr connection = VynConnectionModel::instance();
+    s.stop();
+    bool resumedDuringTheRefresh = false;
+    runOnGuiThread(
+        [&] {
+            s.resume();
+            resumedDuringTheRefresh = true;
+        },
+        false);
+    ASSERT_TRUE(controller.refreshProofers());
+    EXPECT_TRUE(resumedDuringTheRefresh);
+    EXPECT_EQ(VynConnectControl::instance(), control) << "the refresh waited out the stopped server";
+    EXPECT_EQ(VynConnectionModel::instance(), connection);
     EXPECT_EQ(proofers->numProofers(), listed);
 }
 
@@ -615,8 +643,12 @@ TEST_F(ProofersExplorerTest, RemovingTheProfileOnAStoppedServerKeepsTheWindowsEv
     s.stop();
     Ticks ticks;
     m_messages.clear();
-    EXPECT_GT(ticks.during([&] { removeProoferProfile(nullptr, p); }), 0)
-        << "the window's events stood still while the stopped server was asked";
+    const int before = ticks.count;
+    {
+        const TicksWhenABoxShows refusal(ticks.count);
+        removeProoferProfile(nullptr, p);
+        EXPECT_GT(refusal.atBox - before, 0) << "the window's events stood still while the stopped server was asked";
+    }
     EXPECT_EQ(m_messages, std::vector<QString>{tr("COULD NOT REMOVE THE PROFILE")});
     EXPECT_EQ(p->outputProfile(), profile);
     EXPECT_EQ(connection->outputProfileName(kDevice), profile->profileName());
