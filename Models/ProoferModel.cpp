@@ -463,6 +463,16 @@ ProofersModel::~ProofersModel() = default;
 
 namespace {
 thread_local int g_fromLastRead = 0;
+// A look-up under way on this thread: a fill reads where it is asked.
+thread_local int g_lookUp = 0;
+
+struct LookUp
+{
+    LookUp() { ++g_lookUp; }
+    ~LookUp() { --g_lookUp; }
+    LookUp(const LookUp&) = delete;
+    LookUp& operator=(const LookUp&) = delete;
+};
 } // namespace
 
 ProofersModel::FromLastRead::FromLastRead() { ++g_fromLastRead; }
@@ -471,9 +481,17 @@ bool ProofersModel::FromLastRead::active() { return g_fromLastRead > 0; }
 
 std::string ProofersModel::doIconPath() const { return ":/SmallProofersIcon.png"; }
 
-int ProofersModel::numProofers() { return numChildren(); }
+int ProofersModel::numProofers()
+{
+    const LookUp lookUp;
+    return numChildren();
+}
 
-ProoferModelPtr ProofersModel::proofer(int index) { return boost::static_pointer_cast<ProoferModel>(child(index)); }
+ProoferModelPtr ProofersModel::proofer(int index)
+{
+    const LookUp lookUp;
+    return boost::static_pointer_cast<ProoferModel>(child(index));
+}
 
 ProoferModelPtr ProofersModel::findProofer(const std::string& name)
 {
@@ -506,7 +524,7 @@ void ProofersModel::fillChildren(Progress* progress)
         if (FromLastRead::active()) {
             // A read taken just now: an answer still out is older.
             ++m_reads;
-        } else if (onGuiThread() && !KeepGuiEventsGoing::active()) {
+        } else if (onGuiThread() && !KeepGuiEventsGoing::active() && g_lookUp == 0) {
             readInBackground(connection);
         } else {
             connection->refresh(progress);

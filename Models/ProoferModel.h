@@ -109,10 +109,12 @@ private:
 };
 
 // The output devices of the proof server, one proofer each. A fill on the
-// GUI thread outside a user's action (an item model's question, a look-up)
-// never waits on the server: it lists the connection's last read and starts
-// a read on a worker, which comes back queued to the GUI thread and lists
-// the proofers again there, unless a later read was listed meanwhile.
+// GUI thread outside a user's action, for a list's question (numChildren,
+// child), never waits on the server: it lists the connection's last read
+// and starts a read on a worker, which comes back queued to the GUI thread
+// and lists the proofers again there, unless a later read was listed
+// meanwhile. The look-ups below need the answer itself: a first one reads
+// where it is called.
 class ProofersModel : public ColorObjectGroupModel
 {
 public:

@@ -21,11 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <boost/signals2/connection.hpp>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
-#include <thread>
 #include <map>
 #include <sstream>
 
@@ -405,6 +405,34 @@ TEST_F(ProoferModelTest, ItemWithoutTolerancesIsJudgedByTheCurrentPreferences)
     EXPECT_FALSE(proofer->isWithinTolerance(0, 0, 7));
 }
 
+// A list asks the proofers collection for its children on the GUI thread
+// (an item model's question): the answer is the connection's last read at
+// once, with no refresh waited for; the read it starts runs off the GUI
+// thread and is taken on it, and the collection lists the devices again.
+TEST_F(ProoferModelTest, AListsQuestionIsAnsweredFromTheLastReadAndItsReadIsTakenOnTheGuiThread)
+{
+    ASSERT_TRUE(onGuiThread());
+    const auto& proofers = colorObjectDatabaseModel()->proofers();
+    connection->devices = {"Proofer One", "Proofer Two"};
+    VynConnectionModel::setInstance(connection);
+    proofers->unloadChildren();
+    std::vector<int> insertedCounts;
+    const boost::signals2::scoped_connection inserted =
+        proofers->childrenInserted.connect([&](int, int count) { insertedCounts.push_back(count); });
+    EXPECT_EQ(proofers->numChildren(), 2);
+    EXPECT_EQ(connection->refreshes, 0);
+    EXPECT_TRUE(connection->takenOnGuiThread.empty());
+    connection->devices.push_back("Proofer Three");
+    ASSERT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+    EXPECT_EQ(connection->reads.load(), 1);
+    QCoreApplication::processEvents(); // the read's answer, queued
+    EXPECT_EQ(connection->takenOnGuiThread, std::vector<bool>{true});
+    EXPECT_EQ(proofers->numChildren(), 3);
+    EXPECT_EQ(insertedCounts, (std::vector<int>{2, 3}));
+    EXPECT_EQ(connection->refreshes, 0);
+    VynConnectionModel::setInstance(nullptr);
+}
+
 TEST_F(ProoferModelTest, ProofersCollectionListsTheServersDevicesAndKeepsTheirModels)
 {
     const auto& proofers = colorObjectDatabaseModel()->proofers();
@@ -414,18 +442,8 @@ TEST_F(ProoferModelTest, ProofersCollectionListsTheServersDevicesAndKeepsTheirMo
     connection->devices = {"Proofer One", "Proofer Two", "Proofer Three"};
     VynConnectionModel::setInstance(connection);
     proofers->unloadChildren();
-    // The question is answered from the last read at once; the read it
-    // starts comes back to the GUI thread, which lists the proofers again.
     ASSERT_EQ(proofers->numProofers(), 3);
-    EXPECT_EQ(connection->refreshes, 0);
-    EXPECT_TRUE(connection->takenOnGuiThread.empty());
-    for (int i = 0; i < 60000 && connection->takenOnGuiThread.empty(); ++i) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(connection->reads.load(), 1);
-    EXPECT_EQ(connection->takenOnGuiThread, std::vector<bool>{true});
-    ASSERT_EQ(proofers->numProofers(), 3);
+    EXPECT_EQ(connection->refreshes, 1);
     EXPECT_EQ(proofers->connection(), connection);
     EXPECT_EQ(proofers->iconPath(), ":/SmallProofersIcon.png");
     const ProoferModelPtr two = proofers->findProofer("PROOFER two");

@@ -565,7 +565,7 @@ TEST_F(ProofersExplorerTest, AListsQuestionOnAStoppedServerIsAnsweredFromTheLast
 
     s.stop();
     proofers->unloadChildren();
-    EXPECT_EQ(proofers->numProofers(), listed);
+    EXPECT_EQ(proofers->numChildren(), listed);
     std::vector<std::string> running;
     EXPECT_FALSE(waitForOffGuiWork(std::chrono::milliseconds(0), &running));
     EXPECT_EQ(running, std::vector<std::string>{"reading the proofers of " + s.server.name});
@@ -596,7 +596,7 @@ TEST_F(ProofersExplorerTest, TheAnswerOfAListsReadIsTakenUnlessALaterReadWasList
     const auto aListsRead = [&](const boost::shared_ptr<ProofersModel>& list) {
         s.stop();
         list->unloadChildren();
-        list->numProofers();
+        list->numChildren();
         s.resume();
     };
     const auto answered = [] {
