@@ -76,14 +76,6 @@ VynDeviceSettingsPtr VynDeviceSettingsRead::find(const std::string& name) const
     return it == devices.end() ? VynDeviceSettingsPtr() : it->second;
 }
 
-bool VynDeviceSettingsInterface::refresh(Progress* progress)
-{
-    VynDeviceSettingsRead read = readAll(progress);
-    const bool connected = read.connected;
-    take(std::move(read));
-    return connected;
-}
-
 VynDeviceSettingsRead VynDeviceSettingsInterface::readAll(Progress* progress) const
 {
     VynDeviceSettingsRead read;

@@ -59,10 +59,8 @@ public:
     // server off that thread, so its window does not wait on a silent
     // server for them; readAll and readDeviceSettings run where called.
     bool connectionIsValid() const;
-    // Re-reads every output device; false (and an empty cache) when the
-    // connection is gone.
-    bool refresh(Progress* progress);
-    // Asks the server for every output device, touching no cache.
+    // Asks the server for every output device, touching no cache; empty,
+    // and not connected, when the connection is gone.
     VynDeviceSettingsRead readAll(Progress* progress) const;
     // The read becomes the cache (an empty one when it found no connection).
     void take(VynDeviceSettingsRead read);
