@@ -519,9 +519,9 @@ void VynConnectionModel::checkForDuplicateDevices(VynDeviceSettingsRead& read) c
             TDM_LinearizationInfo* info = settings ? linearizationInfoOf(*settings) : nullptr;
             const std::string profile = settings ? orEmptyForNone(settings->vantrelProfile) : std::string();
             const std::string refinement = settings ? orEmptyForNone(settings->refinement) : std::string();
-            const int added = TDM_AddHistoryItem(registry(), station, newId,
-                                                 TDM_GetActionListGUI()[TDM_REFINEACTION_DUPLICATE], duplicate.c_str(),
-                                                 profile.c_str(), refinement.c_str(), info, nullptr, "duplicate");
+            const int added =
+                TDM_AddHistoryItem(registry(), station, newId, TDM_GetActionListGUI()[TDM_REFINEACTION_DUPLICATE],
+                                   duplicate.c_str(), profile.c_str(), refinement.c_str(), info, nullptr, "duplicate");
             TDM_LinearizationInfoKill(info);
             if (added != 0) {
                 logErrorStream()

@@ -126,11 +126,11 @@ bool ProoferChooseProfileDialog::useProfile(const boost::shared_ptr<ProfileModel
     if (m_proofer->outputProfile() != profile) {
         const QString reason = translateReplacingToQString("THE PROOF SERVER %1 DID NOT TAKE IT OR DID NOT ANSWER",
                                                            Placeholder("%1", serverNameOf(*m_proofer)), std::string());
-        QMessageBox::warning(this, translateToQString("ERROR"),
-                             translateToQString("ERROR ASSIGNING PROFILE '%1' TO CONFIGURATION '%2' (%3)")
-                                 .arg(QString::fromStdString(profile->name()),
-                                      QString::fromStdString(m_proofer->name()), reason),
-                             QMessageBox::Ok);
+        QMessageBox::warning(
+            this, translateToQString("ERROR"),
+            translateToQString("ERROR ASSIGNING PROFILE '%1' TO CONFIGURATION '%2' (%3)")
+                .arg(QString::fromStdString(profile->name()), QString::fromStdString(m_proofer->name()), reason),
+            QMessageBox::Ok);
         return false;
     }
     LocalDateTime limit;

@@ -346,10 +346,11 @@ TEST_F(ProofersExplorerTest, ChoosingAProfileWhileTheProofServerIsStoppedKeepsTh
     }
     EXPECT_GT(ticksWhileChoosing, 0) << "the window's events stood still while the stopped server was asked";
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0], tr("ERROR ASSIGNING PROFILE '%1' TO CONFIGURATION '%2' (%3)")
-                                 .arg(QString::fromStdString(other->name()), QString::fromStdString(device),
-                                      translateReplacingToQString("THE PROOF SERVER %1 DID NOT TAKE IT OR DID NOT ANSWER",
-                                                                  Placeholder("%1", server.name), std::string())));
+    EXPECT_EQ(m_messages[0],
+              tr("ERROR ASSIGNING PROFILE '%1' TO CONFIGURATION '%2' (%3)")
+                  .arg(QString::fromStdString(other->name()), QString::fromStdString(device),
+                       translateReplacingToQString("THE PROOF SERVER %1 DID NOT TAKE IT OR DID NOT ANSWER",
+                                                   Placeholder("%1", server.name), std::string())));
     EXPECT_EQ(recalibrations, 0);
     EXPECT_NE(p->outputProfile(), other) << "a profile the server was never told of is not the proofer's";
 
@@ -558,8 +559,7 @@ TEST_F(ProofersExplorerTest, AListsQuestionOnAStoppedServerIsAnsweredFromTheLast
     const std::string before = connection->outputProfileName(kDevice);
     ASSERT_NE(before, other->profileName());
     // Changed behind the program's back: the cache still has the old one.
-    ASSERT_NE(VynConnect_setVantrelProfile_onOutputDevice(kDevice, other->profileName().c_str(),
-                                                          s.server.name.c_str()),
+    ASSERT_NE(VynConnect_setVantrelProfile_onOutputDevice(kDevice, other->profileName().c_str(), s.server.name.c_str()),
               0);
     ASSERT_EQ(connection->outputProfileName(kDevice), before);
 
