@@ -2,9 +2,9 @@
 // cached settings, its workflows, and the device-manager records the
 // program keeps for those devices. Proofer models ask it about "their"
 // device by name, through the virtual questions below (a test may answer
-// them itself). Built and refreshed on the connection control's worker
-// thread; read on the GUI thread afterwards. It emits nothing and touches
-// no widget. In a user's action on the GUI thread (AppServices/
+// them itself). Its devices are read on any thread and taken into its
+// cache on the thread that reads the cache, the GUI thread once the program
+// runs. It emits nothing and touches no widget. In a user's action on the GUI thread (AppServices/
 // OffGuiThread.h), the questions it asks the server (the connection check,
 // a device's state and inline instrument, the three settings it writes) go
 // to the server off that thread.

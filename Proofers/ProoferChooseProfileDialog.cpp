@@ -76,11 +76,15 @@ bool ProoferChooseProfileDialog::useProfile(const boost::shared_ptr<ProfileModel
         return false;
     const LocalDateTime created = profile->creationDate();
     // Registering, assigning and restoring ask the proof server: the
-    // window's events go on while it is waited for.
+    // window's events go on while it is waited for, and may close the
+    // dialog, which is then not touched again.
+    const QPointer<ProoferChooseProfileDialog> self(this);
     {
         const KeepGuiEventsGoing registering;
         m_proofer->registerDevice();
     }
+    if (!self)
+        return false;
     const auto current = m_proofer->outputProfile();
     if (current && (profile == current || profile->isSameObject(*current))) {
         QMessageBox::warning(this, translateToQString("MESSAGE"),
@@ -93,25 +97,29 @@ bool ProoferChooseProfileDialog::useProfile(const boost::shared_ptr<ProfileModel
     const bool found =
         m_proofer->lastSetupItem(recalibrated, kind, within, profile,
                                  {ProoferModel::Check, ProoferModel::Recalibration, ProoferModel::Relinearization});
-    // The events of a wait may close the dialog: nothing of it is touched
-    // once it is gone.
-    const QPointer<ProoferChooseProfileDialog> self(this);
+    // Held here: the dialog, and its own hold, may go while the server is
+    // waited for.
+    const boost::shared_ptr<ProoferModel> proofer = m_proofer;
     const auto assign = [&] {
         {
             const KeepGuiEventsGoing assigning;
-            m_proofer->setOutputProfile(profile);
+            proofer->setOutputProfile(profile);
         }
-        if (m_proofer->outputProfile() == profile)
+        if (proofer->outputProfile() == profile)
             profile->markRecentlyUsed();
     };
     if (found && kind >= ProoferModel::Check && kind <= ProoferModel::Relinearization && within) {
-        if (QMessageBox::warning(
+        const bool restore =
+            QMessageBox::warning(
                 this, translateToQString("WARNING"),
                 translateToQString("THERE IS A RECENT RECALIBRATION FOR THIS PROFILE. DO YOU WANT TO RESTORE IT?"),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-            == QMessageBox::Yes) {
+            == QMessageBox::Yes;
+        if (!self)
+            return false;
+        if (restore) {
             const KeepGuiEventsGoing restoring;
-            m_proofer->restoreSetupForProfile(profile);
+            proofer->restoreSetupForProfile(profile);
         } else {
             assign();
             recalibrated = LocalDateTime();

@@ -661,4 +661,35 @@ TEST_F(ProofersExplorerTest, RemovingTheProfileOnAStoppedServerKeepsTheWindowsEv
     EXPECT_EQ(connection->outputProfileName(kDevice), "");
 }
 
+// The window a wait was for goes during the wait (a call posted to the GUI
+// thread closes it while the stopped server is asked): the refresh and the
+// profile choice come back without touching what went, and tell nothing.
+TEST_F(ProofersExplorerTest, ARefreshOrAProfileChoiceWhoseWindowWentDuringTheWaitTouchesNothingOfIt)
+{
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    auto* controller = new ProofersExplorerController(nullptr);
+    ASSERT_TRUE(controller->refreshProofers());
+    const VynConnectionModelPtr connection = VynConnectionModel::instance();
+    ASSERT_TRUE(connection);
+    const auto other = findProfile("Offset CMYK");
+    ASSERT_TRUE(other);
+    auto p = boost::shared_ptr<ProoferModel>(new ProoferModel(connection, kDevice));
+
+    s.stop();
+    runOnGuiThread([&] { delete std::exchange(controller, nullptr); }, false);
+    EXPECT_FALSE(controller->refreshProofers()) << "the refresh went on for an explorer that was gone";
+    EXPECT_EQ(controller, nullptr);
+
+    auto* dialog = new ProoferChooseProfileDialog(nullptr, p);
+    int recalibrations = 0;
+    dialog->setRecalibrate([&] { ++recalibrations; });
+    runOnGuiThread([&] { delete std::exchange(dialog, nullptr); }, false);
+    m_messages.clear();
+    EXPECT_FALSE(dialog->useProfile(other));
+    EXPECT_EQ(dialog, nullptr);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(recalibrations, 0);
+}
+
 } // namespace
