@@ -5,6 +5,8 @@
 #include "Controller/TaskaraControl.h"
 #include "Controller/VynConnectControl.h"
 
+#include "AppServices/PostToGuiThread.h"
+
 #include "PaneTestSupport.h"
 #include "ProofingTestSupport.h"
 
@@ -19,6 +21,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -257,6 +260,16 @@ TEST_F(ServersPaneTest, ProofTabChecksAStoppedServerWhileTheDialogsEventsGoOnAnd
     tab->findChild<QPushButton*>()->click();
     EXPECT_EQ(light(tab)->state(), 1);
     EXPECT_FALSE(VynConnectControl::isInitialized());
+
+    // Stopped again, and the dialog closed while the check waits: the
+    // check's answer finds nothing to show it on, and touches nothing.
+    kill(server.pid, SIGSTOP);
+    waitpid(server.pid, &status, WUNTRACED);
+    const QPointer<QWidget> closed(tab);
+    runOnGuiThread([this] { dialog.reset(); }, false);
+    tab->findChild<QPushButton*>()->click();
+    EXPECT_FALSE(dialog);
+    EXPECT_FALSE(closed);
 }
 
 } // namespace
