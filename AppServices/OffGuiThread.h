@@ -5,7 +5,9 @@
 // no window freezes for a server that is slow or silent. Anywhere else it
 // runs in place: an event loop must not run inside an item model's question,
 // a constructor or a focus change, where the events it delivers could pull
-// the caller's objects from under it.
+// the caller's objects from under it. Work that no caller may wait for
+// runs on a worker of its own, hands its answer to the GUI thread, and is
+// counted until it ends, so the program's end can wait for it.
 #pragma once
 
 #include <chrono>
