@@ -48,6 +48,7 @@
 #include <QSysInfo>
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -263,6 +264,11 @@ bool ProofersExplorerController::isViewTypeSupported(ViewType type) const { retu
 
 bool ProofersExplorerController::refreshProofers()
 {
+    // A refresh asked for while one waits (by a connection's announcement
+    // that the wait delivers) is the one under way.
+    if (m_refreshing)
+        return true;
+    m_refreshing = true;
     const QPointer<ProofersExplorerController> self(this);
     {
         // The server is asked off the GUI thread, whose events go on
@@ -279,9 +285,13 @@ bool ProofersExplorerController::refreshProofers()
     // The events of the wait may have closed the window.
     if (!self)
         return false;
+    m_refreshing = false;
     if (proofServerUnreachable())
         logErrorStream() << "Proofers: the proof server " << proofServerName()
                          << " of the settings cannot be reached; no proofers are listed" << '\n';
+    // The list or notice that was asked for during the wait is shown now.
+    if (std::exchange(m_showAgain, false))
+        refreshIfCurrent();
     return true;
 }
 
@@ -301,6 +311,10 @@ void ProofersExplorerController::showListView()
 {
     if (!m_listView)
         return;
+    if (m_refreshing) {
+        m_showAgain = true;
+        return;
+    }
     if (VynConnectControl::isInitialized() && !m_listModel->parentModel()) {
         if (!refreshProofers() || !m_listView)
             return;

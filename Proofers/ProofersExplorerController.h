@@ -45,7 +45,8 @@ public:
     // Loads the proofers again; a proof server of the settings that cannot be
     // reached is logged, and the notice names it in the list's place. The
     // window's events go on while the server is asked; false when they
-    // ended this explorer meanwhile.
+    // ended this explorer meanwhile. A refresh or a showing of the list
+    // asked for during the wait is the one under way.
     bool refreshProofers();
     // A proof server is asked for and none is connected.
     static bool proofServerUnreachable();
@@ -66,6 +67,9 @@ private:
     ColorObjectListView* m_listView = nullptr;
     boost::shared_ptr<ColumnWidthRememberer> m_listWidths;
     boost::signals2::scoped_connection m_connectionState;
+    // A refresh waits on the server; the list was asked for meanwhile.
+    bool m_refreshing = false;
+    bool m_showAgain = false;
 };
 
 // The explorer's tool bar: refine inks, check and recalibrate, set

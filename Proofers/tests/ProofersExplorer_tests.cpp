@@ -32,6 +32,7 @@
 #include <csignal>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -690,6 +691,33 @@ TEST_F(ProofersExplorerTest, ARefreshOrAProfileChoiceWhoseWindowWentDuringTheWai
     EXPECT_EQ(dialog, nullptr);
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(recalibrations, 0);
+}
+
+// A refresh asked for while one waits on a stopped server (as a connection's
+// announcement, delivered by the wait, asks for one) is the one under way:
+// the server is asked and the failure told once.
+TEST_F(ProofersExplorerTest, ARefreshAskedForWhileOneWaitsIsTheOneUnderWay)
+{
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    ProofersExplorerController controller(nullptr);
+    ASSERT_TRUE(controller.refreshProofers());
+    s.stop();
+    int nested = 0;
+    bool nestedAnswer = false;
+    runOnGuiThread(
+        [&] {
+            ++nested;
+            nestedAnswer = controller.refreshProofers();
+        },
+        false);
+    ASSERT_TRUE(controller.refreshProofers());
+    EXPECT_EQ(nested, 1);
+    EXPECT_TRUE(nestedAnswer);
+    const std::string told =
+        "Proofers: the proof server " + s.server.name + " of the settings cannot be reached; no proofers are listed\n";
+    const auto errors = s.log->errors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), told), 1);
 }
 
 } // namespace
