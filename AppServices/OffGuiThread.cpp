@@ -7,13 +7,30 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <condition_variable>
 #include <exception>
+#include <list>
+#include <mutex>
 #include <thread>
 
 namespace {
 
 // The user actions under way on the GUI thread, only ever touched there.
 int g_keepGoing = 0;
+
+// The work started by startOffGuiThread that has not ended yet.
+struct RunningWork
+{
+    std::mutex lock;
+    std::condition_variable ended;
+    std::list<std::string> names;
+};
+
+RunningWork& runningWork()
+{
+    static RunningWork* work = new RunningWork; // outlives detached workers at exit
+    return *work;
+}
 
 } // namespace
 
@@ -68,4 +85,35 @@ void runOffGuiThread(const std::function<void()>& work)
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void startOffGuiThread(const std::string& what, std::function<void()> work)
+{
+    RunningWork& running = runningWork();
+    std::list<std::string>::iterator mine;
+    {
+        std::lock_guard<std::mutex> guard(running.lock);
+        mine = running.names.insert(running.names.end(), what);
+    }
+    std::thread([work = std::move(work), mine] {
+        try {
+            work();
+        } catch (...) {
+            // The work hands its own failures on; nothing may leave a thread.
+        }
+        RunningWork& done = runningWork();
+        std::lock_guard<std::mutex> guard(done.lock);
+        done.names.erase(mine);
+        done.ended.notify_all();
+    }).detach();
+}
+
+bool waitForOffGuiWork(std::chrono::milliseconds limit, std::vector<std::string>* running)
+{
+    RunningWork& work = runningWork();
+    std::unique_lock<std::mutex> lock(work.lock);
+    const bool none = work.ended.wait_for(lock, limit, [&work] { return work.names.empty(); });
+    if (running)
+        running->assign(work.names.begin(), work.names.end());
+    return none;
 }

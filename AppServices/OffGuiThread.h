@@ -5,13 +5,18 @@
 // no window freezes for a server that is slow or silent. Anywhere else it
 // runs in place: an event loop must not run inside an item model's question,
 // a constructor or a focus change, where the events it delivers could pull
-// the caller's objects from under it.
+// the caller's objects from under it. Work that no caller may wait for
+// runs on a worker of its own, hands its answer to the GUI thread, and is
+// counted until it ends, so the program's end can wait for it.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // True on the thread of the application object (none: false).
 bool onGuiThread();
@@ -46,3 +51,12 @@ auto offGuiThread(Work&& work) -> std::invoke_result_t<Work&>
         return std::move(*result);
     }
 }
+
+// Work that no caller may wait for (an item model's question, a
+// destructor): it runs on a worker of its own and hands its answer to the
+// GUI thread itself (runOnGuiThread), and is counted until it ends. what
+// names it for the log of an exit that could not wait for it.
+void startOffGuiThread(const std::string& what, std::function<void()> work);
+// Waits until no such work runs; false after the limit, with the names of
+// the ones still running in running.
+bool waitForOffGuiWork(std::chrono::milliseconds limit, std::vector<std::string>* running = nullptr);

@@ -60,7 +60,7 @@ int ChromacoreAssistantApplication::initialize(Progress* progress)
                            localizeReplace1("THE PROOF SERVER %1 OF THE SETTINGS FILE CANNOT BE REACHED.",
                                             Placeholder("%1", m_settings.getIP()), std::string()),
                            2);
-    Application::setServiceRelease(Application::Service::VynConnectControl, [] { VynConnectControl::destroy(); });
+    Application::setServiceRelease(Application::Service::VynConnectControl, [] { VynConnectControl::release(); });
 
     progress->setText(localizeKey("INITIALIZING CHROMACORE..."));
     const TCMSLibraryPtr library = ColorSettingsControl::instance()->loadCMS(cmsFolder, curveFolder);

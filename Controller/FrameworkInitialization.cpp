@@ -87,7 +87,7 @@ int Application::initialize(Progress* progress)
     ProofServerPreferences* proofServer = ProofServerPreferences::instance();
     if (proofServer->option() != ProofServerPreferences::None) {
         const std::string server = proofServer->serverName();
-        Application::setServiceRelease(Service::VynConnectControl, [] { VynConnectControl::destroy(); });
+        Application::setServiceRelease(Service::VynConnectControl, [] { VynConnectControl::release(); });
         connector.thread = std::thread([server] { VynConnectControl::create(server); });
     }
 

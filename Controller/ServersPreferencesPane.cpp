@@ -8,6 +8,7 @@
 #include "Controller/TaskaraControl.h"
 #include "Controller/VynConnectControl.h"
 
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/SignalForwarding.h"
 #include "Preferences/ProofServerPreferences.h"
 #include "Preferences/TaskaraPreferences.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -272,7 +274,16 @@ void ProofTab::onRemoteEditingFinished() { m_location->setFocus(Qt::OtherFocusRe
 void ProofTab::checkConnection()
 {
     const std::string host = m_remote->isChecked() ? utf8(m_remoteEdit->text()) : std::string();
-    m_status->setState(VynConnectControl::testConnection(host) ? 1 : 2);
+    const QPointer<ProofTab> self(this);
+    bool connected = false;
+    {
+        // The dialog's events go on while the server is asked; a second
+        // click waits until this check has its answer.
+        const KeepGuiEventsGoing checking;
+        connected = offGuiThread([&host] { return VynConnectControl::testConnection(host); });
+    }
+    if (self)
+        m_status->setState(connected ? 1 : 2);
 }
 
 void ProofTab::save()

@@ -31,10 +31,36 @@ namespace {
 
 constexpr int kNameSize = 256;
 
-boost::shared_ptr<VynConnectControl>& theInstance()
+// Made and released on a worker (the start-up step, a refresh) while the
+// GUI thread asks whether it is there: every access goes through
+// controlLock, which is never held while the server is asked.
+std::mutex& controlLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+boost::shared_ptr<VynConnectControl>& theInstanceLocked()
 {
     static boost::shared_ptr<VynConnectControl> control;
     return control;
+}
+
+boost::shared_ptr<VynConnectControl> theInstance()
+{
+    std::lock_guard<std::mutex> guard(controlLock());
+    return theInstanceLocked();
+}
+
+void setTheInstance(boost::shared_ptr<VynConnectControl> control)
+{
+    boost::shared_ptr<VynConnectControl> old;
+    {
+        std::lock_guard<std::mutex> guard(controlLock());
+        old = theInstanceLocked();
+        theInstanceLocked() = std::move(control);
+    }
+    // The old control (and its connection) goes outside the lock.
 }
 
 std::atomic<bool>& requested()
@@ -137,7 +163,7 @@ bool VynConnectControl::create(const std::string& serverName)
     requested().store(true);
     if (!theInstance()) {
         try {
-            theInstance().reset(new VynConnectControl(serverName));
+            setTheInstance(boost::shared_ptr<VynConnectControl>(new VynConnectControl(serverName)));
             std::lock_guard<std::mutex> guard(settingsLock());
             instanceServer() = serverName;
         } catch (const std::exception& e) {
@@ -152,9 +178,18 @@ bool VynConnectControl::create(const std::string& serverName)
 
 void VynConnectControl::destroy()
 {
-    theInstance().reset();
+    setTheInstance(nullptr);
     std::lock_guard<std::mutex> guard(settingsLock());
     lostServer() = LostServer();
+}
+
+void VynConnectControl::release(std::chrono::milliseconds limit)
+{
+    std::vector<std::string> running;
+    if (!waitForOffGuiWork(limit, &running))
+        for (const std::string& work : running)
+            logErrorStream() << "The program ended while " << work << " was still under way" << '\n';
+    destroy();
 }
 
 std::string VynConnectControl::serverToConnect()
@@ -166,9 +201,10 @@ std::string VynConnectControl::serverToConnect()
 
 VynConnectControl* VynConnectControl::instance()
 {
-    if (!theInstance())
+    const boost::shared_ptr<VynConnectControl> control = theInstance();
+    if (!control)
         logErrorStream() << "VynConnectControl::instance() not initialized" << '\n';
-    return theInstance().get();
+    return control.get();
 }
 
 bool VynConnectControl::isInitialized() { return static_cast<bool>(theInstance()); }
@@ -194,6 +230,35 @@ void VynConnectControl::connectAndLoadProofers(Progress* parent)
         progress.setValue(100);
         return;
     }
+    // In a user's action on the GUI thread the server is asked off it (the
+    // parent's listeners then run on the GUI thread, as a ProgressQObject's
+    // do); the proofers are listed on the calling thread.
+    const ColorObjectDatabaseModelPtr root = colorObjectDatabaseModel();
+    const boost::shared_ptr<ProofersModel> proofers = root ? root->proofers() : boost::shared_ptr<ProofersModel>();
+    VynConnectionModelPtr reading;
+    VynDeviceSettingsRead read;
+    offGuiThread([&] {
+        connectToServer(progress);
+        // The proofers are what the devices are read for.
+        if (proofers && theInstance())
+            reading = VynConnectionModel::instance();
+        if (reading) {
+            Progress loading(&progress, 25, 100, true);
+            loading.setText(localizeKey("LOADING PROOFERS..."));
+            read = reading->readDevices(&loading);
+        }
+    });
+    if (reading)
+        reading->takeRead(std::move(read));
+    if (proofers) {
+        const ProofersModel::FromLastRead listing;
+        proofers->loadChildren(true, nullptr, nullptr);
+    }
+    progress.setValue(100);
+}
+
+void VynConnectControl::connectToServer(Progress& progress)
+{
     const std::string server = serverToConnect();
     if (theInstance()) {
         VynConnectionModelPtr connection = VynConnectionModel::instance();
@@ -242,19 +307,6 @@ void VynConnectControl::connectAndLoadProofers(Progress* parent)
             lostServer() = LostServer();
         }
     }
-
-    const ColorObjectDatabaseModelPtr root = colorObjectDatabaseModel();
-    const boost::shared_ptr<ProofersModel> proofers = root ? root->proofers() : boost::shared_ptr<ProofersModel>();
-    if (root && proofers) {
-        if (theInstance()) {
-            Progress loading(&progress, 25, 100, true);
-            loading.setText(localizeKey("LOADING PROOFERS..."));
-            proofers->loadChildren(true, &loading, nullptr);
-        } else {
-            proofers->loadChildren(true, nullptr, nullptr);
-        }
-    }
-    progress.setValue(100);
 }
 
 bool VynConnectControl::deviceWorkflowSettings(boost::shared_ptr<VynConnectionModel> connection,

@@ -44,6 +44,10 @@ public:
     // server does not reconnect) and announces the outcome.
     static bool create(const std::string& serverName);
     static void destroy();
+    // The program's end: waits for the server work still running off the
+    // GUI thread (a workflow's delete, a list's read), up to the limit, and
+    // logs by name what it could not wait for; then destroy.
+    static void release(std::chrono::milliseconds limit = std::chrono::seconds(35));
     // Null, with a line on the error stream, when there is none.
     static VynConnectControl* instance();
     static bool isInitialized();
@@ -51,7 +55,9 @@ public:
     // Connects to the server and clears the current connection again.
     static bool testConnection(const std::string& serverName);
     // Start-up step: (re)connects as the preferences say and loads the
-    // proofers. For a worker thread behind a progress dialog.
+    // proofers. For a worker thread behind a progress dialog, or a user's
+    // action on the GUI thread (AppServices/OffGuiThread.h), which goes on
+    // with its events while the server is asked.
     static void connectAndLoadProofers(Progress* parent);
     // The server connectAndLoadProofers connects to when there is no
     // instance: the one its last reconnection lost (the server the control
@@ -73,6 +79,10 @@ public:
     static void setStopWaitLimit(std::chrono::milliseconds limit);
     // Whether the local proof server's service is stopping; tests replace it.
     static void setLocalServerStoppingProbe(std::function<bool()> probe);
+
+private:
+    // The connecting half of connectAndLoadProofers: it asks the server.
+    static void connectToServer(Progress& progress);
 };
 
 // Listens to the outcome of every VynConnectControl::create. The listener

@@ -159,7 +159,24 @@ VynWorkflow::~VynWorkflow()
                         << " is left for the clean-up." << '\n';
         return;
     }
-    VynConnect_deleteWorkflow(m_name.c_str(), serverName().c_str());
+    if (!onGuiThread()) {
+        deleteOnServer(m_connection, m_name);
+        return;
+    }
+    // A destructor cannot wait: the delete goes to a worker that holds the
+    // connection until it is done.
+    const boost::shared_ptr<VynConnectionModel> connection = m_connection;
+    const std::string name = m_name;
+    startOffGuiThread("deleting the temporary workflow " + name + " on " + serverName(),
+                      [connection, name] { deleteOnServer(connection, name); });
+}
+
+void VynWorkflow::deleteOnServer(const boost::shared_ptr<VynConnectionModel>& connection, const std::string& name)
+{
+    const std::string server = connection->serverName();
+    if (VynConnect_deleteWorkflow(name.c_str(), server.c_str()) == 0)
+        logInfoStream() << "VynWorkflow - " << server << " did not delete temporary workflow " << name
+                        << ": it is left for the clean-up." << '\n';
 }
 
 std::string VynWorkflow::serverName() const { return m_connection ? m_connection->serverName() : std::string(); }

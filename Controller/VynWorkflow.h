@@ -35,7 +35,9 @@ public:
     // Deletes the workflow on the server, unless its last job timed out: the
     // server did not answer then, and a delete would wait out one more reply
     // time-out for nothing. The connection's refresh clears temporary
-    // workflows left behind.
+    // workflows left behind. Released on the GUI thread, the delete runs on
+    // a worker (AppServices/OffGuiThread.h, startOffGuiThread), which the
+    // program's end waits for.
     ~VynWorkflow();
 
     const boost::shared_ptr<VynConnectionModel>& connection() const { return m_connection; }
@@ -78,6 +80,9 @@ public:
                                Progress* parent, std::vector<PrintChartReference>* references);
 
 private:
+    // Deletes the workflow on the server; a refusal is logged.
+    static void deleteOnServer(const boost::shared_ptr<VynConnectionModel>& connection, const std::string& name);
+
     void onJobFinished();
 
     boost::shared_ptr<VynConnectionModel> m_connection;

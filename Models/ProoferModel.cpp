@@ -8,6 +8,8 @@
 #include "Models/StrategyModel.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/OffGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/TextUtilities.h"
 
@@ -453,13 +455,43 @@ bool ProoferModel::lastSetupItem(LocalDateTime& date, int& kind, bool& within, c
     }
 }
 
-ProofersModel::ProofersModel() : ColorObjectGroupModel(localizeKey("PROOFERS")) {}
+ProofersModel::ProofersModel()
+    : ColorObjectGroupModel(localizeKey("PROOFERS")), m_self(std::make_shared<ProofersModel*>(this))
+{}
+
+ProofersModel::~ProofersModel() = default;
+
+namespace {
+thread_local int g_fromLastRead = 0;
+// A look-up under way on this thread: a fill reads where it is asked.
+thread_local int g_lookUp = 0;
+
+struct LookUp
+{
+    LookUp() { ++g_lookUp; }
+    ~LookUp() { --g_lookUp; }
+    LookUp(const LookUp&) = delete;
+    LookUp& operator=(const LookUp&) = delete;
+};
+} // namespace
+
+ProofersModel::FromLastRead::FromLastRead() { ++g_fromLastRead; }
+ProofersModel::FromLastRead::~FromLastRead() { --g_fromLastRead; }
+bool ProofersModel::FromLastRead::active() { return g_fromLastRead > 0; }
 
 std::string ProofersModel::doIconPath() const { return ":/SmallProofersIcon.png"; }
 
-int ProofersModel::numProofers() { return numChildren(); }
+int ProofersModel::numProofers()
+{
+    const LookUp lookUp;
+    return numChildren();
+}
 
-ProoferModelPtr ProofersModel::proofer(int index) { return boost::static_pointer_cast<ProoferModel>(child(index)); }
+ProoferModelPtr ProofersModel::proofer(int index)
+{
+    const LookUp lookUp;
+    return boost::static_pointer_cast<ProoferModel>(child(index));
+}
 
 ProoferModelPtr ProofersModel::findProofer(const std::string& name)
 {
@@ -489,7 +521,15 @@ void ProofersModel::fillChildren(Progress* progress)
     const VynConnectionModelPtr connection = connectionModel();
     ColorObjectModelList children;
     if (connection) {
-        connection->refresh(progress);
+        if (FromLastRead::active()) {
+            // A read taken just now: an answer still out is older.
+            ++m_reads;
+        } else if (onGuiThread() && !KeepGuiEventsGoing::active() && g_lookUp == 0) {
+            readInBackground(connection);
+        } else {
+            connection->refresh(progress);
+            ++m_reads;
+        }
         for (const std::string& name : connection->outputDeviceNames()) {
             ColorObjectModelPtr created(new ProoferModel(connection, name));
             auto kept = present.find(created->key());
@@ -498,6 +538,27 @@ void ProofersModel::fillChildren(Progress* progress)
     }
     setChildren(children);
     m_connection = connection;
+}
+
+void ProofersModel::readInBackground(const VynConnectionModelPtr& connection)
+{
+    const unsigned read = ++m_reads;
+    const std::weak_ptr<ProofersModel*> self = m_self;
+    startOffGuiThread("reading the proofers of " + connection->serverName(), [connection, read, self] {
+        auto answer = std::make_shared<VynDeviceSettingsRead>(connection->readDevices(nullptr));
+        runOnGuiThread(
+            [connection, read, self, answer] {
+                const auto alive = self.lock();
+                // A later read was listed, the proofers went, or the program
+                // connected elsewhere since.
+                if (!alive || (*alive)->m_reads != read || connectionModel() != connection)
+                    return;
+                connection->takeRead(std::move(*answer));
+                const FromLastRead listing;
+                (*alive)->loadChildren(true, nullptr, nullptr);
+            },
+            false);
+    });
 }
 
 ProoferModelPtr findProoferByName(const std::string& name)

@@ -10,6 +10,7 @@
 
 #include "AppServices/LocalDateTime.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -107,11 +108,30 @@ private:
     ProfileModelPtr m_outputProfile;
 };
 
-// The output devices of the proof server, one proofer each.
+// The output devices of the proof server, one proofer each. A fill on the
+// GUI thread outside a user's action, for a list's question (numChildren,
+// child), never waits on the server: it lists the connection's last read
+// and starts a read on a worker, which comes back queued to the GUI thread
+// and lists the proofers again there, unless a later read was listed
+// meanwhile. The look-ups below need the answer itself: a first one reads
+// where it is called.
 class ProofersModel : public ColorObjectGroupModel
 {
 public:
     ProofersModel();
+    ~ProofersModel() override;
+
+    // While one lives on a thread, a fill lists the connection's last read
+    // without reading again: for a read the caller has just taken.
+    class FromLastRead
+    {
+    public:
+        FromLastRead();
+        ~FromLastRead();
+        FromLastRead(const FromLastRead&) = delete;
+        FromLastRead& operator=(const FromLastRead&) = delete;
+        static bool active();
+    };
 
     int numProofers();
     ProoferModelPtr proofer(int index);
@@ -126,7 +146,14 @@ protected:
     std::string doIconPath() const override;
 
 private:
+    void readInBackground(const VynConnectionModelPtr& connection);
+
     VynConnectionModelPtr m_connection;
+    // Counts the reads listed or started: an answer of an older read is
+    // dropped. Only touched on the GUI thread.
+    unsigned m_reads = 0;
+    // Gone with the model: a read's answer then finds nothing to list.
+    std::shared_ptr<ProofersModel*> m_self;
 };
 
 Keywords::ObjectKey makeProoferKey(const std::string& serverName, const std::string& deviceName);

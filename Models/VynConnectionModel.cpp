@@ -9,6 +9,7 @@
 #include "AppServices/OffGuiThread.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/ProcessHandles.h"
+#include "AppServices/Progress.h"
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 #include "Imported/Platform/ServiceControl.h"
 #include "vynconnect/VynConnect.h"
@@ -44,6 +45,17 @@ VynConnectionModelPtr& currentInstance()
 }
 
 std::string orEmptyForNone(const std::string& text) { return text == "None" ? std::string() : text; }
+
+// The server's paths are its own, with backslashes.
+std::string qlfFileOf(const VynDeviceSettings& s)
+{
+    return orEmptyForNone(s.qlfFile.substr(s.qlfFile.find_last_of("/\\") + 1));
+}
+
+TDM_LinearizationInfo* linearizationInfoOf(const VynDeviceSettings& s)
+{
+    return TDM_LinearizationInfoNew(s.model.c_str(), s.mediaSetName.c_str(), qlfFileOf(s).c_str());
+}
 
 std::string hostPart(const std::string& serverName) { return serverName.substr(0, serverName.find(':')); }
 
@@ -147,12 +159,35 @@ bool VynConnectionModel::connectionIsValid() const
 
 bool VynConnectionModel::refresh(Progress* progress)
 {
-    const bool refreshed = m_settings && m_settings->refresh(progress);
-    if (refreshed) {
-        checkForDuplicateDevices();
-        cleanUpTemporaryWorkflows();
-    }
+    if (!m_settings)
+        return false;
+    // A worker must not drive the caller's progress, whose listeners may be
+    // widgets: the value goes to it once the read is back.
+    Progress* const reading = KeepGuiEventsGoing::active() ? nullptr : progress;
+    VynDeviceSettingsRead read = offGuiThread([&] { return readDevices(reading); });
+    const bool refreshed = read.connected;
+    takeRead(std::move(read));
+    if (progress)
+        progress->setValue(100.0);
     return refreshed;
+}
+
+VynDeviceSettingsRead VynConnectionModel::readDevices(Progress* progress) const
+{
+    if (!m_settings)
+        return VynDeviceSettingsRead();
+    VynDeviceSettingsRead read = m_settings->readAll(progress);
+    if (read.connected) {
+        checkForDuplicateDevices(read);
+        cleanUpTemporaryWorkflows(read);
+    }
+    return read;
+}
+
+void VynConnectionModel::takeRead(VynDeviceSettingsRead read)
+{
+    if (m_settings)
+        m_settings->take(std::move(read));
 }
 
 std::string VynConnectionModel::serverName() const { return m_serverName; }
@@ -264,11 +299,7 @@ std::string VynConnectionModel::refinementName(const std::string& name) const
 std::string VynConnectionModel::qlfFileName(const std::string& name) const
 {
     auto s = cached(name);
-    if (!s)
-        return std::string();
-    // The server's paths are its own, with backslashes.
-    const std::string file = s->qlfFile.substr(s->qlfFile.find_last_of("/\\") + 1);
-    return orEmptyForNone(file);
+    return s ? qlfFileOf(*s) : std::string();
 }
 
 bool VynConnectionModel::hasProfileAndQlf(const std::string& name) const
@@ -328,9 +359,7 @@ int VynConnectionModel::inlineDeviceIdentification(const std::string& name) cons
 TDM_LinearizationInfo* VynConnectionModel::linearizationInfo(const std::string& name) const
 {
     auto s = cached(name);
-    if (!s)
-        return nullptr;
-    return TDM_LinearizationInfoNew(s->model.c_str(), s->mediaSetName.c_str(), qlfFileName(name).c_str());
+    return s ? linearizationInfoOf(*s) : nullptr;
 }
 
 bool VynConnectionModel::setRefinement(const std::string& name, const std::string& refinement)
@@ -360,7 +389,7 @@ bool VynConnectionModel::hasInlineMeasurementDevice(const std::string& name) con
 }
 bool VynConnectionModel::isDevicePresent(const std::string& name) { return devicePresent(name); }
 
-bool VynConnectionModel::createLocalStation()
+bool VynConnectionModel::createLocalStation() const
 {
     if (TDM_GetStationID(registry(), m_serverName.c_str()) >= 0)
         return true;
@@ -459,12 +488,12 @@ bool VynConnectionModel::unlock(const std::string& name)
     return station >= 0 && id >= 0 && TDM_UnlockDevice(registry(), station, id) == 0;
 }
 
-void VynConnectionModel::checkForDuplicateDevices()
+void VynConnectionModel::checkForDuplicateDevices(VynDeviceSettingsRead& read) const
 {
     const int station = TDM_GetStationID(registry(), m_serverName.c_str());
     std::map<int, std::vector<std::string>> groups;
-    for (const auto& name : outputDeviceNames()) {
-        auto s = cached(name);
+    for (const auto& name : read.names) {
+        auto s = read.find(name);
         if (s && s->vantrelId >= 0)
             groups[s->vantrelId].push_back(name);
     }
@@ -474,7 +503,7 @@ void VynConnectionModel::checkForDuplicateDevices()
             int newId = 0;
             while (groups.count(newId) || TDM_DevicePresent(registry(), station, newId) != 0)
                 ++newId;
-            if (!setVantrelId(duplicate, newId)) {
+            if (!m_settings->setVantrelIdInto(duplicate, newId, read)) {
                 logErrorStream()
                     << "VynConnectionModel::checkForDuplicateDevices() - failed to set new device ID for device "
                     << duplicate << std::endl;
@@ -486,10 +515,13 @@ void VynConnectionModel::checkForDuplicateDevices()
                     << duplicate << std::endl;
                 continue;
             }
-            TDM_LinearizationInfo* info = linearizationInfo(duplicate);
-            const int added = TDM_AddHistoryItem(
-                registry(), station, newId, TDM_GetActionListGUI()[TDM_REFINEACTION_DUPLICATE], duplicate.c_str(),
-                outputProfileName(duplicate).c_str(), refinementName(duplicate).c_str(), info, nullptr, "duplicate");
+            const VynDeviceSettingsPtr settings = read.find(duplicate);
+            TDM_LinearizationInfo* info = settings ? linearizationInfoOf(*settings) : nullptr;
+            const std::string profile = settings ? orEmptyForNone(settings->vantrelProfile) : std::string();
+            const std::string refinement = settings ? orEmptyForNone(settings->refinement) : std::string();
+            const int added =
+                TDM_AddHistoryItem(registry(), station, newId, TDM_GetActionListGUI()[TDM_REFINEACTION_DUPLICATE],
+                                   duplicate.c_str(), profile.c_str(), refinement.c_str(), info, nullptr, "duplicate");
             TDM_LinearizationInfoKill(info);
             if (added != 0) {
                 logErrorStream()
@@ -506,7 +538,7 @@ void VynConnectionModel::checkForDuplicateDevices()
     }
 }
 
-void VynConnectionModel::cleanUpTemporaryWorkflows()
+void VynConnectionModel::cleanUpTemporaryWorkflows(const VynDeviceSettingsRead& read) const
 {
     const int station = createLocalStation() ? TDM_GetStationID(registry(), m_serverName.c_str()) : 0;
     const std::set<std::string> all = workflowNames(true);
@@ -523,7 +555,8 @@ void VynConnectionModel::cleanUpTemporaryWorkflows()
         device[sizeof device - 1] = '\0';
         if (!isTemporaryWorkflowName(workflow, device))
             continue;
-        const int id = vantrelId(device);
+        const VynDeviceSettingsPtr settings = read.find(device);
+        const int id = settings ? settings->vantrelId : -1;
         if (id < 0 || TDM_DeviceIsLocked(registry(), station, id) != 0)
             continue;
         if (VynConnect_deleteWorkflow(workflow.c_str(), m_serverName.c_str()) == 0) {

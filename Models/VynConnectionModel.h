@@ -2,9 +2,9 @@
 // cached settings, its workflows, and the device-manager records the
 // program keeps for those devices. Proofer models ask it about "their"
 // device by name, through the virtual questions below (a test may answer
-// them itself). Built and refreshed on the connection control's worker
-// thread; read on the GUI thread afterwards. It emits nothing and touches
-// no widget. In a user's action on the GUI thread (AppServices/
+// them itself). Its devices are read on any thread and taken into its
+// cache on the thread that reads the cache, the GUI thread once the program
+// runs. It emits nothing and touches no widget. In a user's action on the GUI thread (AppServices/
 // OffGuiThread.h), the questions it asks the server (the connection check,
 // a device's state and inline instrument, the three settings it writes) go
 // to the server off that thread.
@@ -56,7 +56,15 @@ public:
 
     bool connectionIsValid() const;
     // Reads the output devices again (progress 0 to 100); true on success.
+    // In a user's action on the GUI thread the server is read off it, and
+    // the read is taken on it.
     virtual bool refresh(Progress* progress);
+    // A refresh in two halves. readDevices asks the server, repairs shared
+    // device ids and removes temporary workflows left behind, and touches
+    // no cache: for any thread. takeRead makes the read the cache, on the
+    // thread that reads the cache (the GUI thread once the program runs).
+    virtual VynDeviceSettingsRead readDevices(Progress* progress) const;
+    virtual void takeRead(VynDeviceSettingsRead read);
     virtual std::string serverName() const;
     std::string serverNameOrComputerName() const;
     bool isLocalServer() const;
@@ -97,7 +105,7 @@ public:
     bool setVantrelId(const std::string& name, int id);
 
     // Device manager.
-    bool createLocalStation();
+    bool createLocalStation() const;
     bool stationExists() const;
     // The station of this server (made when missing); 0 when it cannot be.
     virtual int stationId();
@@ -106,8 +114,10 @@ public:
     virtual bool isLocked(const std::string& name);
     virtual bool lock(const std::string& name);
     virtual bool unlock(const std::string& name);
-    void checkForDuplicateDevices();
-    void cleanUpTemporaryWorkflows();
+    // On a read not yet taken: the ids it finds shared, and the workflows
+    // the wizards left behind.
+    void checkForDuplicateDevices(VynDeviceSettingsRead& read) const;
+    void cleanUpTemporaryWorkflows(const VynDeviceSettingsRead& read) const;
 
     // The same answers under the names the proofer models ask by.
     virtual std::string hostName() const;

@@ -70,26 +70,34 @@ bool VynDeviceSettingsInterface::connectionIsValid() const
     return offGuiThread([this] { return VynConnect_connectionIsValid(m_serverName.c_str()); });
 }
 
-bool VynDeviceSettingsInterface::refresh(Progress* progress)
+VynDeviceSettingsPtr VynDeviceSettingsRead::find(const std::string& name) const
 {
-    if (!connectionIsValid()) {
-        m_outputDeviceNames.clear();
-        m_devices.clear();
-        return false;
-    }
+    auto it = devices.find(name);
+    return it == devices.end() ? VynDeviceSettingsPtr() : it->second;
+}
+
+VynDeviceSettingsRead VynDeviceSettingsInterface::readAll(Progress* progress) const
+{
+    VynDeviceSettingsRead read;
+    if (!connectionIsValid())
+        return read;
     Progress child(progress);
     const char* server = m_serverName.c_str();
-    std::vector<std::string> names = readVynNameList(VynConnect_getNbrOutputDevices(server), kTextSize,
-                                                     &VynConnect_getOutputDeviceNamesBounded, server);
-    std::map<std::string, VynDeviceSettingsPtr> devices;
-    for (size_t i = 0; i < names.size(); ++i) {
-        child.setValue(static_cast<double>(i) / static_cast<double>(names.size()) * 100.0);
-        devices[names[i]] = readDeviceSettings(names[i]);
+    read.names = readVynNameList(VynConnect_getNbrOutputDevices(server), kTextSize,
+                                 &VynConnect_getOutputDeviceNamesBounded, server);
+    for (size_t i = 0; i < read.names.size(); ++i) {
+        child.setValue(static_cast<double>(i) / static_cast<double>(read.names.size()) * 100.0);
+        read.devices[read.names[i]] = readDeviceSettings(read.names[i]);
     }
     child.setValue(100.0);
-    m_outputDeviceNames.swap(names);
-    m_devices.swap(devices);
-    return true;
+    read.connected = true;
+    return read;
+}
+
+void VynDeviceSettingsInterface::take(VynDeviceSettingsRead read)
+{
+    m_outputDeviceNames.swap(read.names);
+    m_devices.swap(read.devices);
 }
 
 VynDeviceSettingsPtr VynDeviceSettingsInterface::deviceSettings(const std::string& name) const
@@ -190,4 +198,11 @@ bool VynDeviceSettingsInterface::setOutputProfile(const std::string& name, const
 bool VynDeviceSettingsInterface::setVantrelId(const std::string& name, int id)
 {
     return writeAndReread(name, [&] { return VynConnect_setVantrelID(name.c_str(), id, m_serverName.c_str()) != 0; });
+}
+
+bool VynDeviceSettingsInterface::setVantrelIdInto(const std::string& name, int id, VynDeviceSettingsRead& read) const
+{
+    const bool written = VynConnect_setVantrelID(name.c_str(), id, m_serverName.c_str()) != 0;
+    read.devices[name] = readDeviceSettings(name);
+    return written;
 }

@@ -33,6 +33,18 @@ struct VynDeviceSettings
 };
 using VynDeviceSettingsPtr = boost::shared_ptr<VynDeviceSettings>;
 
+// One read of every output device: made on any thread, then taken into the
+// cache on the thread that reads the cache, so no reader sees it half made.
+struct VynDeviceSettingsRead
+{
+    // False when the connection was gone: the read is empty.
+    bool connected = false;
+    std::vector<std::string> names;
+    std::map<std::string, VynDeviceSettingsPtr> devices;
+
+    VynDeviceSettingsPtr find(const std::string& name) const;
+};
+
 class VynDeviceSettingsInterface
 {
 public:
@@ -45,11 +57,13 @@ public:
     // In a user's action on the GUI thread (AppServices/OffGuiThread.h),
     // the connection check, a device's state and the three writes ask the
     // server off that thread, so its window does not wait on a silent
-    // server for them; refresh and readDeviceSettings run where called.
+    // server for them; readAll and readDeviceSettings run where called.
     bool connectionIsValid() const;
-    // Re-reads every output device; false (and an empty cache) when the
-    // connection is gone.
-    bool refresh(Progress* progress);
+    // Asks the server for every output device, touching no cache; empty,
+    // and not connected, when the connection is gone.
+    VynDeviceSettingsRead readAll(Progress* progress) const;
+    // The read becomes the cache (an empty one when it found no connection).
+    void take(VynDeviceSettingsRead read);
     VynDeviceSettingsPtr deviceSettings(const std::string& name) const;
     std::vector<std::string> outputDeviceNames() const { return m_outputDeviceNames; }
     // Asks the server now: 0 online, 3 otherwise.
@@ -61,6 +75,8 @@ public:
     bool setRefinement(const std::string& name, const std::string& refinement);
     bool setOutputProfile(const std::string& name, const std::string& profile);
     bool setVantrelId(const std::string& name, int id);
+    // The same write, re-read into a read not yet taken, where called.
+    bool setVantrelIdInto(const std::string& name, int id, VynDeviceSettingsRead& read) const;
 
 private:
     // Runs write and re-reads the device, then caches what it read.

@@ -13,6 +13,17 @@
 #include "Widgets/ColumnDelegate.h"
 
 #include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+std::string serverNameOf(const ProoferModel& proofer)
+{
+    const auto& connection = proofer.connectionModel();
+    return connection ? connection->serverName() : std::string();
+}
+
+} // namespace
 
 ProoferChooseProfileDialog::ProoferChooseProfileDialog(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer)
     : SetProfileForConfigurationDialog(parent, proofer), m_proofer(proofer), m_clock(getLocalDateTime)
@@ -65,11 +76,15 @@ bool ProoferChooseProfileDialog::useProfile(const boost::shared_ptr<ProfileModel
         return false;
     const LocalDateTime created = profile->creationDate();
     // Registering, assigning and restoring ask the proof server: the
-    // window's events go on while it is waited for.
+    // window's events go on while it is waited for, and may close the
+    // dialog, which is then not touched again.
+    const QPointer<ProoferChooseProfileDialog> self(this);
     {
         const KeepGuiEventsGoing registering;
         m_proofer->registerDevice();
     }
+    if (!self)
+        return false;
     const auto current = m_proofer->outputProfile();
     if (current && (profile == current || profile->isSameObject(*current))) {
         QMessageBox::warning(this, translateToQString("MESSAGE"),
@@ -82,27 +97,49 @@ bool ProoferChooseProfileDialog::useProfile(const boost::shared_ptr<ProfileModel
     const bool found =
         m_proofer->lastSetupItem(recalibrated, kind, within, profile,
                                  {ProoferModel::Check, ProoferModel::Recalibration, ProoferModel::Relinearization});
+    // Held here: the dialog, and its own hold, may go while the server is
+    // waited for.
+    const boost::shared_ptr<ProoferModel> proofer = m_proofer;
     const auto assign = [&] {
         {
             const KeepGuiEventsGoing assigning;
-            m_proofer->setOutputProfile(profile);
+            proofer->setOutputProfile(profile);
         }
-        profile->markRecentlyUsed();
+        if (proofer->outputProfile() == profile)
+            profile->markRecentlyUsed();
     };
     if (found && kind >= ProoferModel::Check && kind <= ProoferModel::Relinearization && within) {
-        if (QMessageBox::warning(
+        const bool restore =
+            QMessageBox::warning(
                 this, translateToQString("WARNING"),
                 translateToQString("THERE IS A RECENT RECALIBRATION FOR THIS PROFILE. DO YOU WANT TO RESTORE IT?"),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-            == QMessageBox::Yes) {
+            == QMessageBox::Yes;
+        if (!self)
+            return false;
+        if (restore) {
             const KeepGuiEventsGoing restoring;
-            m_proofer->restoreSetupForProfile(profile);
+            proofer->restoreSetupForProfile(profile);
         } else {
             assign();
             recalibrated = LocalDateTime();
         }
     } else {
         assign();
+    }
+    if (!self)
+        return false;
+    // The proof server refused the profile or did not answer: told, and the
+    // dialog stays for another try or another choice.
+    if (m_proofer->outputProfile() != profile) {
+        const QString reason = translateReplacingToQString("THE PROOF SERVER %1 DID NOT TAKE IT OR DID NOT ANSWER",
+                                                           Placeholder("%1", serverNameOf(*m_proofer)), std::string());
+        QMessageBox::warning(
+            this, translateToQString("ERROR"),
+            translateToQString("ERROR ASSIGNING PROFILE '%1' TO CONFIGURATION '%2' (%3)")
+                .arg(QString::fromStdString(profile->name()), QString::fromStdString(m_proofer->name()), reason),
+            QMessageBox::Ok);
+        return false;
     }
     LocalDateTime limit;
     if (m_clock && m_clock(limit))

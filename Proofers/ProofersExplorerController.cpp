@@ -33,6 +33,7 @@
 #include "View/ColumnWidthRememberer.h"
 #include "View/LibrarySectionLists.h"
 #include "View/ProgressDialog.h"
+#include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/PopupMenu.h"
 #include "WizardParts/ProoferColumns.h"
@@ -42,10 +43,12 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSysInfo>
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,6 +97,25 @@ void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent, const b
     } else if (answer == QMessageBox::No) {
         openCheckAndRecalibrateWizard(parent, proofer);
     }
+}
+
+void removeProoferProfile(QWidget* messageParent, const boost::shared_ptr<ProoferModel>& proofer)
+{
+    if (!proofer)
+        return;
+    const QPointer<QWidget> parent(messageParent);
+    bool removed = false;
+    try {
+        // The window's events go on while the server is asked.
+        const KeepGuiEventsGoing removing;
+        removed = proofer->setOutputProfile(nullptr);
+    } catch (const std::exception&) {
+        // Kept off the event loop, and told like a refusal.
+        removed = false;
+    }
+    if (!removed)
+        QMessageBox::warning(parent, translateToQString("ERROR"), translateToQString("COULD NOT REMOVE THE PROFILE"),
+                             QMessageBox::Ok);
 }
 
 ProofersToolBar::ProofersToolBar(QWidget* parent, Actions* actions) : ContextToolBar(parent)
@@ -240,18 +262,37 @@ int ProofersExplorerController::librarySection() const { return ProofersSection;
 
 bool ProofersExplorerController::isViewTypeSupported(ViewType type) const { return type == ViewType::List; }
 
-void ProofersExplorerController::refreshProofers()
+bool ProofersExplorerController::refreshProofers()
 {
-    Progress progress;
-    ProgressDialog dialog(&progress, QString(), QString(), contextArea() ? contextArea()->currentWidget() : nullptr);
-    dialog.setProcessEvents(true);
-    // The loading lets events through as it goes; the dialog shows when it
-    // still runs after a second.
-    dialog.showAfterDelay(1000);
-    VynConnectControl::connectAndLoadProofers(&progress);
+    // A refresh asked for while one waits (by a connection's announcement
+    // that the wait delivers) is the one under way.
+    if (m_refreshing)
+        return true;
+    m_refreshing = true;
+    const QPointer<ProofersExplorerController> self(this);
+    {
+        // The server is asked off the GUI thread, whose events go on
+        // meanwhile; the progress's listeners run on it.
+        ProgressQObject progress(static_cast<QObject*>(nullptr));
+        ContextArea* const area = windowController() ? contextArea() : nullptr;
+        ProgressDialog dialog(&progress, QString(), QString(), area ? area->currentWidget() : nullptr);
+        dialog.setProcessEvents(true);
+        // The dialog shows when the loading still runs after a second.
+        dialog.showAfterDelay(1000);
+        const KeepGuiEventsGoing refreshing;
+        VynConnectControl::connectAndLoadProofers(&progress);
+    }
+    // The events of the wait may have closed the window.
+    if (!self)
+        return false;
+    m_refreshing = false;
     if (proofServerUnreachable())
         logErrorStream() << "Proofers: the proof server " << proofServerName()
                          << " of the settings cannot be reached; no proofers are listed" << '\n';
+    // The list or notice that was asked for during the wait is shown now.
+    if (std::exchange(m_showAgain, false))
+        refreshIfCurrent();
+    return true;
 }
 
 bool ProofersExplorerController::proofServerUnreachable()
@@ -270,8 +311,13 @@ void ProofersExplorerController::showListView()
 {
     if (!m_listView)
         return;
+    if (m_refreshing) {
+        m_showAgain = true;
+        return;
+    }
     if (VynConnectControl::isInitialized() && !m_listModel->parentModel()) {
-        refreshProofers();
+        if (!refreshProofers() || !m_listView)
+            return;
         if (const ColorObjectDatabaseModelPtr& database = colorObjectDatabaseModel())
             m_listModel->setParentModel(database->proofers());
     }
@@ -360,20 +406,8 @@ void ProofersExplorerController::connectActions(Actions* actions, ActionBroker* 
         }
         if (proofer->isReadyForPrinting())
             broker->connectTriggered(actions->action(ActionId::RemoveProfile), Handler([this] {
-                                         auto p = selectedProofer();
-                                         if (!p)
-                                             return;
-                                         bool removed = false;
-                                         try {
-                                             removed = p->setOutputProfile(nullptr);
-                                         } catch (const std::exception&) {
-                                             // Kept off the event loop, and told like a refusal.
-                                             removed = false;
-                                         }
-                                         if (!removed)
-                                             QMessageBox::warning(itemView(), translateToQString("ERROR"),
-                                                                  translateToQString("COULD NOT REMOVE THE PROFILE"),
-                                                                  QMessageBox::Ok);
+                                         if (auto p = selectedProofer())
+                                             removeProoferProfile(itemView(), p);
                                      }));
     }
     if (hasUnfinishedTask())

@@ -43,8 +43,11 @@ public:
     bool canRefineInks() const;
     bool hasUnfinishedTask() const;
     // Loads the proofers again; a proof server of the settings that cannot be
-    // reached is logged, and the notice names it in the list's place.
-    void refreshProofers();
+    // reached is logged, and the notice names it in the list's place. The
+    // window's events go on while the server is asked; false when they
+    // ended this explorer meanwhile. A refresh or a showing of the list
+    // asked for during the wait is the one under way.
+    bool refreshProofers();
     // A proof server is asked for and none is connected.
     static bool proofServerUnreachable();
     // The server the settings name, this computer for the local one.
@@ -64,6 +67,9 @@ private:
     ColorObjectListView* m_listView = nullptr;
     boost::shared_ptr<ColumnWidthRememberer> m_listWidths;
     boost::signals2::scoped_connection m_connectionState;
+    // A refresh waits on the server; the list was asked for meanwhile.
+    bool m_refreshing = false;
+    bool m_showAgain = false;
 };
 
 // The explorer's tool bar: refine inks, check and recalibrate, set
@@ -82,5 +88,8 @@ public:
 // when the proofer can measure inline).
 void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent,
                                 const boost::shared_ptr<ProoferModel>& proofer);
+// The remove-profile action on a proofer: the window's events go on while
+// the proof server is asked; a removal that fails is told.
+void removeProoferProfile(QWidget* messageParent, const boost::shared_ptr<ProoferModel>& proofer);
 // Makes the proofers explorer the library's proofers section.
 void registerProofersExplorer();

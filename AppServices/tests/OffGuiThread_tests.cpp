@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -103,6 +104,34 @@ TEST(OffGuiThread, OnAnyOtherThreadTheWorkRunsInPlace)
     EXPECT_FALSE(gui);
     EXPECT_FALSE(active);
     EXPECT_EQ(ranOn, caller);
+}
+
+// Work no caller waits for runs on a worker of its own, is named while it
+// runs, and counts until it has ended; a wait bounded at zero does not wait.
+TEST(OffGuiThread, WorkStartedForNoCallerRunsOnAWorkerAndIsNamedUntilItEnds)
+{
+    ASSERT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+    const std::thread::id gui = std::this_thread::get_id();
+    std::atomic<bool> release{false}, started{false};
+    std::thread::id ranOn;
+    startOffGuiThread("a slow answer", [&] {
+        ranOn = std::this_thread::get_id();
+        started = true;
+        waitFor(release);
+    });
+    startOffGuiThread("a failing answer", [] { throw std::runtime_error("no reply"); });
+    ASSERT_TRUE(waitFor(started));
+    std::vector<std::string> running;
+    for (int i = 0; i < 60000 && running != std::vector<std::string>{"a slow answer"}; ++i) {
+        waitForOffGuiWork(std::chrono::milliseconds(0), &running);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(running, std::vector<std::string>{"a slow answer"}) << "the failing work was not let go of";
+    EXPECT_FALSE(waitForOffGuiWork(std::chrono::milliseconds(0), &running));
+    release = true;
+    EXPECT_TRUE(waitForOffGuiWork(std::chrono::seconds(60), &running));
+    EXPECT_TRUE(running.empty());
+    EXPECT_NE(ranOn, gui);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "Controller/TaskaraControl.h"
 #include "Controller/VynConnectControl.h"
 
+#include "AppServices/PostToGuiThread.h"
+
 #include "PaneTestSupport.h"
 #include "ProofingTestSupport.h"
 
@@ -19,12 +21,17 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/wait.h>
 
 namespace {
 
@@ -209,6 +216,60 @@ TEST_F(ServersPaneTest, ProofTabTestsReconnectsOnSaveAndDropsForNone)
     QCoreApplication::processEvents();
     EXPECT_FALSE(VynConnectControl::isInitialized());
     EXPECT_EQ(announcements, std::vector<bool>{false});
+}
+
+// The proof tab's check of a server that has stopped answering (SIGSTOP):
+// the dialog's events go on while the server is asked (a timer ticks), and
+// the light shows the failure once the reply's bound has passed; the same
+// check of the server answering again shows it connected.
+TEST_F(ServersPaneTest, ProofTabChecksAStoppedServerWhileTheDialogsEventsGoOnAndShowsTheFailure)
+{
+    prepareEnvironment();
+    StoppableServer server;
+    ASSERT_FALSE(server.name.empty());
+    setenv("COMPANEL_TIMEOUT_MS", "2000", 1);
+    const struct Ends
+    {
+        pid_t pid;
+        ~Ends()
+        {
+            kill(pid, SIGCONT);
+            unsetenv("COMPANEL_TIMEOUT_MS");
+        }
+    } ends{server.pid};
+    ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+    open();
+    QWidget* tab = proofTab();
+    child<QRadioButton>("ON REMOTE COMPUTER:", tab)->setChecked(true);
+    child<QLineEdit>("REMOTE COMPUTER EDIT", tab)->setText(QString::fromStdString(server.name));
+    int status = 0;
+    kill(server.pid, SIGSTOP);
+    waitpid(server.pid, &status, WUNTRACED);
+
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    tab->findChild<QPushButton*>()->click();
+    EXPECT_GT(ticks, 0) << "the dialog's events stood still while the stopped server was asked";
+    EXPECT_EQ(light(tab)->state(), 2);
+
+    kill(server.pid, SIGCONT);
+    waitpid(server.pid, &status, WCONTINUED);
+    tab->findChild<QPushButton*>()->click();
+    EXPECT_EQ(light(tab)->state(), 1);
+    EXPECT_FALSE(VynConnectControl::isInitialized());
+
+    // Stopped again, and the dialog closed while the check waits: the
+    // check's answer finds nothing to show it on, and touches nothing.
+    kill(server.pid, SIGSTOP);
+    waitpid(server.pid, &status, WUNTRACED);
+    const QPointer<QWidget> closed(tab);
+    runOnGuiThread([this] { dialog.reset(); }, false);
+    tab->findChild<QPushButton*>()->click();
+    EXPECT_FALSE(dialog);
+    EXPECT_FALSE(closed);
 }
 
 } // namespace

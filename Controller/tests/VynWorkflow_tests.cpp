@@ -112,7 +112,9 @@ TEST_F(VynWorkflowTest, ATemporaryWorkflowCarriesTheDeviceSettingsUntilItIsRelea
         EXPECT_EQ(v, expected);
     }
     EXPECT_EQ(workflow->state(), 0);
+    // Released on the GUI thread: deleted by a worker.
     workflow.reset();
+    ASSERT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
     EXPECT_LT(VynConnect_getWorkflowID(name.c_str(), s.c_str()), 0);
 
     EXPECT_FALSE(VynConnectControl::makeTemporaryWorkflow(VynConnectionModelPtr(), "Sim Proofer 24", settings));
@@ -366,6 +368,7 @@ TEST_F(VynWorkflowTest, AWorkflowWhoseJobPrintedIsDeletedOnTheServerWhenReleased
     workflow.reset();
     ASSERT_TRUE(VynJob::waitForThreads(std::chrono::seconds(60)));
     QCoreApplication::processEvents();
+    ASSERT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
     EXPECT_LT(VynConnect_getWorkflowID(name.c_str(), server->name().c_str()), 0);
     for (const auto& line : log->infos())
         EXPECT_EQ(line.find("is left for the clean-up"), std::string::npos) << line;
@@ -509,6 +512,52 @@ TEST_F(VynWorkflowTest, SettingUpAWorkflowOnAStoppedServerLeavesTheGuiThreadsEve
     EXPECT_GT(ticksDuring([&] { made = temporaryWorkflow("Sim Proofer 24"); }), 0) << "making the workflow";
     EXPECT_FALSE(made);
     EXPECT_TRUE(log->hasError("VynWorkflow - " + stoppable.name + " cannot be reached.\n"));
+}
+
+// A temporary workflow released on the GUI thread while its proof server is
+// stopped (SIGSTOP): the release returns at once, with the delete under
+// way on a worker that holds the connection, even once the program lets go
+// of its own; the program's end names the delete it cannot wait for, and
+// once the server answers the workflow is gone from it.
+TEST_F(VynWorkflowTest, AWorkflowReleasedOnTheGuiThreadOfAStoppedServerIsDeletedByAWorkerOnceItAnswers)
+{
+    prepareEnvironment();
+    StoppableServer stoppable;
+    ASSERT_FALSE(stoppable.name.empty());
+    struct Continue
+    {
+        pid_t pid;
+        ~Continue() { kill(pid, SIGCONT); }
+    } continueAtTheEnd{stoppable.pid};
+    ASSERT_TRUE(VynConnectControl::create(stoppable.name));
+    auto workflow = temporaryWorkflow("Sim Proofer 24");
+    ASSERT_TRUE(workflow);
+    const std::string name = workflow->name();
+    ASSERT_GE(VynConnect_getWorkflowID(name.c_str(), stoppable.name.c_str()), 0);
+    int status = 0;
+    kill(stoppable.pid, SIGSTOP);
+    waitpid(stoppable.pid, &status, WUNTRACED);
+
+    ASSERT_TRUE(onGuiThread());
+    workflow.reset();
+    const std::string deleting = "deleting the temporary workflow " + name + " on " + stoppable.name;
+    std::vector<std::string> running;
+    EXPECT_FALSE(waitForOffGuiWork(std::chrono::milliseconds(0), &running)) << "the release waited for the server";
+    EXPECT_EQ(running, std::vector<std::string>{deleting});
+    // The program's end, which cannot wait for it.
+    VynConnectControl::release(std::chrono::milliseconds(0));
+    EXPECT_FALSE(VynConnectControl::isInitialized());
+    EXPECT_TRUE(log->hasError("The program ended while " + deleting + " was still under way\n"));
+
+    kill(stoppable.pid, SIGCONT);
+    waitpid(stoppable.pid, &status, WCONTINUED);
+    ASSERT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+    // Asked over a connection of the test's own: the program has none left.
+    const VynConnectionModelPtr again = VynConnectionModel::create(stoppable.name, false, nullptr);
+    ASSERT_TRUE(again->connectionIsValid());
+    EXPECT_EQ(VynConnect_getWorkflowID(name.c_str(), stoppable.name.c_str()), -1);
+    for (const auto& line : log->infos())
+        EXPECT_EQ(line.find("is left for the clean-up"), std::string::npos) << line;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Models/ProoferModel.h"
 #include "Models/StrategyModel.h"
 
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/ProcessHandles.h"
 
 #include "Imported/HueCoreShared/CgatsCharts.h"
@@ -19,6 +20,11 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <boost/signals2/connection.hpp>
+
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -47,6 +53,18 @@ public:
         ++refreshes;
         return true;
     }
+    // The read a list's question starts on a worker, and its taking, which
+    // comes back to the GUI thread.
+    VynDeviceSettingsRead readDevices(Progress*) const override
+    {
+        ++reads;
+        VynDeviceSettingsRead read;
+        read.connected = true;
+        return read;
+    }
+    void takeRead(VynDeviceSettingsRead) override { takenOnGuiThread.push_back(onGuiThread()); }
+    mutable std::atomic<int> reads{0};
+    std::vector<bool> takenOnGuiThread;
     std::vector<std::string> outputDeviceNames() const override { return devices; }
     int deviceId(const std::string& name) const override
     {
@@ -385,6 +403,34 @@ TEST_F(ProoferModelTest, ItemWithoutTolerancesIsJudgedByTheCurrentPreferences)
     EXPECT_TRUE(proofer->isWithinTolerance(0, 0, 0));
     GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(saved);
     EXPECT_FALSE(proofer->isWithinTolerance(0, 0, 7));
+}
+
+// A list asks the proofers collection for its children on the GUI thread
+// (an item model's question): the answer is the connection's last read at
+// once, with no refresh waited for; the read it starts runs off the GUI
+// thread and is taken on it, and the collection lists the devices again.
+TEST_F(ProoferModelTest, AListsQuestionIsAnsweredFromTheLastReadAndItsReadIsTakenOnTheGuiThread)
+{
+    ASSERT_TRUE(onGuiThread());
+    const auto& proofers = colorObjectDatabaseModel()->proofers();
+    connection->devices = {"Proofer One", "Proofer Two"};
+    VynConnectionModel::setInstance(connection);
+    proofers->unloadChildren();
+    std::vector<int> insertedCounts;
+    const boost::signals2::scoped_connection inserted =
+        proofers->childrenInserted.connect([&](int, int count) { insertedCounts.push_back(count); });
+    EXPECT_EQ(proofers->numChildren(), 2);
+    EXPECT_EQ(connection->refreshes, 0);
+    EXPECT_TRUE(connection->takenOnGuiThread.empty());
+    connection->devices.push_back("Proofer Three");
+    ASSERT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+    EXPECT_EQ(connection->reads.load(), 1);
+    QCoreApplication::processEvents(); // the read's answer, queued
+    EXPECT_EQ(connection->takenOnGuiThread, std::vector<bool>{true});
+    EXPECT_EQ(proofers->numChildren(), 3);
+    EXPECT_EQ(insertedCounts, (std::vector<int>{2, 3}));
+    EXPECT_EQ(connection->refreshes, 0);
+    VynConnectionModel::setInstance(nullptr);
 }
 
 TEST_F(ProoferModelTest, ProofersCollectionListsTheServersDevicesAndKeepsTheirModels)

@@ -6,6 +6,12 @@
 #include "Controller/tests/ProofingTestSupport.h"
 
 #include "AppServices/LocalDateTime.h"
+#include "AppServices/OffGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/ProoferModel.h"
+#include "Preferences/ProofServerPreferences.h"
+#include "vynconnect/VynConnect.h"
 #include "Controller/VynConnectControl.h"
 #include "Models/VynDeviceSettings.h"
 #include "Peers/ProofServer/ProofServer.h"
@@ -26,7 +32,10 @@
 #include <csignal>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -274,11 +283,29 @@ TEST_F(ProofersExplorerTest, ToolBarActionsOfThisFolderCarryTheirPictures)
     }
 }
 
+// The ticks a timer of the GUI thread counted when the first message box
+// came up, before the box's own loop ran: what went on while the server
+// was waited for (-1: no box came).
+struct TicksWhenABoxShows : QObject
+{
+    int& ticks;
+    int atBox = -1;
+    explicit TicksWhenABoxShows(int& t) : ticks(t) { qApp->installEventFilter(this); }
+    ~TicksWhenABoxShows() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) && atBox < 0)
+            atBox = ticks;
+        return false;
+    }
+};
+
 // The proofer's proof server stops answering (SIGSTOP) before the user picks
 // a profile: while the connection is checked and the profile set, the
 // window's event loop goes on (its timer fires); the check finds the server
-// silent at its own bound, and nothing is assigned. No question follows,
-// as no date is older than the zero date, so no box runs events of its own.
+// silent at its own bound, and nothing is assigned. The refusal is told,
+// naming profile, proofer and server, and the dialog stays for another
+// choice; no recalibration is offered.
 TEST_F(ProofersExplorerTest, ChoosingAProfileWhileTheProofServerIsStoppedKeepsTheWindowsEventsGoing)
 {
     ProofingTest::prepareEnvironment();
@@ -314,11 +341,17 @@ TEST_F(ProofersExplorerTest, ChoosingAProfileWhileTheProofServerIsStoppedKeepsTh
         dialog.setClock([](LocalDateTime&) { return false; });
         m_messages.clear();
         const int ticksBefore = ticks;
-        dialog.useProfile(other);
-        ticksWhileChoosing = ticks - ticksBefore;
+        const TicksWhenABoxShows refusal(ticks);
+        EXPECT_FALSE(dialog.useProfile(other)) << "the dialog closed on a profile the server never took";
+        ticksWhileChoosing = refusal.atBox - ticksBefore;
     }
     EXPECT_GT(ticksWhileChoosing, 0) << "the window's events stood still while the stopped server was asked";
-    EXPECT_TRUE(m_messages.empty());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0],
+              tr("ERROR ASSIGNING PROFILE '%1' TO CONFIGURATION '%2' (%3)")
+                  .arg(QString::fromStdString(other->name()), QString::fromStdString(device),
+                       translateReplacingToQString("THE PROOF SERVER %1 DID NOT TAKE IT OR DID NOT ANSWER",
+                                                   Placeholder("%1", server.name), std::string())));
     EXPECT_EQ(recalibrations, 0);
     EXPECT_NE(p->outputProfile(), other) << "a profile the server was never told of is not the proofer's";
 
@@ -381,6 +414,310 @@ TEST_F(ProofersExplorerTest, CheckAndRecalibrateOnAStoppedServerKeepsTheWindowsE
     EXPECT_EQ(m_messages[0],
               translateReplacingToQString("THE PROOF SERVER %1 CANNOT BE REACHED. START THE CHECK AGAIN.",
                                           Placeholder("%1", server.name), std::string()));
+}
+
+} // namespace
+
+namespace {
+
+// A proof server of this test in a process of its own, named by the
+// settings and connected to; the test stops it (SIGSTOP) as an operator or
+// a hung machine does. Its replies are given up after three seconds.
+struct StoppableSettingsServer
+{
+    StoppableSettingsServer()
+    {
+        ProofingTest::prepareEnvironment();
+        setenv("COMPANEL_TIMEOUT_MS", "3000", 1);
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::Remote);
+        ProofServerPreferences::instance()->setRemoteServer(server.name);
+        FaultJournal::ErrorLogger::install(log);
+    }
+    ~StoppableSettingsServer()
+    {
+        resume();
+        EXPECT_TRUE(waitForOffGuiWork(std::chrono::seconds(60))) << "a read of the proofers outlived its test";
+        QCoreApplication::processEvents();
+        VynConnectControl::destroy();
+        VynConnectionModel::setInstance(nullptr);
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+        ProofServerPreferences::instance()->setRemoteServer("");
+        unsetenv("COMPANEL_TIMEOUT_MS");
+        FaultJournal::ErrorLogger::install(nullptr);
+    }
+    void stop()
+    {
+        int status = 0;
+        kill(server.pid, SIGSTOP);
+        waitpid(server.pid, &status, WUNTRACED);
+    }
+    void resume()
+    {
+        int status = 0;
+        kill(server.pid, SIGCONT);
+        waitpid(server.pid, &status, WCONTINUED | WNOHANG);
+    }
+
+    ProofingTest::StoppableServer server;
+    ProofingTest::Recorder* log = new ProofingTest::Recorder;
+};
+
+// The GUI thread's timer, ticking every 10 ms.
+struct Ticks
+{
+    Ticks()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] { ++count; });
+        timer.start();
+    }
+    int count = 0;
+    QTimer timer;
+};
+
+// A connection to the test's server that counts the reads taken into it.
+class CountingConnection : public VynConnectionModel
+{
+public:
+    explicit CountingConnection(const std::string& server)
+        : VynConnectionModel(server, boost::make_shared<VynDeviceSettingsInterface>(server))
+    {}
+    void takeRead(VynDeviceSettingsRead read) override
+    {
+        ++taken;
+        VynConnectionModel::takeRead(std::move(read));
+    }
+    int taken = 0;
+};
+
+const char* const kDevice = "Sim Proofer 24";
+
+// Refresh proofers (the button, or the list's first showing) while the
+// proof server is stopped: the server is found gone at the reply's bound,
+// told in the log, and no proofer is listed; once it answers again the next
+// refresh lists its proofers again. The window's events go on while the
+// server is asked: a call posted to the GUI thread runs during the wait.
+TEST_F(ProofersExplorerTest, RefreshingTheProofersOfAStoppedServerKeepsTheWindowsEventsGoingAndListsThemOnceItAnswers)
+{
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    ProofersExplorerController controller(nullptr);
+    const auto proofers = colorObjectDatabaseModel()->proofers();
+    ASSERT_TRUE(controller.refreshProofers());
+    ASSERT_TRUE(VynConnectControl::isInitialized());
+    const int listed = proofers->numProofers();
+    ASSERT_GT(listed, 0);
+
+    s.stop();
+    EXPECT_TRUE(controller.refreshProofers());
+    EXPECT_FALSE(VynConnectControl::isInitialized());
+    EXPECT_EQ(proofers->numProofers(), 0);
+    EXPECT_TRUE(s.log->hasError("Proofers: the proof server " + s.server.name
+                                + " of the settings cannot be reached; no proofers are listed\n"));
+
+    s.resume();
+    ASSERT_TRUE(controller.refreshProofers());
+    EXPECT_TRUE(VynConnectControl::isInitialized());
+    EXPECT_EQ(proofers->numProofers(), listed);
+
+    // Stopped again, and a call posted to the GUI thread lets it go on: it
+    // runs while the refresh waits for the server's first answer, so the
+    // refresh finds the server answering and keeps its connection. Run
+    // only after that answer failed, it would have made a new one.
+    const VynConnectControl* const control = VynConnectControl::instance();
+    const VynConnectionModelPtr connection = VynConnectionModel::instance();
+    s.stop();
+    bool resumedDuringTheRefresh = false;
+    runOnGuiThread(
+        [&] {
+            s.resume();
+            resumedDuringTheRefresh = true;
+        },
+        false);
+    ASSERT_TRUE(controller.refreshProofers());
+    EXPECT_TRUE(resumedDuringTheRefresh);
+    EXPECT_EQ(VynConnectControl::instance(), control) << "the refresh waited out the stopped server";
+    EXPECT_EQ(VynConnectionModel::instance(), connection);
+    EXPECT_EQ(proofers->numProofers(), listed);
+}
+
+// A list asks for the proofers (an item model's question) while the proof
+// server is stopped: the answer is the last read, given at once, while a
+// read goes on off the GUI thread. Once the server answers, that read is
+// listed on the GUI thread and brings what changed on the server meanwhile.
+TEST_F(ProofersExplorerTest, AListsQuestionOnAStoppedServerIsAnsweredFromTheLastReadAndTheNewReadIsListedOnceItAnswers)
+{
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    VynConnectControl::connectAndLoadProofers(nullptr);
+    const VynConnectionModelPtr connection = VynConnectionModel::instance();
+    ASSERT_TRUE(connection);
+    const auto proofers = colorObjectDatabaseModel()->proofers();
+    const int listed = proofers->numProofers();
+    ASSERT_GT(listed, 0);
+    const auto other = findProfile("Offset CMYK");
+    ASSERT_TRUE(other);
+    const std::string before = connection->outputProfileName(kDevice);
+    ASSERT_NE(before, other->profileName());
+    // Changed behind the program's back: the cache still has the old one.
+    ASSERT_NE(VynConnect_setVantrelProfile_onOutputDevice(kDevice, other->profileName().c_str(), s.server.name.c_str()),
+              0);
+    ASSERT_EQ(connection->outputProfileName(kDevice), before);
+
+    s.stop();
+    proofers->unloadChildren();
+    EXPECT_EQ(proofers->numChildren(), listed);
+    std::vector<std::string> running;
+    EXPECT_FALSE(waitForOffGuiWork(std::chrono::milliseconds(0), &running));
+    EXPECT_EQ(running, std::vector<std::string>{"reading the proofers of " + s.server.name});
+    EXPECT_EQ(connection->outputProfileName(kDevice), before);
+
+    s.resume();
+    ASSERT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+    QCoreApplication::processEvents(); // the read's answer, queued
+    EXPECT_EQ(connection->outputProfileName(kDevice), other->profileName());
+    EXPECT_EQ(proofers->numProofers(), listed);
+    EXPECT_EQ(proofers->findProofer(kDevice)->outputProfileName(), other->profileName());
+}
+
+// A list's read comes back after a later refresh was listed (the older
+// answer is dropped), before one (both are taken, in their order), or after
+// the list it was for is gone (nothing is taken, nothing is touched).
+TEST_F(ProofersExplorerTest, TheAnswerOfAListsReadIsTakenUnlessALaterReadWasListedOrTheListIsGone)
+{
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    ASSERT_TRUE(VynConnectControl::create(s.server.name));
+    const auto counting = boost::make_shared<CountingConnection>(s.server.name);
+    VynConnectionModel::setInstance(counting);
+    const auto proofers = colorObjectDatabaseModel()->proofers();
+    VynConnectControl::connectAndLoadProofers(nullptr);
+    ASSERT_EQ(counting->taken, 1);
+    ASSERT_GT(proofers->numProofers(), 0);
+    const auto aListsRead = [&](const boost::shared_ptr<ProofersModel>& list) {
+        s.stop();
+        list->unloadChildren();
+        list->numChildren();
+        s.resume();
+    };
+    const auto answered = [] {
+        EXPECT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+        QCoreApplication::processEvents();
+    };
+
+    // A refresh listed before the list's answer comes back.
+    aListsRead(proofers);
+    VynConnectControl::connectAndLoadProofers(nullptr);
+    EXPECT_EQ(counting->taken, 2);
+    answered();
+    EXPECT_EQ(counting->taken, 2) << "an older read was taken over a later one";
+
+    // The list's answer first, then the refresh.
+    aListsRead(proofers);
+    answered();
+    EXPECT_EQ(counting->taken, 3);
+    VynConnectControl::connectAndLoadProofers(nullptr);
+    EXPECT_EQ(counting->taken, 4);
+
+    // The list is gone before its answer.
+    auto gone = boost::make_shared<ProofersModel>();
+    aListsRead(gone);
+    gone.reset();
+    answered();
+    EXPECT_EQ(counting->taken, 4);
+}
+
+// Remove profile while the proof server is stopped: the window's events go
+// on, the failure is told and the profile stays; once the server answers,
+// the profile is removed.
+TEST_F(ProofersExplorerTest, RemovingTheProfileOnAStoppedServerKeepsTheWindowsEventsGoingAndTellsTheFailure)
+{
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    const VynConnectionModelPtr connection = VynConnectionModel::create(s.server.name, true, nullptr);
+    auto p = boost::shared_ptr<ProoferModel>(new ProoferModel(connection, kDevice));
+    const auto profile = findProfile("Offset CMYK");
+    ASSERT_TRUE(profile);
+    ASSERT_TRUE(p->registerDevice());
+    ASSERT_TRUE(p->setOutputProfile(profile));
+
+    s.stop();
+    Ticks ticks;
+    m_messages.clear();
+    const int before = ticks.count;
+    {
+        const TicksWhenABoxShows refusal(ticks.count);
+        removeProoferProfile(nullptr, p);
+        EXPECT_GT(refusal.atBox - before, 0) << "the window's events stood still while the stopped server was asked";
+    }
+    EXPECT_EQ(m_messages, std::vector<QString>{tr("COULD NOT REMOVE THE PROFILE")});
+    EXPECT_EQ(p->outputProfile(), profile);
+    EXPECT_EQ(connection->outputProfileName(kDevice), profile->profileName());
+
+    s.resume();
+    m_messages.clear();
+    removeProoferProfile(nullptr, p);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_FALSE(p->outputProfile());
+    EXPECT_EQ(connection->outputProfileName(kDevice), "");
+}
+
+// The window a wait was for goes during the wait (a call posted to the GUI
+// thread closes it while the stopped server is asked): the refresh and the
+// profile choice come back without touching what went, and tell nothing.
+TEST_F(ProofersExplorerTest, ARefreshOrAProfileChoiceWhoseWindowWentDuringTheWaitTouchesNothingOfIt)
+{
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    auto* controller = new ProofersExplorerController(nullptr);
+    ASSERT_TRUE(controller->refreshProofers());
+    const VynConnectionModelPtr connection = VynConnectionModel::instance();
+    ASSERT_TRUE(connection);
+    const auto other = findProfile("Offset CMYK");
+    ASSERT_TRUE(other);
+    auto p = boost::shared_ptr<ProoferModel>(new ProoferModel(connection, kDevice));
+
+    s.stop();
+    runOnGuiThread([&] { delete std::exchange(controller, nullptr); }, false);
+    EXPECT_FALSE(controller->refreshProofers()) << "the refresh went on for an explorer that was gone";
+    EXPECT_EQ(controller, nullptr);
+
+    auto* dialog = new ProoferChooseProfileDialog(nullptr, p);
+    int recalibrations = 0;
+    dialog->setRecalibrate([&] { ++recalibrations; });
+    runOnGuiThread([&] { delete std::exchange(dialog, nullptr); }, false);
+    m_messages.clear();
+    EXPECT_FALSE(dialog->useProfile(other));
+    EXPECT_EQ(dialog, nullptr);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(recalibrations, 0);
+}
+
+// A refresh asked for while one waits on a stopped server (as a connection's
+// announcement, delivered by the wait, asks for one) is the one under way:
+// the server is asked and the failure told once.
+TEST_F(ProofersExplorerTest, ARefreshAskedForWhileOneWaitsIsTheOneUnderWay)
+{
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    ProofersExplorerController controller(nullptr);
+    ASSERT_TRUE(controller.refreshProofers());
+    s.stop();
+    int nested = 0;
+    bool nestedAnswer = false;
+    runOnGuiThread(
+        [&] {
+            ++nested;
+            nestedAnswer = controller.refreshProofers();
+        },
+        false);
+    ASSERT_TRUE(controller.refreshProofers());
+    EXPECT_EQ(nested, 1);
+    EXPECT_TRUE(nestedAnswer);
+    const std::string told =
+        "Proofers: the proof server " + s.server.name + " of the settings cannot be reached; no proofers are listed\n";
+    const auto errors = s.log->errors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), told), 1);
 }
 
 } // namespace
