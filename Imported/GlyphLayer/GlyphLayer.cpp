@@ -7,11 +7,16 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <stdexcept>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,18 +112,32 @@ void GlyFileManager::GenerateCache()
         text += "\n";
         m_files.push_back(info);
     }
-    const std::string temporary = m_cacheFile + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::remove(temporary.c_str());
-            throw std::runtime_error("Cannot write the font cache " + m_cacheFile);
-        }
+    // A temporary of this writer's own: a second program starting at the
+    // same time writes the same cache, and a shared temporary name let one
+    // truncate or rename away the other's file.
+    std::string temporary = m_cacheFile + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        throw std::runtime_error("Cannot write the font cache " + m_cacheFile + ": " + std::strerror(errno));
+    bool written = true;
+    for (size_t done = 0; written && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        if (written)
+            done += static_cast<size_t>(n);
     }
-    if (std::rename(temporary.c_str(), m_cacheFile.c_str()) != 0) {
+    // The cache is read by every later start: readable as a file written
+    // with the default mode would be.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    written = written && ::fchmod(fd, 0666 & ~mask) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), m_cacheFile.c_str()) != 0) {
+        const int reason = errno;
         std::remove(temporary.c_str());
-        throw std::runtime_error("Cannot write the font cache " + m_cacheFile);
+        throw std::runtime_error("Cannot write the font cache " + m_cacheFile + ": " + std::strerror(reason));
     }
 }
 

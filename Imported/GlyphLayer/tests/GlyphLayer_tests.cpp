@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -91,4 +92,36 @@ TEST(GlyphLayer, UnwritableCacheRaises)
     GlyFileManager manager("/nonexistent-folder/SystemFontCache.dat");
     manager.SetSystemFontIterator(new GlySystemFontIteratorDS);
     EXPECT_THROW(manager.GenerateCache(), std::runtime_error);
+}
+
+TEST(GlyphLayer, AnotherWritersTemporaryIsLeftAloneAndTheCacheStillWritten)
+{
+    ASSERT_TRUE(GlyFontLayer::Initialize());
+    char pattern[] = "/tmp/glyph-cache-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string cache = std::string(pattern) + "/SystemFontCache.dat";
+    // What a second program writing the cache at the same moment has on
+    // the disk under the name a shared temporary would have.
+    const std::string other = cache + ".tmp";
+    std::ofstream(other) << "another start's cache, half written";
+    GlyFileManager manager(cache);
+    manager.SetSystemFontIterator(new GlySystemFontIteratorDS);
+    EXPECT_NO_THROW(manager.GenerateCache());
+    std::ifstream kept(other);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "another start's cache, half written");
+    std::ifstream written(cache);
+    size_t lines = 0;
+    for (std::string line; std::getline(written, line);)
+        ++lines;
+    EXPECT_EQ(lines, fcList().size());
+    // Nothing of this writer's own is left beside the cache.
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pattern)) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u);
+    std::filesystem::remove_all(pattern);
 }
