@@ -17,16 +17,15 @@ QWizard* wizardOf(QWidget* page)
 
 } // namespace
 
-WizardServerWait::WizardServerWait(QWizardPage* page)
-    : m_page(page), m_wizard(wizardOf(page)), m_inWizard(m_wizard)
+WizardServerWait::WizardServerWait(QWizardPage* page) : m_page(page), m_wizard(wizardOf(page)), m_inWizard(m_wizard)
 {
     if (auto* history = dynamic_cast<WizardWithHistory*>(m_wizard.data())) {
         m_wasBlocked = history->rejectBlocked();
         history->setRejectBlocked(true);
     }
     if (m_wizard)
-        m_finishedConnection = sigfwd::connect(m_wizard.data(), &QDialog::finished, m_wizard.data(),
-                                               [this] { m_finished = true; });
+        m_finishedConnection =
+            sigfwd::connect(m_wizard.data(), &QDialog::finished, m_wizard.data(), [this] { m_finished = true; });
 }
 
 WizardServerWait::~WizardServerWait()

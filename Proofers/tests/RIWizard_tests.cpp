@@ -1982,8 +1982,8 @@ protected:
     {
         const QModelIndex row = rowOf(page, name);
         ASSERT_TRUE(row.isValid()) << name;
-        page.proofersView()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect
-                                                               | QItemSelectionModel::Rows);
+        page.proofersView()->selectionModel()->select(row,
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     static QStringList warningsOf(const RISelectProoferPage& page)
     {
@@ -2014,7 +2014,8 @@ TEST_F(RIProoferPageOnAServerTest, OpeningThePageAndSelectingAProoferAskTheServe
     // is shown but cannot be chosen.
     for (const std::string name : {"Sim Proofer 6", "Sim Proofer 24", "Sim Proofer 6"}) {
         select(*page, name);
-        EXPECT_FALSE(warningsOf(*page).contains(translateToQString("THE SELECTED PROOFER IS DISABLED ON THE PROOF SERVER")))
+        EXPECT_FALSE(
+            warningsOf(*page).contains(translateToQString("THE SELECTED PROOFER IS DISABLED ON THE PROOF SERVER")))
             << name;
     }
     page->proofersView()->selectionModel()->clearSelection();
@@ -2037,7 +2038,8 @@ TEST_F(RIProoferPageOnAServerTest, OpeningThePageAndSelectingAProoferAskTheServe
 // refused as disabled and the wizard stays. When the selection moves while
 // Next waits, the answer is for a proofer no longer chosen: it is dropped,
 // the page tells the chosen proofer's state and stays.
-TEST_F(RIProoferPageOnAServerTest, NextOnAStoppedServerKeepsTheWindowsEventsGoingAndTakesTheAnswerOnlyForTheChosenProofer)
+TEST_F(RIProoferPageOnAServerTest,
+       NextOnAStoppedServerKeepsTheWindowsEventsGoingAndTakesTheAnswerOnlyForTheChosenProofer)
 {
     ProofingTest::prepareEnvironment();
     setenv("COMPANEL_TIMEOUT_MS", "2000", 1);
