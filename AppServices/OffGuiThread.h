@@ -33,6 +33,13 @@ public:
     KeepGuiEventsGoing& operator=(const KeepGuiEventsGoing&) = delete;
     // On the GUI thread inside one (events delivered by a wait excluded).
     static bool active();
+    // Whether a wait inside this action ended because the application is
+    // exiting (its exit ends every event loop) rather than with its work:
+    // the action's next step is not for a run that is ending.
+    bool endedByExit() const;
+
+private:
+    int m_waitsEndedByExit;
 };
 
 // Runs work as above and rethrows what it threw.

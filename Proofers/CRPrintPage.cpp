@@ -29,6 +29,7 @@
 #include "View/ProoferPreferencesWidget.h"
 #include "Widgets/ScopedConnection.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <boost/make_shared.hpp>
@@ -99,25 +100,33 @@ void CRPrintPage::chartHeading(std::string& text) const
         text += m_isCycle ? "Check Chart" : "Relinearization Chart";
 }
 
-void CRPrintPage::createSession()
+void CRPrintPage::prepareSession()
 {
+    if (m_sessionTried || m_data->recalibration())
+        return;
+    m_sessionTried = true;
+    // Copies: the wait for the server may outlast this page.
     const auto proofer = m_data->proofer();
     if (!proofer)
         return;
     const auto [width, height] = proofer->outputDeviceDimensions();
     const int patches = int(patchesPerChartPage(Measure::Meter::instance()->meterType(), width, height, false));
     const CheckAndRecalibrateTolerances tolerances = m_data->tolerances;
+    const bool linearization = m_data->mode() == CRWizardData::CreateLinearizationMode;
+    const std::vector<double> inkValues = m_data->relinearizationInkValues;
+    const bool startsWithCheck = m_isCycle;
+    const QPointer<CRPrintPage> self(this);
+    boost::shared_ptr<ProoferRecalibrationSession> session;
     try {
-        if (m_data->mode() == CRWizardData::CreateLinearizationMode)
-            m_data->setRecalibration(ProoferRecalibrationSession::createForLinearization(
-                proofer, tolerances, m_data->relinearizationInkValues, patches));
-        else
-            m_data->setRecalibration(
-                ProoferRecalibrationSession::createForWizard(proofer, tolerances, patches, m_isCycle));
+        session = linearization
+                      ? ProoferRecalibrationSession::createForLinearization(proofer, tolerances, inkValues, patches)
+                      : ProoferRecalibrationSession::createForWizard(proofer, tolerances, patches, startsWithCheck);
     } catch (const std::exception& e) {
-        // The missing session is reported below.
+        // The missing session is reported as the page opens.
         info(std::string("Could not create the recalibration session: ") + e.what());
     }
+    if (self && session)
+        m_data->setRecalibration(session);
 }
 
 void CRPrintPage::makeChart()
@@ -175,8 +184,7 @@ void CRPrintPage::initializePage()
     setWarning(QString());
     setPrintEnabled(true);
     updateTexts();
-    if (!m_data->recalibration())
-        createSession();
+    prepareSession();
     if (!boost::dynamic_pointer_cast<ProoferRecalibrationSession>(m_data->recalibration()) || !m_data->proofer()) {
         setWarning(translateToQString("COULD NOT FIND RECALIBRATION"));
     } else {

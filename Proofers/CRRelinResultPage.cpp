@@ -13,6 +13,7 @@
 #include "Widgets/ListQtModel.h"
 #include "Widgets/ListView.h"
 #include "Widgets/WarningWidget.h"
+#include "Widgets/WizardServerWait.h"
 
 #include "Models/InkModel.h"
 #include "Models/ProfileModel.h"
@@ -256,7 +257,13 @@ bool CRRelinResultPage::saveLinearization()
         const std::string name = proofer->newRefinementName();
         try {
             session->finalize(name, progress.get(), false, true);
+            // The proofer's new refinement is written on the proof server:
+            // the window's events go on meanwhile, with everything the
+            // write uses held here.
+            const WizardServerWait recording(this);
             saved = proofer->recordRelinearization(name);
+            if (recording.runEnded())
+                return false;
         } catch (const std::exception&) {
             saved = false;
         }

@@ -30,6 +30,9 @@ public:
     bool validatePage() override;
 
     void refreshRelinearization();
+    // Saves the relinearization and records it on the proofer; a failure is
+    // told in a box. False also when the run ended while the proof server
+    // was written to (nothing more is told then).
     bool saveLinearization();
 
     ListView* inkListView() const { return m_view; }

@@ -24,13 +24,14 @@
 #include "Widgets/WarningWidget.h"
 #include "Widgets/Labels.h"
 #include "Widgets/WizardHistory.h"
+#include "Widgets/WizardServerWait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScopedValueRollback>
+#include <QPointer>
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QStackedWidget>
@@ -445,7 +446,18 @@ bool CRResultPage::validatePage()
 {
     if (m_warning->hasWarning() || m_saving)
         return false;
-    const QScopedValueRollback<bool> saving(m_saving, true);
+    // Not a rollback: the save waits on the proof server, and what this page
+    // does afterwards is asked of a page that is still there.
+    const QPointer<CRResultPage> self(this);
+    m_saving = true;
+    const bool done = leaveWithTheOutcome();
+    if (self)
+        m_saving = false;
+    return done;
+}
+
+bool CRResultPage::leaveWithTheOutcome()
+{
     dropBackConnection();
     setFinishButton(false, QString());
     dropFinishConnection();
@@ -493,7 +505,17 @@ bool CRResultPage::validatePage()
     const CycleStatistics check = historyStatistics(*first, tolerances.differenceFunction);
     const auto lastStatistics = session->statistics(cycles - 1, true);
     const CycleStatistics last = historyStatistics(*lastStatistics, tolerances.differenceFunction);
-    if (!proofer->recordCheckAndRecalibration(name, &check, &last, cycles, tolerances, relin)) {
+    // The proofer's new refinement is written on the proof server: the
+    // window's events go on meanwhile, with everything the write uses held
+    // here.
+    bool applied = false;
+    {
+        const WizardServerWait applying(this);
+        applied = proofer->recordCheckAndRecalibration(name, &check, &last, cycles, tolerances, relin);
+        if (applying.runEnded())
+            return false;
+    }
+    if (!applied) {
         m_warning->setWarning(translateToQString("ERROR APPLYING RECALIBRATION TO DEVICE"));
         return false;
     }

@@ -62,6 +62,9 @@ public:
 
 private:
     void processMeasurements();
+    // Validation past the page's own guards: the next cycle, or the
+    // outcome saved and recorded on the proofer.
+    bool leaveWithTheOutcome();
     void updateCycleMetrics();
     void updateHighlights();
     void updateFinishControls();

@@ -30,6 +30,7 @@
 #include "Imported/HueKernelShared/Cgats.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QMessageBox>
 #include <QPixmap>
 
@@ -149,14 +150,31 @@ bool CheckAndRecalibrateWizard::setupPages(bool includeRelinearization)
     sigfwd::connect(this, &QWizard::currentIdChanged, this, [this](int id) { onCurrentIdChanged(id); });
     m_data->setPreferences(boost::make_shared<ProoferPreferencesModel>(false, 0, true, 0, 60.0));
 
-    // Registering a device without an id asks the proof server for one: the
-    // window's events go on while it is waited for.
-    bool registered = false, locked = false;
+    // Registering a device without an id asks the proof server for one, and
+    // the first page's session asks it for the proofer's inline instrument:
+    // the window's events go on while they are waited for, and the page
+    // opens without asking.
+    bool registered = false, locked = false, ended = false;
+    const QPointer<CheckAndRecalibrateWizard> self(this);
+    const boost::shared_ptr<ProoferModel> proofer = m_proofer;
     {
         const KeepGuiEventsGoing registering;
-        registered = m_proofer && m_proofer->registerDevice();
-        locked = registered && m_proofer->lock();
+        registered = proofer && proofer->registerDevice();
+        locked = registered && proofer->lock();
+        if (self && locked)
+            if (auto* first = dynamic_cast<CRPrintPage*>(page(startId())))
+                first->prepareSession();
+        ended = registering.endedByExit();
     }
+    if (!self) {
+        if (locked)
+            proofer->unlock();
+        return false;
+    }
+    if (locked)
+        m_locked = true;
+    if (ended)
+        return false;
     if (!registered) {
         QMessageBox::warning(
             parentWidget(), translateToQString("MESSAGE"),
@@ -172,7 +190,6 @@ bool CheckAndRecalibrateWizard::setupPages(bool includeRelinearization)
             QMessageBox::Ok);
         return false;
     }
-    m_locked = true;
     return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
 #include "AppServices/Resources.h"
@@ -44,6 +45,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <QFrame>
 #include <QGuiApplication>
@@ -67,8 +69,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool onGuiThread() { return QThread::currentThread() == qApp->thread(); }
 
 // The proof-job texts that end by telling the user to print again, which
 // this window does not offer (a run ends its use), and each cause told with
@@ -166,16 +166,9 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
         QMessageBox::warning(this, translateToQString("WARNING"),
                              translateToQString("THIS PROOFER DOES NOT HAVE DRYING TIME SPECIFIED"), QMessageBox::Ok);
     m_relinearizeFirst = relinearizationRequest && profileHasVersion(m_proofer);
-    try {
-        m_recalibration =
-            ProoferRecalibrationSession::createForInline(m_proofer, tolerances, true, !m_relinearizeFirst);
-    } catch (const std::exception& e) {
-        // The window opens without a session; START and SET TOLERANCES then
-        // tell why.
-        m_sessionProblem = localizeKey(e.what());
-        logErrorStream() << "The recalibration of " << (m_proofer ? m_proofer->prooferName() : std::string())
-                         << " cannot be made: " << e.what() << '\n';
-    }
+    // The session asks the proof server for the proofer's inline instrument:
+    // it is made in the user's action that first needs it (ensureSession),
+    // not here, where no server may be waited for.
     if (m_relinearizeFirst)
         m_lastCycle = -2;
     m_maxCycles = tolerances.maxNrInlineCycli;
@@ -291,6 +284,48 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     }
 }
 
+bool InlineCheckAndRecalibrateDialog::ensureSession()
+{
+    if (m_recalibration || m_sessionTried)
+        return bool(m_recalibration);
+    m_sessionTried = true;
+    // Copies, and the window's end noted: the wait for the server may
+    // outlast this window, or see it closed by code.
+    const boost::shared_ptr<ProoferModel> proofer = m_proofer;
+    const CAndRTolerances tolerances = m_tolerances;
+    const bool startsWithCheck = !m_relinearizeFirst;
+    const QPointer<InlineCheckAndRecalibrateDialog> self(this);
+    auto closed = std::make_shared<bool>(false);
+    const QMetaObject::Connection closing =
+        sigfwd::connect(this, &QDialog::finished, this, [closed] { *closed = true; });
+    boost::shared_ptr<ProoferRecalibrationSession> session;
+    std::string problem;
+    bool failed = false, ended = false;
+    m_makingSession = true;
+    {
+        const KeepGuiEventsGoing making;
+        try {
+            session = ProoferRecalibrationSession::createForInline(proofer, tolerances, true, startsWithCheck);
+        } catch (const std::exception& e) {
+            failed = true;
+            problem = e.what();
+        }
+        ended = making.endedByExit();
+    }
+    if (!self)
+        return false;
+    m_makingSession = false;
+    QObject::disconnect(closing);
+    if (failed) {
+        // START and SET TOLERANCES tell why.
+        m_sessionProblem = localizeKey(problem);
+        logErrorStream() << "The recalibration of " << (proofer ? proofer->prooferName() : std::string())
+                         << " cannot be made: " << problem << '\n';
+    }
+    m_recalibration = session;
+    return m_recalibration && !ended && !*closed;
+}
+
 CAndRTolerances InlineCheckAndRecalibrateDialog::tolerances() const
 {
     return m_recalibration ? m_recalibration->tolerances() : m_tolerances;
@@ -364,8 +399,11 @@ void InlineCheckAndRecalibrateDialog::startRecalibration()
     if (isRunning())
         return;
     joinWorker();
-    if (!m_recalibration) {
-        warnOfNoSession(this, m_sessionProblem);
+    const QPointer<InlineCheckAndRecalibrateDialog> self(this);
+    if (!ensureSession()) {
+        // A window closed (or gone) while its session was made starts nothing.
+        if (self && !m_recalibration)
+            warnOfNoSession(this, m_sessionProblem);
         return;
     }
     // Refused from here on, also after a paper refusal, until a run has ended.
@@ -594,7 +632,7 @@ void InlineCheckAndRecalibrateDialog::toggleDetails(bool byUser)
 
 void InlineCheckAndRecalibrateDialog::showReport()
 {
-    if (m_stopButton->isEnabled() || !m_recalibration)
+    if (m_stopButton->isEnabled() || !ensureSession())
         return;
     RecalibrationReportDialog report(m_recalibration, this, m_relinearizeFirst && m_lastCycle > -2,
                                      !(m_relinearizeFirst && m_lastCycle == -1));
@@ -605,8 +643,10 @@ void InlineCheckAndRecalibrateDialog::setThresholds()
 {
     if (isRunning())
         return;
-    if (!m_recalibration) {
-        warnOfNoSession(this, m_sessionProblem);
+    const QPointer<InlineCheckAndRecalibrateDialog> self(this);
+    if (!ensureSession()) {
+        if (self && !m_recalibration)
+            warnOfNoSession(this, m_sessionProblem);
         return;
     }
     execTolerancesDialog(m_recalibration, this, true, m_relinearizeFirst && profileHasVersion(m_proofer) ? 3 : 1);
@@ -1032,6 +1072,9 @@ void InlineCheckAndRecalibrateDialog::finishStoppedRun()
 
 bool InlineCheckAndRecalibrateDialog::endRun()
 {
+    // The window waits with the making of its session, as it does for a run.
+    if (m_makingSession)
+        return false;
     // A run under way uses this window: it is stopped first, and the
     // window closes once the worker has ended.
     if (isRunning()) {
@@ -1068,6 +1111,10 @@ void InlineCheckAndRecalibrateDialog::reject()
 
 void InlineCheckAndRecalibrateDialog::closeEvent(QCloseEvent* event)
 {
+    if (m_makingSession) {
+        event->ignore();
+        return;
+    }
     if (isRunning()) {
         stopRecalibration();
         event->ignore();
@@ -1188,7 +1235,17 @@ void InlineCheckAndRecalibrateDialog::loadRecordedMeasurements(const std::vector
     if (!onlyRelinearization) {
         const TCgats* first = m_recorded[m_relinearizeFirst ? 1 : 0].get();
         const TCgats* relinearization = m_relinearizeFirst ? m_recorded[0].get() : nullptr;
-        if (!recordedMeasurementsMatch(first, relinearization)) {
+        const QPointer<InlineCheckAndRecalibrateDialog> self(this);
+        bool match = false;
+        m_makingSession = true;
+        {
+            const KeepGuiEventsGoing probing;
+            match = recordedMeasurementsMatch(first, relinearization);
+        }
+        if (!self)
+            return;
+        m_makingSession = false;
+        if (!match) {
             warn(
                 translateToQString("CHROMAPLAN"),
                 translateToQString(
@@ -1214,13 +1271,27 @@ void InlineCheckAndRecalibrateDialog::loadRecordedMeasurements(const std::vector
     question.setDefaultButton(yes);
     question.exec();
     m_saveRestored = question.clickedButton() == yes;
+    // The fresh session asks the proof server for the inline instrument: the
+    // window's events go on, and its close waits.
+    const QPointer<InlineCheckAndRecalibrateDialog> self(this);
+    const boost::shared_ptr<ProoferModel> proofer = m_proofer;
+    const CAndRTolerances tolerances = this->tolerances();
+    boost::shared_ptr<ProoferRecalibrationSession> session;
+    m_makingSession = true;
     try {
-        const CAndRTolerances tolerances = this->tolerances();
-        m_recalibration = ProoferRecalibrationSession::createForInline(m_proofer, tolerances, false, false);
+        const KeepGuiEventsGoing making;
+        session = ProoferRecalibrationSession::createForInline(proofer, tolerances, false, false);
     } catch (const std::exception&) {
+    }
+    if (!self)
+        return;
+    m_makingSession = false;
+    if (!session) {
         warn(translateToQString("WARNING"), translateToQString("ERROR LOADING EXTERNAL MEASUREMENTS"));
         return;
     }
+    m_recalibration = session;
+    m_sessionTried = true;
     m_lastCycle = m_relinearizeFirst ? -2 : -1;
     m_runResult = None;
     startRecalibration();
@@ -1232,7 +1303,13 @@ bool InlineCheckAndRecalibrateDialog::recordedMeasurementsMatch(const TCgats* fi
         return false;
     try {
         const CAndRTolerances tolerances = this->tolerances();
-        const auto probe = ProoferRecalibrationSession::createForInline(m_proofer, tolerances, true, false);
+        // Made in the drop's action where there is one: it asks the proof
+        // server for the inline instrument.
+        const QPointer<InlineCheckAndRecalibrateDialog> self(this);
+        const boost::shared_ptr<ProoferModel> proofer = m_proofer;
+        const auto probe = ProoferRecalibrationSession::createForInline(proofer, tolerances, true, false);
+        if (!self)
+            return false;
         if (m_relinearizeFirst) {
             if (!relinearization)
                 return false;

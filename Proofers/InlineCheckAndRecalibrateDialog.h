@@ -61,6 +61,13 @@ public:
     // Stops a run still under way and waits for it.
     ~InlineCheckAndRecalibrateDialog() override;
 
+    // Makes the run's recalibration session once: in the user's action that
+    // first needs it (START, SET TOLERANCES, SHOW REPORT), or in a launch's
+    // before the window opens. It asks the proof server for the proofer's
+    // inline instrument, with the window's events going on and its close
+    // waiting meanwhile. False without a session (the reason is told at
+    // START and SET TOLERANCES) or when the window was ended meanwhile.
+    bool ensureSession();
     void startRecalibration();
     void stopRecalibration();
     void updateProgress();
@@ -167,6 +174,8 @@ private:
     boost::shared_ptr<ProoferRecalibrationSession> m_recalibration;
     // Why the window has no session, when it has none.
     std::string m_sessionProblem;
+    bool m_sessionTried = false;
+    bool m_makingSession = false;
     bool m_relinearizeFirst = false;
     CAndRTolerances m_tolerances;
     InlineRecalibrationFrame* m_frame;

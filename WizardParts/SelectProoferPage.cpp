@@ -9,11 +9,13 @@
 #include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
+#include "Models/VynConnectionModel.h"
 #include "View/ColorObjectListView.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/ColumnViews.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/WarningWidget.h"
+#include "Widgets/WizardServerWait.h"
 #include "Widgets/WrappingCheckBox.h"
 
 #include <QAbstractButton>
@@ -40,6 +42,7 @@ boost::shared_ptr<ProoferModel> asProofer(const boost::shared_ptr<ColorObjectMod
 }
 
 const char* const kNotReady = "THE SELECTED PROOFER DOES NOT HAVE A VALID LINEARIZATION OR PROFILE";
+const char* const kDisabled = "THE SELECTED PROOFER IS DISABLED ON THE PROOF SERVER";
 
 // The wizard's width leaves the list less room than its columns' widths
 // (1,074 pixels): columns give up room their texts do not use, the most
@@ -298,6 +301,10 @@ void SelectProoferPage::clearWarnings()
 
 void SelectProoferPage::updateSelectionState()
 {
+    // A selection change, a constructor or a page's opening waits on no
+    // server and runs no event loop: the device's state is the last read
+    // one, and Next asks the server again.
+    const VynConnectionModel::AnswersFromLastRead fromLastRead;
     clearWarnings();
     const auto proofer = asProofer(selectedProofer());
     bool ok = false;
@@ -309,7 +316,7 @@ void SelectProoferPage::updateSelectionState()
     if (ok) {
         if (proofer->isOutputDeviceDisabled()) {
             ok = false;
-            showWarning(translateToQString("THE SELECTED PROOFER IS DISABLED ON THE PROOF SERVER"), false);
+            showWarning(translateToQString(kDisabled), false);
         } else if (!proofer->hasDryingTime()) {
             showWarning(translateToQString("THE SELECTED PROOFER DOES NOT HAVE DRYING TIME SPECIFIED"), false);
         }
@@ -359,6 +366,31 @@ bool SelectProoferPage::validatePage()
     if (!asProofer(proofer) || !asProofer(proofer)->isReadyForPrinting()) {
         showWarning(translateToQString(kNotReady), false);
         return false;
+    }
+    // The state shown was the last read one: the user's Next asks the proof
+    // server, with the window's events going on. A replayed Next is no
+    // user's and keeps the last read state.
+    if (!isResuming()) {
+        const auto device = asProofer(proofer);
+        bool disabled = false;
+        {
+            const WizardServerWait asking(this);
+            disabled = device->isOutputDeviceDisabled();
+            if (asking.runEnded())
+                return false;
+        }
+        // What the wait delivered may have moved the selection: the answer
+        // is for a proofer no longer chosen.
+        if (selectedProofer() != proofer) {
+            updateSelectionState();
+            return false;
+        }
+        if (disabled) {
+            clearWarnings();
+            showWarning(translateToQString(kDisabled), false);
+            setNextEnabled(false);
+            return false;
+        }
     }
     const Measure::Meter* meter = Measure::Meter::instance();
     const int meterCondition = meter ? int(meter->getMeasurementCondition()) : -1;

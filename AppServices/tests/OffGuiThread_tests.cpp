@@ -79,6 +79,48 @@ TEST(OffGuiThread, OutsideAUserActionAndInTheEventsOfAWaitTheWorkRunsInPlace)
     EXPECT_TRUE(KeepGuiEventsGoing::active()) << "the action goes on after its wait";
 }
 
+// The application exits while a user action waits on its work: the wait
+// ends, the work is still waited for to its end, and the action is told
+// that its wait was ended by the exit. A wait begun after the exit runs no
+// loop (its work ends in place) and is not told as ended by it; nor is a
+// wait that ended with its work.
+TEST(OffGuiThread, AWaitTheApplicationsExitEndedIsToldToItsActionAndItsWorkStillEnds)
+{
+    bool toldBeforeTheExit = true, toldAfterTheExit = false, toldToTheNextAction = true;
+    bool workEndedWithTheWait = false, laterWaitEndedItsWork = false;
+    QTimer::singleShot(0, qApp, [&] {
+        const KeepGuiEventsGoing action;
+        offGuiThread([] {});
+        toldBeforeTheExit = action.endedByExit();
+        std::atomic<bool> exited{false}, workEnded{false};
+        offGuiThread([&] {
+            runOnGuiThread(
+                [&] {
+                    QCoreApplication::exit(7);
+                    exited = true;
+                },
+                false);
+            workEnded = waitFor(exited);
+        });
+        workEndedWithTheWait = workEnded.load();
+        toldAfterTheExit = action.endedByExit();
+        const KeepGuiEventsGoing next;
+        std::atomic<bool> ran{false};
+        offGuiThread([&] { ran = true; });
+        laterWaitEndedItsWork = ran.load();
+        toldToTheNextAction = next.endedByExit();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
+    EXPECT_FALSE(toldBeforeTheExit);
+    EXPECT_TRUE(workEndedWithTheWait) << "the wait ended before its work";
+    EXPECT_TRUE(toldAfterTheExit);
+    EXPECT_TRUE(laterWaitEndedItsWork);
+    EXPECT_FALSE(toldToTheNextAction);
+    const KeepGuiEventsGoing afterwards;
+    offGuiThread([] {});
+    EXPECT_FALSE(afterwards.endedByExit()) << "a wait in a running application told as ended by its exit";
+}
+
 TEST(OffGuiThread, AnswersWhatTheWorkAnsweredAndRethrowsWhatItThrew)
 {
     const KeepGuiEventsGoing action;

@@ -10,6 +10,8 @@
 
 #include "Proofers/tests/RecalibrationFixture.h"
 #include "Proofers/tests/TextLayoutCheck.h"
+#include "Controller/tests/ProofingTestSupport.h"
+#include "Models/VynDeviceSettings.h"
 #include "WizardParts/FeedBackPrintImplementation.h"
 #include "WizardParts/tests/KeyPresses.h"
 
@@ -55,6 +57,9 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/wait.h>
+
 #include <boost/make_shared.hpp>
 
 #include <atomic>
@@ -75,6 +80,7 @@ QString tr(const char* key) { return translateToQString(key); }
 class CyclesConnection : public RefinementTest::DeviceConnection
 {
 public:
+    using DeviceConnection::DeviceConnection;
     std::string folder;
     bool registerDevice(const std::string&) override { return true; }
     bool lockFree = true;
@@ -894,6 +900,11 @@ TEST_F(CRCyclesTest, LauncherReturnsTheWizardsAnswerWhileAnotherWindowStaysOpen)
     *returned = true;
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_TRUE(other.isVisible());
+    // The guard may have come among the wizard's last events all the same:
+    // its exit would end every later event loop of this test program at
+    // once. An application loop of its own takes the exit back.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 } // namespace
@@ -939,6 +950,159 @@ TEST_F(CRCyclesTest, LinearizationRunMakesTheWedgeChartOnItsFirstPage)
     EXPECT_TRUE(wizard.data()->measureModel(false));
     EXPECT_EQ(print->nextId(), 1);
     EXPECT_TRUE(wizard.page(1));
+    wizard.hide();
+}
+
+} // namespace
+
+namespace {
+
+// The test proofer on a proof server of the test, which the test stops
+// (SIGSTOP): the inline instrument, the connection check and the write of
+// the proofer's refinement go to that server; the rest is the test's. The
+// look-ups of the instrument are counted.
+class StoppedServerConnection : public CyclesConnection
+{
+public:
+    explicit StoppedServerConnection(const std::string& server)
+        : CyclesConnection(server, boost::make_shared<VynDeviceSettingsInterface>(server))
+    {}
+    int inlineDeviceIdentification(const std::string& name) const override
+    {
+        ++lookups;
+        return VynConnectionModel::inlineDeviceIdentification(name);
+    }
+    bool setRefinement(const std::string& name, const std::string& refinement) override
+    {
+        return VynConnectionModel::setRefinement(name, refinement);
+    }
+    mutable int lookups = 0;
+};
+
+// A proof server (proofsimd) the test stops; its client gives a request up
+// after 2 s. Going on again at the end, so that the connection ends.
+class CRStoppedServerTest : public CRCyclesTest
+{
+protected:
+    void SetUp() override
+    {
+        CRCyclesTest::SetUp();
+        ProofingTest::prepareEnvironment();
+        setenv("COMPANEL_TIMEOUT_MS", "2000", 1);
+        m_server = std::make_unique<ProofingTest::StoppableServer>();
+        ASSERT_FALSE(m_server->name.empty());
+        m_connection = boost::make_shared<StoppedServerConnection>(m_server->name);
+        m_connection->folder = (m_dir / "hot").string();
+        m_proofer = boost::shared_ptr<ProoferModel>(new ProoferModel(m_connection, "Proofer One"));
+    }
+    void TearDown() override
+    {
+        goOn();
+        m_proofer.reset();
+        m_connection.reset();
+        m_server.reset();
+        unsetenv("COMPANEL_TIMEOUT_MS");
+        CRCyclesTest::TearDown();
+    }
+    void stop()
+    {
+        int status = 0;
+        kill(m_server->pid, SIGSTOP);
+        waitpid(m_server->pid, &status, WUNTRACED);
+    }
+    void goOn()
+    {
+        if (m_server)
+            kill(m_server->pid, SIGCONT);
+    }
+    // Counts the GUI thread's 10-ms timer.
+    struct Ticks
+    {
+        Ticks()
+        {
+            timer.setInterval(10);
+            QObject::connect(&timer, &QTimer::timeout, [this] {
+                ++count;
+                if (onTick)
+                    onTick();
+            });
+            timer.start();
+        }
+        QTimer timer;
+        int count = 0;
+        std::function<void()> onTick;
+    };
+
+    std::unique_ptr<ProofingTest::StoppableServer> m_server;
+    boost::shared_ptr<StoppedServerConnection> m_connection;
+};
+
+// The wizard is set up while the proofer's proof server is stopped: its
+// first page's session asks the server for the proofer's inline instrument
+// with the window's events going on (the timer ticks), the server's silence
+// ends at the client's bound, and the page then opens with its session and
+// chart without asking the server again.
+TEST_F(CRStoppedServerTest, SettingUpKeepsTheWindowsEventsGoingAndTheFirstPageOpensWithoutAskingTheServer)
+{
+    stop();
+    CheckAndRecalibrateWizard wizard(nullptr, m_proofer, CheckAndRecalibrateWizard::FromExplorer);
+    Ticks ticks;
+    ASSERT_TRUE(wizard.setupPages(false));
+    EXPECT_GT(ticks.count, 0) << "the window's events stood still while the stopped server was asked";
+    EXPECT_EQ(m_connection->lookups, 1);
+    ASSERT_TRUE(wizard.data()->recalibration());
+    wizard.show();
+    EXPECT_EQ(m_connection->lookups, 1) << "the page asked the server as it opened";
+    auto* print = dynamic_cast<CRPrintPage*>(wizard.currentPage());
+    ASSERT_TRUE(print);
+    EXPECT_TRUE(print->chartInstance()) << warningOf(print).toStdString();
+    EXPECT_EQ(warningOf(print), QString());
+    wizard.hide();
+}
+
+// A recalibration is finished while the proof server is stopped: the write
+// of the proofer's new refinement waits with the window's events going on,
+// a close of the window meanwhile neither asks the user nor ends the run,
+// and once the connection check gives the silent server up the save is
+// refused with its word, the wizard stays on the result page and the
+// device history records nothing.
+TEST_F(CRStoppedServerTest, FinishingARecalibrationKeepsTheWindowsEventsGoingAndIsRefusedWithItsWord)
+{
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(tolerancesWithin(1.0));
+    setProoferDrift(1.0);
+    CheckAndRecalibrateWizard wizard(nullptr, m_proofer, CheckAndRecalibrateWizard::FromExplorer);
+    ASSERT_TRUE(wizard.setupPages(false));
+    wizard.show();
+    printCurrentChart(wizard);
+    nextToResult(wizard);
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), 310);
+    printCurrentChart(wizard);
+    nextToResult(wizard);
+    auto* cycle = dynamic_cast<CRResultPage*>(wizard.currentPage());
+    ASSERT_TRUE(cycle);
+    const int result = wizard.currentId();
+    stop();
+    m_messages.clear();
+    Ticks ticks;
+    bool closeTried = false;
+    ticks.onTick = [&] {
+        if (!closeTried) {
+            closeTried = true;
+            wizard.close();
+        }
+    };
+    cycle->onFinishClicked();
+    EXPECT_GT(ticks.count, 0) << "the window's events stood still while the stopped server was written to";
+    EXPECT_TRUE(closeTried);
+    EXPECT_TRUE(wizard.isVisible()) << "a close during the save ended the run";
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front().toStdString();
+    EXPECT_EQ(wizard.currentId(), result);
+    EXPECT_EQ(warningOf(cycle), tr("ERROR APPLYING RECALIBRATION TO DEVICE"));
+    LocalDateTime date;
+    int kind = -1;
+    bool within = true;
+    EXPECT_TRUE(!m_proofer->lastSetupItem(date, kind, within) || kind != int(ProoferModel::Recalibration));
     wizard.hide();
 }
 

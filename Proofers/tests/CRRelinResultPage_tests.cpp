@@ -14,6 +14,8 @@
 
 #include "Models/InkModel.h"
 #include "Models/tests/ColourSettingsFixture.h"
+#include "Controller/tests/ProofingTestSupport.h"
+#include "Models/VynDeviceSettings.h"
 
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 
@@ -24,12 +26,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
 
 #include <filesystem>
 #include <fstream>
+
+#include <csignal>
+#include <sys/wait.h>
 
 using ProofersTest::FakeRecalibration;
 using ProofersTest::headers;
@@ -371,3 +377,66 @@ TEST_F(RelinResultPageTest, ReportsAFailedSaveAfterTheSessionOrTheRegistration)
             << session->finalized[0];
     }
 }
+
+namespace {
+
+// A proofer's connection to a proof server of the test, with the device
+// settings read from it.
+class ServerConnection : public VynConnectionModel
+{
+public:
+    explicit ServerConnection(const std::string& server)
+        : VynConnectionModel(server, boost::make_shared<VynDeviceSettingsInterface>(server))
+    {}
+};
+
+// The linearization is saved while the proofer's proof server is stopped
+// (SIGSTOP): the write of the proofer's refinement waits with the window's
+// events going on (the timer ticks before the refusal's box comes up), and
+// once the connection check gives the silent server up the save is told as
+// failed.
+TEST_F(RelinResultPageTest, SavingOnAStoppedProofServerKeepsTheWindowsEventsGoingUntilItIsRefused)
+{
+    ProofingTest::prepareEnvironment();
+    setenv("COMPANEL_TIMEOUT_MS", "2000", 1);
+    ProofingTest::StoppableServer server;
+    ASSERT_FALSE(server.name.empty());
+    const auto connection = boost::make_shared<ServerConnection>(server.name);
+    const struct Ends
+    {
+        pid_t pid;
+        ~Ends()
+        {
+            kill(pid, SIGCONT);
+            unsetenv("COMPANEL_TIMEOUT_MS");
+        }
+    } ends{server.pid};
+    makePage(CRWizardData::CreateLinearizationMode);
+    data->setProofer(boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Sim Proofer 24")));
+    page->initializePage();
+    int status = 0;
+    kill(server.pid, SIGSTOP);
+    waitpid(server.pid, &status, WUNTRACED);
+
+    int ticks = 0, ticksAtTheBox = -1;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    QString text;
+    ModalScript script({{isModal<QMessageBox>(),
+                         [&](QWidget* w) {
+                             ticksAtTheBox = ticks;
+                             auto* box = static_cast<QMessageBox*>(w);
+                             text = box->text();
+                             box->button(QMessageBox::Ok)->click();
+                         }}},
+                       120000);
+    EXPECT_FALSE(page->validatePage());
+    EXPECT_TRUE(script.done());
+    EXPECT_GT(ticksAtTheBox, 0) << "the window's events stood still while the stopped server was written to";
+    EXPECT_EQ(text, "ERROR SAVING RECALIBRATION.");
+    ASSERT_EQ(session->finalized.size(), 1u);
+}
+
+} // namespace

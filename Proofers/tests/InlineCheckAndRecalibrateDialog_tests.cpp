@@ -5,6 +5,7 @@
 
 #include "Proofers/tests/RecalibrationFixture.h"
 #include "Controller/tests/ProofingTestSupport.h"
+#include "Models/VynDeviceSettings.h"
 #include "Proofers/tests/TextLayoutCheck.h"
 #include "WizardParts/tests/KeyPresses.h"
 
@@ -54,6 +55,7 @@ QString tr(const char* key) { return translateToQString(key); }
 class InlineConnection : public RefinementTest::DeviceConnection
 {
 public:
+    using DeviceConnection::DeviceConnection;
     std::string selectedPaper, inlinePaper, folder;
     std::string proofFolder() const override { return folder.empty() ? DeviceConnection::proofFolder() : folder; }
     bool hasDryingTime(const std::string&) const override { return true; }
@@ -118,6 +120,7 @@ TEST_F(InlineDialogTest, RelinearizationComesFirstOnlyWhenAskedAndTheProfileHasA
         EXPECT_EQ(dialog.windowTitle(), tr("CHECK AND RECALIBRATE") + " Proofer One");
         EXPECT_TRUE(dialog.startButton()->isEnabled());
         EXPECT_FALSE(dialog.stopButton()->isEnabled());
+        ASSERT_TRUE(dialog.ensureSession());
         ASSERT_TRUE(dialog.recalibration());
         EXPECT_EQ(dialog.recalibration()->mode(), int(ProoferRecalibrationSession::InlineSession));
     }
@@ -131,6 +134,7 @@ TEST_F(InlineDialogTest, TheRunsSessionTakesTheRunsTolerancesNotThePreferences)
     run.averageDE = preferred.averageDE + 0.75;
     run.maxNrInlineCycli = preferred.maxNrInlineCycli + 4;
     InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, run);
+    ASSERT_TRUE(dialog.ensureSession());
     ASSERT_TRUE(dialog.recalibration());
     EXPECT_EQ(dialog.recalibration()->tolerances(), run);
     EXPECT_EQ(dialog.tolerances(), run);
@@ -659,6 +663,7 @@ TEST_F(InlineDialogTest, CyclesAreJudgedByTheUsedThresholds)
     t.usePrimariesDE = t.useGreyDE = false;
     GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(t);
     InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    ASSERT_TRUE(dialog.ensureSession());
     const auto session = dialog.recalibration();
     ASSERT_TRUE(session);
     // clang-format off
@@ -706,6 +711,7 @@ TEST_F(InlineDialogTest, ADriftedProoferFailsItsFirstCheckAndRecalibrationBrings
     t.greyDE = 2.0;
     GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(t);
     InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    ASSERT_TRUE(dialog.ensureSession());
     const auto session = dialog.recalibration();
     ASSERT_TRUE(session);
     fs::create_directories(m_dir / "inline");
@@ -1213,3 +1219,69 @@ TEST_F(InlineOutcomeTest, AReportThatCannotBeWrittenIsToldOnScreenAndAsTheRunsFa
 }
 
 } // namespace
+
+namespace {
+
+// The proofer on a proof server of the test: the inline instrument is
+// looked up there (the look-ups counted), the rest is the test's.
+class InstrumentServerConnection : public InlineConnection
+{
+public:
+    explicit InstrumentServerConnection(const std::string& server)
+        : InlineConnection(server, boost::make_shared<VynDeviceSettingsInterface>(server))
+    {}
+    int inlineDeviceIdentification(const std::string& name) const override
+    {
+        ++lookups;
+        return VynConnectionModel::inlineDeviceIdentification(name);
+    }
+    mutable int lookups = 0;
+};
+
+} // namespace
+
+// The proofer's proof server is stopped (SIGSTOP) before the window opens:
+// making and showing the window asks the server nothing, and START makes
+// the run's session then, asking the server for the inline instrument with
+// the window's events going on (the timer ticks) until the client's bound
+// gives the silent server up; the run then starts on that session.
+TEST_F(InlineDialogTest, TheWindowOpensWithoutAskingTheServerAndStartOnAStoppedServerKeepsItsEventsGoing)
+{
+    const ServerLogin login(m_dir / "platform");
+    EnvironmentValue replyTimeout("COMPANEL_TIMEOUT_MS", "2000");
+    ProofingTest::StoppableServer stoppable(ServerLogin::user, ServerLogin::digest);
+    ASSERT_FALSE(stoppable.name.empty());
+    const struct Continue
+    {
+        pid_t pid;
+        ~Continue() { kill(pid, SIGCONT); }
+    } continueAtTheEnd{stoppable.pid};
+    const auto serverConnection = boost::make_shared<InstrumentServerConnection>(stoppable.name);
+    int status = 0;
+    kill(stoppable.pid, SIGSTOP);
+    waitpid(stoppable.pid, &status, WUNTRACED);
+    InlineCheckAndRecalibrateDialog dialog(
+        nullptr, boost::shared_ptr<ProoferModel>(new ProoferModel(serverConnection, "Proofer One")), false);
+    dialog.show();
+    EXPECT_EQ(serverConnection->lookups, 0) << "the window asked the server as it was made or shown";
+    EXPECT_FALSE(dialog.recalibration());
+    EXPECT_TRUE(dialog.startButton()->isEnabled());
+
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    dialog.startRecalibration();
+    const int ticksWhileStarting = ticks;
+    timer.stop();
+    EXPECT_GT(ticksWhileStarting, 0) << "the window's events stood still while the stopped server was asked";
+    EXPECT_EQ(serverConnection->lookups, 1);
+    ASSERT_TRUE(dialog.recalibration());
+    EXPECT_EQ(dialog.recalibration()->mode(), int(ProoferRecalibrationSession::InlineSession));
+    EXPECT_NE(dialog.runState(), int(InlineCheckAndRecalibrateDialog::Idle));
+    dialog.stopRecalibration();
+    kill(stoppable.pid, SIGCONT);
+    waitIdle(dialog);
+    dialog.reject();
+}

@@ -16,6 +16,8 @@
 #include "WizardParts/tests/MeasurePagesTestSupport.h"
 #include "WizardParts/tests/KeyPresses.h"
 #include "WizardParts/tests/RefinementFixture.h"
+#include "Controller/tests/ProofingTestSupport.h"
+#include "WizardParts/ProoferColumns.h"
 
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/tests/EventLoop.h"
@@ -1939,6 +1941,167 @@ TEST_F(RIWizardTest, SummaryAcceptsTheRunAndRemovesItsUnfinishedTask)
         EXPECT_FALSE(incompleteWorkModel()->findRefineInksRecord(lookup));
     }
     resetIncompleteWorkModel();
+}
+
+} // namespace
+
+namespace {
+
+// The proofer page on the proof server's own proofers: the connection of the
+// program reads them from the server, and the page lists them.
+class RIProoferPageOnAServerTest : public RIWizardTest
+{
+protected:
+    void useServer(const std::string& server)
+    {
+        m_server = VynConnectionModel::create(server, true, nullptr);
+        VynConnectionModel::setInstance(m_server);
+        colorObjectDatabaseModel()->proofers()->fillChildren(nullptr);
+    }
+    void TearDown() override
+    {
+        VynConnectionModel::setInstance(nullptr);
+        colorObjectDatabaseModel()->proofers()->fillChildren(nullptr);
+        m_server.reset();
+        RIWizardTest::TearDown();
+    }
+    // The row of the page's list that shows the proofer.
+    static QModelIndex rowOf(RISelectProoferPage& page, const std::string& name)
+    {
+        const QAbstractItemModel* model = page.proofersView()->QTableView::model();
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            const auto proofer = boost::dynamic_pointer_cast<ProoferModel>(colorObjectModelFromIndex(index));
+            if (proofer && proofer->prooferName() == name)
+                return index;
+        }
+        return QModelIndex();
+    }
+    // Selects the proofer's row as a click does.
+    static void select(RISelectProoferPage& page, const std::string& name)
+    {
+        const QModelIndex row = rowOf(page, name);
+        ASSERT_TRUE(row.isValid()) << name;
+        page.proofersView()->selectionModel()->select(row,
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    static QStringList warningsOf(const RISelectProoferPage& page)
+    {
+        QStringList texts;
+        for (int i = 0; i < 3; ++i)
+            if (page.warning(i)->hasWarning())
+                texts << page.warning(i)->label()->text();
+        return texts;
+    }
+
+    VynConnectionModelPtr m_server;
+};
+
+// Opening the page and changing its selection ask the proof server nothing
+// (each proofer's state is the last read one, as the list shows it); Next
+// asks the server for the chosen proofer's state.
+TEST_F(RIProoferPageOnAServerTest, OpeningThePageAndSelectingAProoferAskTheServerNothingAndNextAsksIt)
+{
+    ProofingTest::ProofServerPeer server;
+    useServer(server.name());
+    ASSERT_GE(m_server->outputDeviceNames().size(), 2u);
+    server.sim().clearJournal();
+    RIWizard wizard(nullptr, nullptr, findStrategyByName("Offset to Proof"), {}, nullptr, true, "Shown Name");
+    wizard.show();
+    auto* page = dynamic_cast<RISelectProoferPage*>(wizard.currentPage());
+    ASSERT_TRUE(page);
+    // "Sim Proofer 24" prints another ink set than the strategy's: its row
+    // is shown but cannot be chosen.
+    for (const std::string name : {"Sim Proofer 6", "Sim Proofer 24", "Sim Proofer 6"}) {
+        select(*page, name);
+        EXPECT_FALSE(
+            warningsOf(*page).contains(translateToQString("THE SELECTED PROOFER IS DISABLED ON THE PROOF SERVER")))
+            << name;
+    }
+    page->proofersView()->selectionModel()->clearSelection();
+    ASSERT_TRUE(page->selectProofer(findProoferByName("Sim Proofer 6"), true));
+    const auto chosen = boost::dynamic_pointer_cast<ProoferModel>(page->selectedProofer());
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->prooferName(), "Sim Proofer 6");
+    const std::vector<std::string> asked = server.sim().journal();
+    EXPECT_TRUE(asked.empty()) << asked.size() << " requests, the first " << asked.front();
+    answerNextBox("CONTINUE");
+    wizard.next();
+    EXPECT_FALSE(server.sim().journal().empty()) << "Next went on without asking the server";
+    EXPECT_EQ(wizard.currentId(), int(RIWizard::SelectInksPageId)) << warningsOf(*page).join(" | ").toStdString();
+    wizard.hide();
+}
+
+// The proof server stops answering (SIGSTOP) before Next: while Next asks
+// it for the chosen proofer's state the window's events go on (the timer
+// ticks), and once the client gives the silent server up the proofer is
+// refused as disabled and the wizard stays. When the selection moves while
+// Next waits, the answer is for a proofer no longer chosen: it is dropped,
+// the page tells the chosen proofer's state and stays.
+TEST_F(RIProoferPageOnAServerTest,
+       NextOnAStoppedServerKeepsTheWindowsEventsGoingAndTakesTheAnswerOnlyForTheChosenProofer)
+{
+    ProofingTest::prepareEnvironment();
+    setenv("COMPANEL_TIMEOUT_MS", "2000", 1);
+    ProofingTest::StoppableServer server;
+    ASSERT_FALSE(server.name.empty());
+    const struct Ends
+    {
+        pid_t pid;
+        ~Ends()
+        {
+            kill(pid, SIGCONT);
+            unsetenv("COMPANEL_TIMEOUT_MS");
+        }
+    } ends{server.pid};
+    useServer(server.name);
+    RIWizard wizard(nullptr, nullptr, findStrategyByName("Offset to Proof"), {}, nullptr, true, "Shown Name");
+    wizard.show();
+    auto* page = dynamic_cast<RISelectProoferPage*>(wizard.currentPage());
+    ASSERT_TRUE(page);
+    int status = 0;
+    kill(server.pid, SIGSTOP);
+    waitpid(server.pid, &status, WUNTRACED);
+
+    int ticks = 0;
+    std::function<void()> onTick;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (onTick)
+            std::exchange(onTick, nullptr)();
+    });
+    timer.start();
+    const QString disabled = translateToQString("THE SELECTED PROOFER IS DISABLED ON THE PROOF SERVER");
+    // The chosen proofer stays chosen: the answer (none, so disabled) is
+    // taken.
+    select(*page, "Sim Proofer 6");
+    EXPECT_FALSE(warningsOf(*page).contains(disabled));
+    const int before = ticks;
+    wizard.next();
+    EXPECT_GT(ticks - before, 0) << "the window's events stood still while the stopped server was asked";
+    EXPECT_EQ(wizard.currentId(), int(RIWizard::SelectProoferPageId));
+    EXPECT_EQ(warningsOf(*page), QStringList{disabled});
+    EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
+
+    // The selection moves while Next waits (the user's choice undone): the
+    // answer is dropped, and the page tells what it tells of no choice.
+    page->proofersView()->selectionModel()->clearSelection();
+    select(*page, "Sim Proofer 6");
+    ASSERT_TRUE(wizard.button(QWizard::NextButton)->isEnabled());
+    bool moved = false;
+    onTick = [&] {
+        page->proofersView()->selectionModel()->clearSelection();
+        moved = true;
+    };
+    wizard.next();
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(wizard.currentId(), int(RIWizard::SelectProoferPageId));
+    EXPECT_FALSE(page->selectedProofer());
+    EXPECT_FALSE(warningsOf(*page).contains(disabled)) << warningsOf(*page).join(" | ").toStdString();
+    EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
+    wizard.hide();
 }
 
 } // namespace

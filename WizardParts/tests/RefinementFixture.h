@@ -33,6 +33,12 @@ class DeviceConnection : public VynConnectionModel
 {
 public:
     DeviceConnection() : VynConnectionModel("server", nullptr) {}
+    // The same answers, but what none of them overrides (the connection
+    // check, the inline instrument, the writes) goes to a proof server of
+    // the test, through its device settings.
+    DeviceConnection(const std::string& server, boost::shared_ptr<VynDeviceSettingsInterface> settings)
+        : VynConnectionModel(server, std::move(settings))
+    {}
 
     std::string profile = "Proof Paper", refinement, qlf = "proof.qlf";
     int inkSet = 7, station = 0;

@@ -5,6 +5,7 @@
 // figures shown, and checks the files the run wrote.
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "Imported/PrintWorld/PrintWorld.h"
+#include "demo/DemoProofers.h"
 #include "AppServices/tests/WriteFailures.h"
 #include "tests/e2e/E2ESupport.h"
 #include "tests/e2e/PrintFailureFlows.h"
@@ -27,9 +28,15 @@
 #include <QTemporaryDir>
 #include <QWizard>
 #include <QWizardPage>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +48,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -226,6 +234,91 @@ e2e::Scenario checkAndRecalibrateScenario()
     s.pages["CRSummaryPage"] = [](e2e::PageContext& c) {
         if (c.ticks > 2 && c.finish())
             c.done = true;
+    };
+    return s;
+}
+
+// Checks and recalibrates as the scenario above, but the proof server stops
+// answering before the recalibration is saved: the handler has the test's
+// relay stop passing anything on (a file it names in the home), then saves.
+// While the save waits, a timer of the window counts on; the driver reports
+// its ticks during the save (E2E-STOPPED-SAVE) and, once the page tells the
+// refusal, cancels the run.
+e2e::Scenario checkAndRecalibrateOnAStoppingServerScenario()
+{
+    e2e::Scenario s = checkAndRecalibrateScenario();
+    s.name = "check-and-recalibrate-server-stops";
+    s.pageLimitTicks = 3000;
+    // The save runs in the click of its button: counted from the button's
+    // press to the end of its click, by a timer of the window.
+    struct SaveWatch
+    {
+        QTimer timer;
+        QElapsedTimer clock;
+        int ticks = 0;
+        bool counting = false, saved = false;
+        QMetaObject::Connection pressed, clicked;
+    };
+    auto results = std::make_shared<int>(0);
+    auto watch = std::make_shared<SaveWatch>();
+    s.pages["CRResultPage"] = [results, watch](e2e::PageContext& c) {
+        if (watch->counting || c.ticks < 4)
+            return;
+        if (c.ticks == 4)
+            ++*results;
+        if (watch->saved) {
+            if (c.texts().contains("Error applying the recalibration to the device")) {
+                e2e::report("STOPPED-SAVE-REFUSED", c.texts());
+                c.done = true;
+                // Once this tick is over: the cancel asks, and the driver
+                // answers its box on a later tick.
+                QMetaObject::invokeMethod(
+                    c.wizard,
+                    [w = QPointer<QWizard>(c.wizard)] {
+                        if (w)
+                            w->reject();
+                    },
+                    Qt::QueuedConnection);
+            }
+            return;
+        }
+        // The check goes on to a recalibration cycle; a recalibration's
+        // result saves, with Next when it is within tolerance.
+        if (*results < 2) {
+            c.done = c.next();
+            return;
+        }
+        const QString home = QDir::homePath();
+        QFile(home + "/stop-the-proof-server").open(QIODevice::WriteOnly);
+        for (int i = 0; i < 10000 && !QFile::exists(home + "/proof-server-stopped"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!QFile::exists(home + "/proof-server-stopped")) {
+            e2e::report("FAIL", "the proof server was not stopped");
+            return;
+        }
+        QAbstractButton* finish = c.wizard->button(QWizard::CustomButton3);
+        QAbstractButton* save = finish && finish->isVisible() ? finish : c.wizard->button(QWizard::NextButton);
+        watch->timer.setInterval(10);
+        QObject::connect(&watch->timer, &QTimer::timeout, [w = watch.get()] { ++w->ticks; });
+        watch->timer.start();
+        watch->pressed = QObject::connect(save, &QAbstractButton::pressed, [w = watch.get()] {
+            w->ticks = 0;
+            w->counting = true;
+            w->clock.start();
+        });
+        // Connected after the wizard's own: runs once the save has returned.
+        watch->clicked = QObject::connect(save, &QAbstractButton::clicked, [w = watch.get()] {
+            QObject::disconnect(w->pressed);
+            QObject::disconnect(w->clicked);
+            w->timer.stop();
+            w->counting = false;
+            w->saved = true;
+            e2e::report("STOPPED-SAVE", QString("ticks %1 ms %2").arg(w->ticks).arg(w->clock.elapsed()));
+        });
+        if (save == finish)
+            c.click(finish->text().remove('&'));
+        else
+            c.next();
     };
     return s;
 }
@@ -519,6 +612,8 @@ e2e::Scenario scenarioNamed(const std::string& name)
         return refineInksByKeysScenario();
     if (name == "check-at-once")
         return checkAtOnceScenario();
+    if (name == "check-and-recalibrate-server-stops")
+        return checkAndRecalibrateOnAStoppingServerScenario();
     if (name == "failing-print")
         return failingPrintScenario();
     if (auto scenario = e2e::unprintedAndResumeScenario(name))
@@ -1022,6 +1117,154 @@ TEST_F(WizardFlowsOnATestProofer, CheckAndRecalibrateChecksTheProoferToItsSummar
         QDir(cms() + "/refinements").entryList(QDir::Files).join(' ').contains(QString(refinement).replace(':', "%3A")))
         << QDir(cms() + "/refinements").entryList(QDir::Files).join(' ').toStdString();
     expectNoErrorLinesInTheLog();
+}
+
+// Passes the program's proof-server connections on to the proof server until
+// the file to stop appears: from then on it passes nothing on, either way,
+// and answers no new connection, as a stopped server does (its connections
+// stay open), and says so with the second file.
+class StoppingRelay
+{
+public:
+    StoppingRelay(uint16_t serverPort, const QString& stopFile, const QString& stoppedFile)
+        : m_serverPort(serverPort), m_stopFile(stopFile.toStdString()), m_stoppedFile(stoppedFile.toStdString())
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        socklen_t length = sizeof address;
+        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(m_listen, 16) != 0
+            || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { relay(); });
+    }
+    ~StoppingRelay()
+    {
+        m_end = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        for (const auto& [a, b] : m_pairs) {
+            ::close(a);
+            ::close(b);
+        }
+        for (int fd : m_held)
+            ::close(fd);
+        if (m_listen >= 0)
+            ::close(m_listen);
+    }
+    StoppingRelay(const StoppingRelay&) = delete;
+    StoppingRelay& operator=(const StoppingRelay&) = delete;
+    // 0 when the relay could not listen.
+    uint16_t port() const { return m_port; }
+
+private:
+    void relay()
+    {
+        bool stopped = false;
+        while (!m_end) {
+            if (!stopped && std::filesystem::exists(m_stopFile)) {
+                stopped = true;
+                std::FILE* f = std::fopen(m_stoppedFile.c_str(), "w");
+                if (f)
+                    std::fclose(f);
+            }
+            std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
+            if (!stopped)
+                for (const auto& [a, b] : m_pairs) {
+                    fds.push_back({a, POLLIN, 0});
+                    fds.push_back({b, POLLIN, 0});
+                }
+            if (::poll(fds.data(), fds.size(), 5) <= 0)
+                continue;
+            if (fds[0].revents & POLLIN) {
+                const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0) {
+                    if (stopped) {
+                        m_held.push_back(client);
+                    } else {
+                        const int server = connectToServer();
+                        if (server >= 0)
+                            m_pairs.emplace_back(client, server);
+                        else
+                            ::close(client);
+                    }
+                }
+            }
+            for (std::size_t i = 1; i < fds.size(); ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const auto& pair = m_pairs[(i - 1) / 2];
+                const int from = fds[i].fd, to = from == pair.first ? pair.second : pair.first;
+                char buffer[65536];
+                const ssize_t n = ::recv(from, buffer, sizeof buffer, 0);
+                if (n <= 0) {
+                    ::shutdown(to, SHUT_WR);
+                    continue;
+                }
+                for (ssize_t sent = 0; sent < n;) {
+                    const ssize_t k = ::send(to, buffer + sent, std::size_t(n - sent), MSG_NOSIGNAL);
+                    if (k <= 0)
+                        break;
+                    sent += k;
+                }
+            }
+        }
+    }
+    int connectToServer() const
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(m_serverPort);
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+
+    const uint16_t m_serverPort;
+    const std::string m_stopFile, m_stoppedFile;
+    int m_listen = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_end{false};
+    std::vector<std::pair<int, int>> m_pairs;
+    std::vector<int> m_held;
+    std::thread m_thread;
+};
+
+// The proof server stops answering (a relay between it and the program stops
+// passing anything on) just before a recalibration is saved: while the save
+// waits for the server, the window's timer keeps counting, and once the
+// connection check gives the silent server up the page refuses the save with
+// its word, the run can be cancelled, and the proofer's history records no
+// recalibration.
+TEST_F(WizardFlowsOnATestProofer, CheckAndRecalibrateOnAServerThatStopsBeforeTheSaveKeepsTheWindowGoingAndRefusesIt)
+{
+    driftProofer(cms() + "/profiles/" + kProoferProfile + ".icc", 0.8);
+    StoppingRelay relay(proofServer->port(), home.path() + "/stop-the-proof-server",
+                        home.path() + "/proof-server-stopped");
+    ASSERT_NE(relay.port(), 0);
+    std::string error;
+    ASSERT_TRUE(writeDemoProofServerHosts(proofServerHosts().toStdString(), "127.0.0.1:" + std::to_string(relay.port()),
+                                          &error))
+        << error;
+    QString err;
+    const e2e::WizardLog log =
+        run("check-and-recalibrate-server-stops", {writeSettings(2, {{"Recalibration/ProoferName", "Sim Proofer 24"}})},
+            {{"COMPANEL_TIMEOUT_MS", "2000"}}, &err);
+    const QRegularExpressionMatch save =
+        QRegularExpression("^E2E-STOPPED-SAVE ticks (\\d+) ms (\\d+)$", QRegularExpression::MultilineOption).match(err);
+    ASSERT_TRUE(save.hasMatch()) << err.right(4000).toStdString();
+    std::fprintf(stderr, "E2E-STOPPED-SAVE-FIGURES %s\n", save.captured(0).toUtf8().constData());
+    EXPECT_GT(save.captured(1).toInt(), 0) << "the window stood still while the stopped server was written to";
+    EXPECT_TRUE(err.contains("E2E-STOPPED-SAVE-REFUSED ")) << err.right(4000).toStdString();
+    EXPECT_NE(log.result, 0) << "a run whose save was refused ended as finished";
+    EXPECT_FALSE(readText(cms() + "/devices/tdm-0.ini").contains("|Recalibrate|"));
 }
 
 // A proof server that previews a job at once and puts it on paper more than
