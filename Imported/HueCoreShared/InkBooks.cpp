@@ -1285,6 +1285,11 @@ int TIDB_ImportInkBook(const TCMSLibraryPtr& library, const char* path, char* na
         return 1;
     }
     Book b = loadBook(library, temporary.c_str());
+    // The names come from elsewhere: refused as a name typed or read from a
+    // chart is, before the book joins the database.
+    for (const BookInk& ink : b.inks)
+        if (b.corrupt.empty())
+            b.corrupt = inkNameProblem(ink.name);
     if (b.stored.empty() || !b.corrupt.empty()) {
         std::error_code ec;
         fs::remove(file, ec);

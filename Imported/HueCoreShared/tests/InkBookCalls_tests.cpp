@@ -2,6 +2,8 @@
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/Packages.h"
+#include "Imported/HueCoreShared/ArchiveTypes.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +204,45 @@ TEST_F(InkBookCalls, RefusesInkNamesTheBookCannotHoldAndKeepsTheBook)
     TInk_Kill(leaf);
     EXPECT_EQ(TIDB_FlushBook(lib, "Spot", nullptr, nullptr), 0);
     EXPECT_EQ(TIDB_GetNumberOfInks(lib, "Spot"), 5 + added);
+}
+
+// An ink book package comes from elsewhere: one whose ink is named with a
+// control or format character joins no database.
+TEST_F(InkBookCalls, AnImportedBookWithAnInkNamedWithAFormatCharacterIsRefused)
+{
+    const struct
+    {
+        const char* name;
+        const char* error; // "" when the book is taken
+    } cases[] = {
+        {"Le\xE2\x80\x8B" "af", "the package's ink book is damaged: an ink name holds a control character: Le\\xE2\\x80\\x8Baf"},
+        {"Leaf\xF3\xA0\x81\xBF", "the package's ink book is damaged: an ink name holds a control character: Leaf\\xF3\\xA0\\x81\\xBF"},
+        {"\xD8\x85Leaf", "the package's ink book is damaged: an ink name holds a control character: \\xD8\\x85Leaf"},
+        {"Leaf\xC2\x9F", "the package's ink book is damaged: an ink name holds a control character: Leaf\\xC2\\x9F"},
+        {"Leaf\xF3\xA0\x82\x80", ""}, // U+E0080, just past the tag characters
+        {"\xD8\x86Leaf", ""},         // U+0606
+    };
+    const std::string package = (dir / "book.pkg").string();
+    for (const auto& c : cases) {
+        const std::string book = std::string("type=1\npages=1\nrows=1\ncolumns=2\nink=0 0 0|Moss|lab|MO|50 -30 20\n")
+            + "ink=0 0 1|" + c.name + "|lab||60 -45 40\n";
+        ASSERT_EQ(TCMSDB_WritePackage(package.c_str(), TCMS::ArchiveInkBook, "Outside", {{"book", book}}), 0);
+        const std::vector<std::string> before = TIDB_GetBookNames(lib);
+        char name[1024] = {}, error[1024] = {};
+        const int imported = TIDB_ImportInkBook(lib, package.c_str(), name, error);
+        if (*c.error) {
+            EXPECT_NE(imported, 0) << c.name;
+            EXPECT_STREQ(error, c.error);
+            EXPECT_STREQ(name, "");
+            EXPECT_EQ(TIDB_GetBookNames(lib), before) << c.name;
+        } else {
+            ASSERT_EQ(imported, 0) << c.name << ": " << error;
+            TInk* ink = TIDB_GetInk(lib, name, c.name);
+            EXPECT_TRUE(ink) << c.name;
+            TInk_Kill(ink);
+            EXPECT_EQ(TIDB_RemoveBook(lib, name), 0);
+        }
+    }
 }
 
 // The book as SettingsFolderBuilder writes it, with the ink "Leaf" renamed
