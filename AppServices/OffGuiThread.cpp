@@ -1,6 +1,7 @@
 // A task that waits on a server: on a worker thread, with a nested event loop
 // on the GUI thread that ends when the worker has.
 #include "AppServices/OffGuiThread.h"
+#include "AppServices/PostedCalls.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -53,7 +54,7 @@ void runOffGuiThread(const std::function<void()>& work)
         }
         // Queued: delivered by the loop below, even when the work ended
         // before the loop began.
-        QMetaObject::invokeMethod(
+        sigfwd::invokeMethod(
             &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     // What the loop delivers is no part of the action waiting here.
