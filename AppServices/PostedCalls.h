@@ -43,7 +43,8 @@ struct GuardedCall
 
 // The function object inside the guard, to be handed to Qt.
 template <typename Call>
-requires std::is_invocable_v<std::decay_t<Call>&> impl::GuardedCall<std::decay_t<Call>> guarded(Call&& call)
+requires std::is_invocable_v < std::decay_t<Call>
+& > impl::GuardedCall<std::decay_t<Call>> guarded(Call&& call)
 {
     return impl::GuardedCall<std::decay_t<Call>>{std::forward<Call>(call)};
 }
@@ -51,15 +52,15 @@ requires std::is_invocable_v<std::decay_t<Call>&> impl::GuardedCall<std::decay_t
 // Runs the call once after msec milliseconds in the context object's thread,
 // unless the context is gone by then.
 template <typename Call>
-requires std::is_invocable_v<std::decay_t<Call>&>
-void singleShot(int msec, const QObject* context, Call&& call)
+requires std::is_invocable_v < std::decay_t<Call>
+& > void singleShot(int msec, const QObject* context, Call&& call)
 {
     QTimer::singleShot(msec, context, guarded(std::forward<Call>(call)));
 }
 
 template <typename Call>
-requires std::is_invocable_v<std::decay_t<Call>&>
-void singleShot(int msec, Qt::TimerType timerType, const QObject* context, Call&& call)
+requires std::is_invocable_v < std::decay_t<Call>
+& > void singleShot(int msec, Qt::TimerType timerType, const QObject* context, Call&& call)
 {
     QTimer::singleShot(msec, timerType, context, guarded(std::forward<Call>(call)));
 }
@@ -68,8 +69,8 @@ void singleShot(int msec, Qt::TimerType timerType, const QObject* context, Call&
 // for it from another thread, as the connection type says. False when Qt
 // could not hand it over.
 template <typename Call>
-requires std::is_invocable_v<std::decay_t<Call>&>
-bool invokeMethod(QObject* context, Call&& call, Qt::ConnectionType type = Qt::AutoConnection)
+requires std::is_invocable_v < std::decay_t<Call>
+& > bool invokeMethod(QObject* context, Call&& call, Qt::ConnectionType type = Qt::AutoConnection)
 {
     return QMetaObject::invokeMethod(context, guarded(std::forward<Call>(call)), type);
 }

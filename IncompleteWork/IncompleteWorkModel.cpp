@@ -384,7 +384,8 @@ std::string IncompleteWorkModel::kindFolderPath(const std::string& kindFolder) c
 bool IncompleteWorkModel::isInsideRecordTree(const std::string& path) const
 {
     const std::string root = appendPath(appendPath(m_folder, "w"), "iwr") + "/";
-    return !m_folder.empty() && !path.empty() && path.compare(0, root.size(), root) == 0 && path.find("/../") == std::string::npos;
+    return !m_folder.empty() && !path.empty() && path.compare(0, root.size(), root) == 0
+           && path.find("/../") == std::string::npos;
 }
 
 void IncompleteWorkModel::readRecordsInFolder(Progress* progress, const std::string& kindFolder, const Reader& reader)

@@ -153,8 +153,8 @@ bool CurveModel::remove(bool keepCollection)
         // Without the store's folder the path would be read from the working
         // folder, and delete a file that is no curve of the store.
         if (root.empty()) {
-            logErrorStream() << "Failed to delete DGC file, error was: no curve folder to delete "
-                             << curveName() << ".dgc from" << std::endl;
+            logErrorStream() << "Failed to delete DGC file, error was: no curve folder to delete " << curveName()
+                             << ".dgc from" << std::endl;
             return false;
         }
         // A name that is not one path component would reach outside the store.

@@ -87,12 +87,14 @@ TEST(PostedCalls, AQueuedThrowingCallEndsOnlyItselfAndIsLogged)
             throw std::runtime_error("no such ink: 2");
         },
         Qt::QueuedConnection));
-    EXPECT_TRUE(sigfwd::invokeMethod(&context, [&ran] { ran.add("after"); }, Qt::QueuedConnection));
+    EXPECT_TRUE(sigfwd::invokeMethod(
+        &context, [&ran] { ran.add("after"); }, Qt::QueuedConnection));
     EXPECT_TRUE(ran.taken().empty()); // nothing ran inline
     ASSERT_TRUE(waitUntil([&] { return ran.size() == 2; }, 10000));
     EXPECT_EQ(ran.taken(), (std::vector<std::string>{"queued", "after"}));
     // A direct call runs at once, inside the same guard.
-    EXPECT_TRUE(sigfwd::invokeMethod(&context, [] { throw 7; }, Qt::DirectConnection));
+    EXPECT_TRUE(sigfwd::invokeMethod(
+        &context, [] { throw 7; }, Qt::DirectConnection));
     EXPECT_EQ(logger.log.errors, (std::vector<std::string>{kKnown + "no such ink: 2\n", kUnknown}));
 }
 

@@ -76,12 +76,9 @@ InkNameFault inkNameFault(const std::string& name)
 std::string inkNameProblem(const std::string& name)
 {
     switch (inkNameFault(name)) {
-    case InkNameFault::None:
-        return {};
-    case InkNameFault::Control:
-        return "an ink name holds a control character: " + escapedText(name);
-    case InkNameFault::NotUtf8:
-        break;
+    case InkNameFault::None: return {};
+    case InkNameFault::Control: return "an ink name holds a control character: " + escapedText(name);
+    case InkNameFault::NotUtf8: break;
     }
     return "an ink name is not UTF-8 text: " + escapedText(name);
 }

@@ -12,8 +12,7 @@
 
 namespace huecore {
 
-enum class InkNameFault
-{
+enum class InkNameFault {
     None,
     Control,
     NotUtf8,

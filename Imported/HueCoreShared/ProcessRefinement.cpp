@@ -561,8 +561,8 @@ TProcRefinement* TCMS_ProcRefinementDBNew(const TCMSLibraryPtr& library, const c
             why = std::string(": ") + reason;
     }
     if (!r->openProcess()) {
-        error_set(("TCMS_ProcRefinementDBNew: the refinement's process " + r->process + " cannot be opened" + why)
-                      .c_str());
+        error_set(
+            ("TCMS_ProcRefinementDBNew: the refinement's process " + r->process + " cannot be opened" + why).c_str());
         return nullptr;
     }
     return r.release();

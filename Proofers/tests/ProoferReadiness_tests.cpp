@@ -63,8 +63,7 @@ TEST_F(ProoferReadinessTest, ARecalibrationThatCannotBeLoadedGivesItsCause)
         int code;
         std::string reason;
     } cases[] = {
-        {"lost", false, 8,
-         "recalibration lost: '" + folder + "/lost.ini' cannot be read: No such file or directory"},
+        {"lost", false, 8, "recalibration lost: '" + folder + "/lost.ini' cannot be read: No such file or directory"},
         {"a-folder", false, 8, "recalibration a-folder: '" + folder + "/a-folder.ini' is not a regular file"},
         {"other-process", false, 8,
          "recalibration other-process: the refinement's process Nowhere cannot be opened: profile not found: Nowhere"},

@@ -88,8 +88,9 @@ TEST_F(ProofersExplorerTest, ARecalibrationThatCannotBeLoadedIsRefusedWithItsCau
     checkAndRecalibrateProofer(nullptr, nullptr, proofer());
     ASSERT_EQ(m_messages.size(), 1u);
     const QString file = QString::fromStdString(TCMS_ProcRefinementFile(colorLibrary(), "lost"));
-    EXPECT_EQ(m_messages[0], tr("ERROR: DEVICE %1 HAS AN EXISTING RECALIBRATION THAT CANNOT BE LOADED").arg("Proofer One")
-                                 + " (recalibration lost: '" + file + "' cannot be read: No such file or directory)");
+    EXPECT_EQ(m_messages[0],
+              tr("ERROR: DEVICE %1 HAS AN EXISTING RECALIBRATION THAT CANNOT BE LOADED").arg("Proofer One")
+                  + " (recalibration lost: '" + file + "' cannot be read: No such file or directory)");
 }
 
 namespace {

@@ -75,8 +75,8 @@ TEST(ChartInks, MalformedOrMissingFilesReportAnErrorWithTheirPlace)
 std::string chartNaming(const std::filesystem::path& dir, const std::string& inkLine)
 {
     const std::filesystem::path file = dir / "named.txt";
-    std::ofstream(file, std::ios::binary) << "CGATS.17\nNUMBER_OF_INKS 2\nINK_1_NAME \"Varnish\"\n" << inkLine
-                                          << "\nBEGIN_DATA_FORMAT\n";
+    std::ofstream(file, std::ios::binary) << "CGATS.17\nNUMBER_OF_INKS 2\nINK_1_NAME \"Varnish\"\n"
+                                          << inkLine << "\nBEGIN_DATA_FORMAT\n";
     return file.string();
 }
 
@@ -105,13 +105,13 @@ TEST(ChartInks, RefusesInkNamesWithControlOrFormatCharactersNamingFileAndLine)
         {"INK_2_BOOK \"pms1000c\"\nINK_2_INK \"Warm\xE2\x80\x8CRed\"",
          "named.txt:5: an ink name holds a control character: Warm\\xE2\\x80\\x8CRed"},
         // The characters just past each refused range are names' letters.
-        {"INK_2_NAME \"Warm\xE2\x80\x8ARed\"", ""},     // U+200A hair space
-        {"INK_2_NAME \"Warm\xE2\x80\x90Red\"", ""},     // U+2010 hyphen
-        {"INK_2_NAME \"\xD8\x86Red\"", ""},             // U+0606
-        {"INK_2_NAME \"Red\xF3\xA0\x82\x80\"", ""},     // U+E0080
-        {"INK_2_NAME \"Red\xEF\xBB\xBE\"", ""},         // U+FEFE
-        {"INK_2_NAME \"Red\xC2\xA0\"", ""},             // U+00A0, past C1
-        {"INK_2_NAME \"Rouge \xC3\xA9" "carlate\"", ""}, // é
+        {"INK_2_NAME \"Warm\xE2\x80\x8ARed\"", ""}, // U+200A hair space
+        {"INK_2_NAME \"Warm\xE2\x80\x90Red\"", ""}, // U+2010 hyphen
+        {"INK_2_NAME \"\xD8\x86Red\"", ""},         // U+0606
+        {"INK_2_NAME \"Red\xF3\xA0\x82\x80\"", ""}, // U+E0080
+        {"INK_2_NAME \"Red\xEF\xBB\xBE\"", ""},     // U+FEFE
+        {"INK_2_NAME \"Red\xC2\xA0\"", ""},         // U+00A0, past C1
+        {"INK_2_NAME \"Rouge \u00E9carlate\"", ""},
         {"INK_2_NAME \"Red ~\"", ""},
     };
     for (const NameCase& c : cases) {
@@ -129,8 +129,8 @@ TEST(ChartInks, RefusesInkNamesWithControlOrFormatCharactersNamingFileAndLine)
         EXPECT_NE(error, 0) << c.line;
         EXPECT_TRUE(inks.empty()) << c.line;
         const std::string expected = std::string(c.error).find(".txt:") != std::string::npos
-            ? file.substr(0, file.size() - std::string("named.txt").size()) + c.error
-            : file + ":4: " + c.error;
+                                         ? file.substr(0, file.size() - std::string("named.txt").size()) + c.error
+                                         : file + ":4: " + c.error;
         EXPECT_EQ(error_get() ? std::string(error_get()) : std::string(), expected) << c.line;
     }
 }

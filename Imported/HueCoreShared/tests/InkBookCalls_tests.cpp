@@ -160,13 +160,17 @@ TEST_F(InkBookCalls, RefusesInkNamesTheBookCannotHoldAndKeepsTheBook)
     } cases[] = {
         {"Le|af", "an ink name cannot hold '|': Le|af"},
         {"Leaf\r", "an ink name holds a control character: Leaf\\x0D"},
-        {"Le\xE2\x80\x8B" "af", "an ink name holds a control character: Le\\xE2\\x80\\x8Baf"},
+        {"Le\xE2\x80\x8B"
+         "af",
+         "an ink name holds a control character: Le\\xE2\\x80\\x8Baf"},
         {"\xEF\xBB\xBFLeaf", "an ink name holds a control character: \\xEF\\xBB\\xBFLeaf"},
         {"Leaf\xF3\xA0\x80\x81", "an ink name holds a control character: Leaf\\xF3\\xA0\\x80\\x81"},
         {"Leaf\xC2\x85", "an ink name holds a control character: Leaf\\xC2\\x85"},
         {"Leaf\xFF", "an ink name is not UTF-8 text: Leaf\\xFF"},
-        {"Le\xE2\x80\x8A" "af", ""}, // U+200A, just before the zero-width space
-        {"Leaf \xC2\xA0", ""},        // U+00A0, just past C1
+        {"Le\xE2\x80\x8A"
+         "af",
+         ""},                  // U+200A, just before the zero-width space
+        {"Leaf \xC2\xA0", ""}, // U+00A0, just past C1
         {"Leaf (2)", ""},
     };
     int added = 0;
@@ -215,8 +219,11 @@ TEST_F(InkBookCalls, AnImportedBookWithAnInkNamedWithAFormatCharacterIsRefused)
         const char* name;
         const char* error; // "" when the book is taken
     } cases[] = {
-        {"Le\xE2\x80\x8B" "af", "the package's ink book is damaged: an ink name holds a control character: Le\\xE2\\x80\\x8Baf"},
-        {"Leaf\xF3\xA0\x81\xBF", "the package's ink book is damaged: an ink name holds a control character: Leaf\\xF3\\xA0\\x81\\xBF"},
+        {"Le\xE2\x80\x8B"
+         "af",
+         "the package's ink book is damaged: an ink name holds a control character: Le\\xE2\\x80\\x8Baf"},
+        {"Leaf\xF3\xA0\x81\xBF",
+         "the package's ink book is damaged: an ink name holds a control character: Leaf\\xF3\\xA0\\x81\\xBF"},
         {"\xD8\x85Leaf", "the package's ink book is damaged: an ink name holds a control character: \\xD8\\x85Leaf"},
         {"Leaf\xC2\x9F", "the package's ink book is damaged: an ink name holds a control character: Leaf\\xC2\\x9F"},
         {"Leaf\xF3\xA0\x82\x80", ""}, // U+E0080, just past the tag characters
@@ -225,7 +232,7 @@ TEST_F(InkBookCalls, AnImportedBookWithAnInkNamedWithAFormatCharacterIsRefused)
     const std::string package = (dir / "book.pkg").string();
     for (const auto& c : cases) {
         const std::string book = std::string("type=1\npages=1\nrows=1\ncolumns=2\nink=0 0 0|Moss|lab|MO|50 -30 20\n")
-            + "ink=0 0 1|" + c.name + "|lab||60 -45 40\n";
+                                 + "ink=0 0 1|" + c.name + "|lab||60 -45 40\n";
         ASSERT_EQ(TCMSDB_WritePackage(package.c_str(), TCMS::ArchiveInkBook, "Outside", {{"book", book}}), 0);
         const std::vector<std::string> before = TIDB_GetBookNames(lib);
         char name[1024] = {}, error[1024] = {};
