@@ -15,6 +15,7 @@
 #include "AppServices/InkSetNames.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
+#include "AppServices/PostedCalls.h"
 #include "AppServices/Progress.h"
 #include "AppServices/Resources.h"
 #include "AppServices/SignalForwarding.h"
@@ -425,7 +426,7 @@ void InlineCheckAndRecalibrateDialog::stopRecalibration()
 
 void InlineCheckAndRecalibrateDialog::post()
 {
-    QMetaObject::invokeMethod(
+    sigfwd::invokeMethod(
         this, [this] { updateProgress(); }, Qt::QueuedConnection);
 }
 
@@ -629,7 +630,7 @@ void InlineCheckAndRecalibrateDialog::addCycleRow(int cycle, const ProoferRecali
         m_cyclesView->addCycle(cycle, &statistics);
         return;
     }
-    QMetaObject::invokeMethod(
+    sigfwd::invokeMethod(
         this, [this, cycle, statistics] { m_cyclesView->addCycle(cycle, &statistics); }, Qt::QueuedConnection);
 }
 
@@ -638,7 +639,7 @@ void InlineCheckAndRecalibrateDialog::addRelinearizationRow(bool ok)
     if (onGuiThread())
         m_cyclesView->addPlaceholderRow(ok);
     else
-        QMetaObject::invokeMethod(
+        sigfwd::invokeMethod(
             this, [this, ok] { m_cyclesView->addPlaceholderRow(ok); }, Qt::QueuedConnection);
 }
 
@@ -1115,7 +1116,7 @@ void InlineCheckAndRecalibrateDialog::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     // Loaded once the drop has returned: it may ask questions.
-    QMetaObject::invokeMethod(
+    sigfwd::invokeMethod(
         this, [this, files] { loadRecordedMeasurements(files); }, Qt::QueuedConnection);
 }
 
