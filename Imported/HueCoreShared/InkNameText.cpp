@@ -2,6 +2,7 @@
 #include "Imported/HueCoreShared/InkNameText.h"
 
 #include <cstdio>
+#include <sstream>
 
 namespace huecore {
 
@@ -81,6 +82,24 @@ std::string inkNameProblem(const std::string& name)
     case InkNameFault::NotUtf8: break;
     }
     return "an ink name is not UTF-8 text: " + escapedText(name);
+}
+
+std::string inkBookTextProblem(const std::string& bookText)
+{
+    std::istringstream in(bookText);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("ink=", 0) != 0)
+            continue;
+        const std::size_t first = line.find('|');
+        const std::size_t second = first == std::string::npos ? first : line.find('|', first + 1);
+        // Not an ink entry: the book reads it as damaged.
+        if (second == std::string::npos)
+            continue;
+        if (std::string problem = inkNameProblem(line.substr(first + 1, second - first - 1)); !problem.empty())
+            return problem;
+    }
+    return std::string();
 }
 
 std::string escapedText(const std::string& text)

@@ -24,6 +24,12 @@ InkNameFault inkNameFault(const std::string& name);
 // holds a control character: A\xe2\x80\x8bB"; empty for a sound name.
 std::string inkNameProblem(const std::string& name);
 
+// The reason of the first ink of an ink book's file text ("ink=" lines, the
+// name the second of the fields separated by '|') whose name inkNameProblem
+// refuses; empty when there is none. For a book that comes from elsewhere
+// (a package, the ink-library service) before it is stored.
+std::string inkBookTextProblem(const std::string& bookText);
+
 // The text with every byte that is not printable ASCII written as \xNN, so
 // that a reason never carries a name's raw bytes.
 std::string escapedText(const std::string& text);

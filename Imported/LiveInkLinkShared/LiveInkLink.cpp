@@ -291,27 +291,13 @@ int checkLogon(const TCMSLibraryPtr& library, const std::string& server, const s
 }
 
 // Why what the service sends cannot become a book, empty when it can: the
-// library's name is the book's shown name, and its inks' names are read as a
-// book's, one line each with '|' between the fields, as names typed or read
-// from a chart are.
+// library's name is the book's shown name, on a line of its own, and its
+// inks' names are refused as names typed or read from a chart are.
 std::string libraryProblem(const Library& l)
 {
     if (huecore::inkNameFault(l.name) != huecore::InkNameFault::None)
         return "its name holds a control character or is not UTF-8 text: " + huecore::escapedText(l.name);
-    std::istringstream in(l.body);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("ink=", 0) != 0)
-            continue;
-        const std::size_t first = line.find('|');
-        const std::size_t second = first == std::string::npos ? first : line.find('|', first + 1);
-        if (second == std::string::npos)
-            continue; // not an ink entry: the book reads it as damaged
-        if (const std::string problem = huecore::inkNameProblem(line.substr(first + 1, second - first - 1));
-            !problem.empty())
-            return problem;
-    }
-    return std::string();
+    return huecore::inkBookTextProblem(l.body);
 }
 
 // Downloads one library; the book is replaced whole or not at all.
