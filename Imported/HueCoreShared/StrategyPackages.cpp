@@ -137,10 +137,13 @@ bool profileExists(const TCMSLibraryPtr& library, const std::string& name)
     return !TCMSDB_ProcGetFilePath(library, name.c_str()).empty();
 }
 
+// Without a curve folder there is no curve: the name would be looked for in
+// the working folder.
 bool curveExists(const std::string& curveFolder, const std::string& name)
 {
     std::error_code ec;
-    return isSafeCurveName(name) && fs::is_regular_file(fs::path(curveFolder) / (name + ".dgc"), ec);
+    return !curveFolder.empty() && isSafeCurveName(name)
+           && fs::is_regular_file(fs::path(curveFolder) / (name + ".dgc"), ec);
 }
 
 bool inkExists(const TCMSLibraryPtr& library, const std::string& book, const std::string& ink)
@@ -290,7 +293,8 @@ int TCMS_ColTransfExport(const TColTransf* strategy, const char* path, void* con
         }
         for (const std::string& name : refs.curves) {
             std::string bytes;
-            if (isSafeCurveName(name) && readFile(fs::path(strategy->curveFolder) / (name + ".dgc"), bytes))
+            if (curveExists(strategy->curveFolder, name)
+                && readFile(fs::path(strategy->curveFolder) / (name + ".dgc"), bytes))
                 entries.emplace_back(kCurvePrefix + name, bytes);
         }
         for (const std::string& name : refs.books) {

@@ -115,9 +115,25 @@ TEST_F(StrategyPackagesTest, WithoutACurveFolderAPackagesCurvesAreRefused)
     fs::remove(m_dir / "dgc" / "Curve A.dgc");
     const fs::path was = fs::current_path();
     fs::current_path(m_dir);
+    // Files of the working folder that are no curves of any store.
+    std::ofstream(m_dir / "Curve A.dgc") << "not a stored curve";
+    std::ofstream(m_dir / "Curve B.dgc") << "not a stored curve";
     {
         const TCMSLibraryPtr bare = TCMS_Init((m_dir / "cms").c_str(), "", nullptr, false, false);
         ASSERT_TRUE(bare);
+        // Its export takes no curve from the working folder.
+        TColTransf* curvy = TCMS_ColTransfDBNew(bare, "Curvy");
+        ASSERT_TRUE(curvy);
+        const std::string exported = (m_dir / "Curvy-bare.fp").string();
+        ASSERT_EQ(TCMS_ColTransfExport(curvy, exported.c_str(), nullptr, nullptr), 0);
+        TCMS_ColTransfKill(curvy);
+        int archive = 0;
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        char error[1024] = {};
+        ASSERT_EQ(TCMSDB_ReadPackage(exported.c_str(), &archive, name, entries, error), 0) << error;
+        for (const auto& entry : entries)
+            EXPECT_EQ(entry.second.find("not a stored curve"), std::string::npos) << entry.first;
         TColTransf* strategy = TCMS_ColTransfNew(bare, 3);
         ASSERT_TRUE(strategy);
         error_clear();
@@ -125,7 +141,7 @@ TEST_F(StrategyPackagesTest, WithoutACurveFolderAPackagesCurvesAreRefused)
         EXPECT_EQ(std::string(error_get() ? error_get() : ""),
                   "the package's curve Curve A has no curve folder to go to");
         TCMS_ColTransfKill(strategy);
-        EXPECT_FALSE(fs::exists(m_dir / "Curve A.dgc"));
+        EXPECT_EQ(FileText(m_dir / "Curve A.dgc"), "not a stored curve");
     }
     {
         const TCMSLibraryPtr relative = TCMS_Init((m_dir / "cms").c_str(), "dgc", nullptr, false, false);
