@@ -1,6 +1,7 @@
 // A task that waits on a server: on a worker thread, with a nested event loop
 // on the GUI thread that ends when the worker has.
 #include "AppServices/OffGuiThread.h"
+#include "AppServices/PostedCalls.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -77,7 +78,7 @@ void runOffGuiThread(const std::function<void()>& work)
         }
         // Queued: delivered by the loop below, even when the work ended
         // before the loop began.
-        QMetaObject::invokeMethod(
+        sigfwd::invokeMethod(
             &loop,
             [&loop, &finished] {
                 finished = true;
@@ -91,7 +92,7 @@ void runOffGuiThread(const std::function<void()>& work)
     // Taken as the loop's first event: a loop begun after the application's
     // exit ends before any (the wait is then the work's own, in place).
     bool began = false;
-    QMetaObject::invokeMethod(
+    sigfwd::invokeMethod(
         &loop, [&began] { began = true; }, Qt::QueuedConnection);
     // User input is held back, not lost: a click or a key press meant for
     // the window would start its next step before this one has its answer.

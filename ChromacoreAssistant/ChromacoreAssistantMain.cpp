@@ -283,7 +283,7 @@ std::string logFolderProblem(const std::string& folder)
 }
 
 // The refusal of a recalibration launcher, with what the user can do about it.
-QString refusalWithReason(int readiness, const ProoferModel& proofer, bool inlineRun)
+QString refusalWithReason(int readiness, const ProoferModel& proofer, bool inlineRun, const std::string& cause)
 {
     // A server that went away is the reason itself.
     if (const QString gone = proofServerGoneMessage(proofer); !gone.isEmpty())
@@ -298,6 +298,8 @@ QString refusalWithReason(int readiness, const ProoferModel& proofer, bool inlin
                  "RECALIBRATE (WIZARD TYPE 2) WITH A HAND-HELD INSTRUMENT.";
     if (reason)
         text += QLatin1Char(' ') + translateToQString(reason);
+    if (!cause.empty())
+        text += QStringLiteral(" (") + QString::fromStdString(cause) + QLatin1Char(')');
     return text;
 }
 
@@ -379,9 +381,10 @@ int ChromacoreAssistantApplication::runCheckAndRecalibrate(WizardInitializationS
     QString refusal;
     {
         const KeepGuiEventsGoing launching;
-        const int readiness = prooferRecalibrationReadiness(proofer);
+        std::string cause;
+        const int readiness = prooferRecalibrationReadiness(proofer, &cause);
         if (readiness != 7)
-            refusal = refusalWithReason(readiness, *proofer, false);
+            refusal = refusalWithReason(readiness, *proofer, false, cause);
     }
     if (!refusal.isEmpty()) {
         showCriticalAlert(translateToQString("INITIALIZATION ERROR"), refusal);
@@ -411,11 +414,12 @@ int ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(WizardInitializ
     QString refusal;
     {
         const KeepGuiEventsGoing launching;
-        int readiness = prooferRecalibrationReadiness(proofer);
+        std::string cause;
+        int readiness = prooferRecalibrationReadiness(proofer, &cause);
         if (readiness == 7 && !proofer->hasInlineMeasurementDevice())
             readiness = -1;
         if (readiness != 7)
-            refusal = refusalWithReason(readiness, *proofer, true);
+            refusal = refusalWithReason(readiness, *proofer, true, cause);
     }
     if (!refusal.isEmpty()) {
         showCriticalAlert(translateToQString("INITIALIZATION ERROR"), refusal);

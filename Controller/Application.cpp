@@ -5,6 +5,7 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/NumberLocale.h"
+#include "AppServices/PostedCalls.h"
 #include "AppServices/SignalForwarding.h"
 #include "Controller/Actions.h"
 #include "Controller/ApplicationInitializer.h"
@@ -280,7 +281,7 @@ int Application::presentChoice(AlertIcon icon, const QString& title, const QStri
     if (!core || QThread::currentThread() == core->thread())
         ask();
     else
-        QMetaObject::invokeMethod(core, ask, Qt::BlockingQueuedConnection);
+        sigfwd::invokeMethod(core, ask, Qt::BlockingQueuedConnection);
     logInfoStream() << "Answer: " << (chosen >= 0 && chosen < choices.size() ? choices[chosen].toStdString() : "none")
                     << '\n';
     return chosen;
@@ -326,7 +327,7 @@ void raiseAlert(bool critical, const QString& title, const QString& message)
     if (!core || QThread::currentThread() == core->thread())
         Application::presentAlert(icon, title, message);
     else
-        QMetaObject::invokeMethod(
+        sigfwd::invokeMethod(
             core, [=] { Application::presentAlert(icon, title, message); }, Qt::BlockingQueuedConnection);
 }
 

@@ -1,6 +1,7 @@
 // Navigator area, navigator view and selected-object area.
 #include "Controller/NavigatorArea.h"
 
+#include "AppServices/PostedCalls.h"
 #include "AppServices/SignalForwarding.h"
 #include "Controller/LibraryController.h"
 #include "Controller/WindowController.h"
@@ -87,7 +88,7 @@ bool NavigatorArea::eventFilter(QObject* watched, QEvent* event)
 {
     // Once the layouts have settled at the new size.
     if (watched == m_navigatorScroll->viewport() && event->type() == QEvent::Resize)
-        QTimer::singleShot(0, this, [this] { keepSelectedRowVisible(); });
+        sigfwd::singleShot(0, this, [this] { keepSelectedRowVisible(); });
     return QWidget::eventFilter(watched, event);
 }
 

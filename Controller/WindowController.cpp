@@ -3,6 +3,7 @@
 #include "Controller/WindowController.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/PostedCalls.h"
 #include "AppServices/SignalForwarding.h"
 #include "Controller/ActionBroker.h"
 #include "Controller/Actions.h"
@@ -495,7 +496,7 @@ void WindowController::showPreferences()
     }
     // The restart closes this window: it runs once this handler has returned.
     if (Application* application = Application::instance(); restart && application)
-        QTimer::singleShot(0, application, [application] { application->restart(); });
+        sigfwd::singleShot(0, application, [application] { application->restart(); });
 }
 
 void WindowController::openNewWindow()

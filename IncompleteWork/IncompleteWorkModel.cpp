@@ -284,6 +284,10 @@ void IncompleteWorkModel::readAllRecords(Progress* progress)
 
 void IncompleteWorkModel::removeLeftovers()
 {
+    // Without the colour settings' folder the tree below would be the
+    // working folder's: nothing there is ours to remove.
+    if (m_folder.empty())
+        return;
     const std::string iwr = appendPath(appendPath(m_folder, "w"), "iwr");
     if (!isExistingDirectory(iwr) || isLink(iwr))
         return;
@@ -380,7 +384,8 @@ std::string IncompleteWorkModel::kindFolderPath(const std::string& kindFolder) c
 bool IncompleteWorkModel::isInsideRecordTree(const std::string& path) const
 {
     const std::string root = appendPath(appendPath(m_folder, "w"), "iwr") + "/";
-    return !path.empty() && path.compare(0, root.size(), root) == 0 && path.find("/../") == std::string::npos;
+    return !m_folder.empty() && !path.empty() && path.compare(0, root.size(), root) == 0
+           && path.find("/../") == std::string::npos;
 }
 
 void IncompleteWorkModel::readRecordsInFolder(Progress* progress, const std::string& kindFolder, const Reader& reader)
@@ -491,7 +496,7 @@ int IncompleteWorkModel::newRecordFolder(const std::string& kindFolder, std::str
 {
     int n = firstFreeRecordNumber(kindFolder);
     const std::string write = appendPath(m_folder, "w");
-    if (!isExistingDirectory(write))
+    if (m_folder.empty() || !isExistingDirectory(write))
         throw std::runtime_error("Cms write folder does not exist");
     const std::string iwr = appendPath(write, "iwr");
     const std::string kindPath = kindFolderPath(kindFolder);

@@ -7,6 +7,7 @@
 #include "Keywords/ObjectMetaData.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/PostedCalls.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
 #include "Controller/ActionBroker.h"
@@ -82,7 +83,7 @@ using Handler = boost::function<void()>;
 void askInkNamesWhenIdle(const boost::shared_ptr<AllInksModel>& inks, int from)
 {
     constexpr int kChunk = 500;
-    QTimer::singleShot(0, QCoreApplication::instance(), [weak = boost::weak_ptr<AllInksModel>(inks), from] {
+    sigfwd::singleShot(0, QCoreApplication::instance(), [weak = boost::weak_ptr<AllInksModel>(inks), from] {
         // Nothing is loaded for it: inks unloaded since wait for their view.
         const boost::shared_ptr<AllInksModel> all = weak.lock();
         if (!all || !all->isLoaded())

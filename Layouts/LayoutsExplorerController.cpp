@@ -7,6 +7,7 @@
 #include "Keywords/ObjectMetaData.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/PostedCalls.h"
 #include "AppServices/TextLookup.h"
 #include "AppServices/TextUtilities.h"
 #include "Controller/ActionBroker.h"
@@ -217,7 +218,7 @@ void LayoutsExplorerController::showLayoutsView(ColorObjectListView* view)
     // The loading runs on this thread: waiting for it here first would only
     // delay it. The dialog shows when the loading, which lets events through
     // as it goes, still runs after a second.
-    QTimer::singleShot(1000, &dialog, [&dialog, &progress] {
+    sigfwd::singleShot(1000, &dialog, [&dialog, &progress] {
         if (progress.value() < 100.0 && !progress.isCancelled())
             dialog.show();
     });

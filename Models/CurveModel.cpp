@@ -99,8 +99,14 @@ CCurveResource* CurveModel::openCurve()
         return m_handle;
     if (testFlag(Missing) || !isValidCurveName(curveName()))
         return nullptr;
-    // The store's folder ends in a separator.
-    const std::string path = curveRoot() + curveName() + ".dgc";
+    // The store's folder ends in a separator; without one the name would be
+    // opened in the working folder.
+    const std::string root = curveRoot();
+    if (root.empty()) {
+        logErrorStream() << "Failed to load DGC file: " << curveName() << ".dgc: no curve folder" << std::endl;
+        return nullptr;
+    }
+    const std::string path = root + curveName() + ".dgc";
     m_handle = CCurveDGCOpen(curveLibraryHandle(), path.c_str(), m_referenceKind);
     if (!m_handle)
         logErrorStream() << "Failed to load DGC file: " << path << std::endl;
@@ -144,6 +150,13 @@ bool CurveModel::remove(bool keepCollection)
     const std::string root = curveRoot();
     std::string file;
     if (!isLinear() && m_referenceKind >= -1 && m_referenceKind <= 1) {
+        // Without the store's folder the path would be read from the working
+        // folder, and delete a file that is no curve of the store.
+        if (root.empty()) {
+            logErrorStream() << "Failed to delete DGC file, error was: no curve folder to delete " << curveName()
+                             << ".dgc from" << std::endl;
+            return false;
+        }
         // A name that is not one path component would reach outside the store.
         if (!isValidCurveName(curveName()))
             return false;

@@ -1,6 +1,8 @@
 // Delivery of model signals on the view's thread.
 #include "Models/ViewConnection.h"
 
+#include "AppServices/PostedCalls.h"
+
 boost::signals2::connection connectChangedToView(ColorObjectModel& model, QObject* view,
                                                  std::function<void(const ColorObjectModelPtr&)> slot)
 {
@@ -17,7 +19,7 @@ boost::signals2::connection connectChangedToView(ColorObjectModel& model, QObjec
         }
         if (!held)
             return;
-        QMetaObject::invokeMethod(
+        sigfwd::invokeMethod(
             target,
             [guard, slot, held]() {
                 if (guard)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Models/ColorObjectModel.h"
+#include "AppServices/PostedCalls.h"
 #include "AppServices/Signals.h"
 
 #include <QMetaObject>
@@ -34,7 +35,7 @@ boost::signals2::connection connectToView(boost::signals2::signal<void(Args...)>
             return;
         }
         auto copies = std::make_tuple(std::decay_t<Args>(args)...);
-        QMetaObject::invokeMethod(
+        sigfwd::invokeMethod(
             target,
             [guard, slot, copies]() {
                 if (guard)

@@ -16,6 +16,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/OffGuiThread.h"
 #include "AppServices/PathHelpers.h"
+#include "AppServices/PostedCalls.h"
 #include "AppServices/Progress.h"
 #include "AppServices/Resources.h"
 #include "AppServices/SignalForwarding.h"
@@ -463,7 +464,7 @@ void InlineCheckAndRecalibrateDialog::stopRecalibration()
 
 void InlineCheckAndRecalibrateDialog::post()
 {
-    QMetaObject::invokeMethod(
+    sigfwd::invokeMethod(
         this, [this] { updateProgress(); }, Qt::QueuedConnection);
 }
 
@@ -669,7 +670,7 @@ void InlineCheckAndRecalibrateDialog::addCycleRow(int cycle, const ProoferRecali
         m_cyclesView->addCycle(cycle, &statistics);
         return;
     }
-    QMetaObject::invokeMethod(
+    sigfwd::invokeMethod(
         this, [this, cycle, statistics] { m_cyclesView->addCycle(cycle, &statistics); }, Qt::QueuedConnection);
 }
 
@@ -678,7 +679,7 @@ void InlineCheckAndRecalibrateDialog::addRelinearizationRow(bool ok)
     if (onGuiThread())
         m_cyclesView->addPlaceholderRow(ok);
     else
-        QMetaObject::invokeMethod(
+        sigfwd::invokeMethod(
             this, [this, ok] { m_cyclesView->addPlaceholderRow(ok); }, Qt::QueuedConnection);
 }
 
@@ -1162,7 +1163,7 @@ void InlineCheckAndRecalibrateDialog::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     // Loaded once the drop has returned: it may ask questions.
-    QMetaObject::invokeMethod(
+    sigfwd::invokeMethod(
         this, [this, files] { loadRecordedMeasurements(files); }, Qt::QueuedConnection);
 }
 

@@ -24,8 +24,10 @@ int prooferRefineInksReadiness(const boost::shared_ptr<ProoferModel>& proofer)
     return strcmp_ci(proofer->qlfFileName().c_str(), profile->qlfName().c_str()) == 0 ? 7 : 5;
 }
 
-int prooferRecalibrationReadiness(const boost::shared_ptr<ProoferModel>& proofer)
+int prooferRecalibrationReadiness(const boost::shared_ptr<ProoferModel>& proofer, std::string* reason)
 {
+    if (reason)
+        reason->clear();
     const ProfileModelPtr profile = proofer ? proofer->outputProfile() : ProfileModelPtr();
     if (!profile)
         return 3;
@@ -39,7 +41,19 @@ int prooferRecalibrationReadiness(const boost::shared_ptr<ProoferModel>& proofer
     const std::string refinement = proofer->refinementName();
     if (refinement.empty() || strcmp_ci(refinement.c_str(), "None") == 0)
         return 7;
+    error_clear();
     std::unique_ptr<TProcRefinement, void (*)(TProcRefinement*)> opened(
         TCMS_ProcRefinementDBNew(colorLibrary(), refinement.c_str()), &TCMS_ProcRefinementKill);
-    return opened ? 7 : 8;
+    if (opened)
+        return 7;
+    // Kept for the refusal, which shows it: the log may be what cannot be
+    // written.
+    if (reason) {
+        std::string why = error_get() ? error_get() : "";
+        const std::string prefix = "TCMS_ProcRefinementDBNew: ";
+        if (why.rfind(prefix, 0) == 0)
+            why.erase(0, prefix.size());
+        *reason = "recalibration " + refinement + (why.empty() ? std::string() : ": " + why);
+    }
+    return 8;
 }

@@ -8,7 +8,12 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <string>
+
 class ProoferModel;
 
 int prooferRefineInksReadiness(const boost::shared_ptr<ProoferModel>& proofer);
-int prooferRecalibrationReadiness(const boost::shared_ptr<ProoferModel>& proofer);
+// With reason, why for code 8, for the refusal to tell: "recalibration
+// <name>: " and the colour library's reason it cannot be loaded (its file
+// cannot be read, its profile cannot be opened, ...); empty for other codes.
+int prooferRecalibrationReadiness(const boost::shared_ptr<ProoferModel>& proofer, std::string* reason = nullptr);

@@ -69,9 +69,12 @@ void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent, const b
     QString refusal;
     {
         const KeepGuiEventsGoing launching;
-        const int readiness = prooferRecalibrationReadiness(proofer);
+        std::string cause;
+        const int readiness = prooferRecalibrationReadiness(proofer, &cause);
         if (readiness != 7)
             refusal = recalibrationRefusalMessage(readiness, *proofer);
+        if (readiness != 7 && !cause.empty())
+            refusal += QStringLiteral(" (") + QString::fromStdString(cause) + QLatin1Char(')');
     }
     if (!refusal.isEmpty()) {
         QMessageBox::warning(messageParent, translateToQString("ERROR"), refusal, QMessageBox::Ok);

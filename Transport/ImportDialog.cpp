@@ -1,5 +1,6 @@
 #include "ImportDialog.h"
 
+#include "AppServices/PostedCalls.h"
 #include "AppServices/SignalForwarding.h"
 #include "ImportButtonWidget.h"
 #include "ImportList.h"
@@ -83,7 +84,7 @@ void ProgressLoggingPane::watchProgress(Progress* progress)
                 if (QThread::currentThread() == thread())
                     appendLog(type, text);
                 else
-                    QMetaObject::invokeMethod(
+                    sigfwd::invokeMethod(
                         this, [this, type, text] { appendLog(type, text); }, Qt::QueuedConnection);
             }));
 }

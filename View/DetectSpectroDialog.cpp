@@ -4,6 +4,7 @@
 // leaves the user with RETRY and CANCEL instead of a dialog without buttons.
 #include "View/DetectSpectroDialog.h"
 
+#include "AppServices/PostedCalls.h"
 #include "AppServices/SignalForwarding.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Imported/UiExtrasShared/BusyIndicator.h"
@@ -242,7 +243,7 @@ bool DetectSpectroDialog::waitFor(const bool& finished, bool enableDialog)
         if (enableDialog)
             setEnabled(true);
         QEventLoop loop;
-        QTimer::singleShot(kWaitSliceMs, &loop, &QEventLoop::quit);
+        sigfwd::singleShot(kWaitSliceMs, &loop, [&loop] { loop.quit(); });
         m_waitLoop = &loop;
         loop.exec();
         m_waitLoop = nullptr;

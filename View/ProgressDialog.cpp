@@ -1,6 +1,7 @@
 // Progress dialog handlers and the worker-thread runner.
 #include "View/ProgressDialog.h"
 
+#include "AppServices/PostedCalls.h"
 #include "AppServices/SignalForwarding.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
@@ -175,7 +176,7 @@ void ProgressDialog::showAfterDelay(int ms)
     m_showPending = true;
     showIfDue();
     if (m_showPending)
-        QTimer::singleShot(std::max(ms, 0) + 1, this, [this] { showIfDue(); });
+        sigfwd::singleShot(std::max(ms, 0) + 1, this, [this] { showIfDue(); });
 }
 
 void ProgressDialog::showIfDue()

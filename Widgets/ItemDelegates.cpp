@@ -1,6 +1,7 @@
 // Painting and editing of list and tree cells.
 #include "Widgets/ItemDelegates.h"
 
+#include "AppServices/PostedCalls.h"
 #include "AppServices/SignalForwarding.h"
 #include "Widgets/BorderLines.h"
 #include "Widgets/ColumnDelegate.h"
@@ -424,7 +425,7 @@ void tellBesideCell(const QWidget* editor, const QString& word)
         return;
     const QPoint at = cells->mapToGlobal(editor->geometry().bottomLeft());
     QToolTip::showText(at, word, cells);
-    QTimer::singleShot(0, cells, [cells, at, word] {
+    sigfwd::singleShot(0, cells, [cells, at, word] {
         if (cells->isVisible())
             QToolTip::showText(at, word, cells);
     });

@@ -1,5 +1,6 @@
 #include "Widgets/ListViewClickDelay.h"
 
+#include "AppServices/PostedCalls.h"
 #include "AppServices/SignalForwarding.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ void ListViewClickDelay::onDelayTimeout()
     // The timer belongs to the held release: it is not deleted inside its
     // own signal, the flush runs next on the view's queue.
     const std::weak_ptr<DelayedMouseEvent> expired = pendingRelease;
-    QMetaObject::invokeMethod(
+    sigfwd::invokeMethod(
         view,
         [this, expired] {
             // Only the release that waited long enough: a later one waits on.

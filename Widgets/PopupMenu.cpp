@@ -1,6 +1,8 @@
 // The popup menu's handling of presses outside it.
 #include "Widgets/PopupMenu.h"
 
+#include "AppServices/PostedCalls.h"
+
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -16,7 +18,7 @@ void PopupMenu::mousePressEvent(QMouseEvent* event)
         m_outsideButton = int(event->button());
         m_outsidePos = event->globalPosition().toPoint();
         if (event->button() == Qt::LeftButton) {
-            QTimer::singleShot(10, this, [this] { close(); });
+            sigfwd::singleShot(10, this, [this] { close(); });
             return;
         }
     }

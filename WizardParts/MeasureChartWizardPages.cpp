@@ -8,6 +8,7 @@
 #include "AppServices/LogStreams.h"
 #include "AppServices/LoggingFolder.h"
 #include "AppServices/PathHelpers.h"
+#include "AppServices/PostedCalls.h"
 #include "AppServices/Progress.h"
 #include "AppServices/SignalForwarding.h"
 #include "Imported/HueMeasureUiShared/MeasureController.h"
@@ -141,7 +142,7 @@ void MeasureChartWizardPages::setupShowingProgress(QWidget* parent)
     // The pages are made on this thread: waiting for them here first would
     // only delay them. The dialog shows when making them, which lets events
     // through as it goes, still runs after a second.
-    QTimer::singleShot(1000, &dialog, [&dialog, &progress] {
+    sigfwd::singleShot(1000, &dialog, [&dialog, &progress] {
         if (progress.value() < 100.0 && !progress.isCancelled())
             dialog.show();
     });

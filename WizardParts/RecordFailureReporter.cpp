@@ -1,6 +1,7 @@
 #include "WizardParts/RecordFailureReporter.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/PostedCalls.h"
 #include "IncompleteWork/RecordWriteError.h"
 #include "View/TranslatedTexts.h"
 
@@ -80,6 +81,6 @@ bool RecordFailureReporter::eventFilter(QObject* watched, QEvent* event)
     // The wizard's first page is set up before the wizard is on the screen:
     // its box waits until the wizard is there to stand on.
     if (watched == m_wizard && event->type() == QEvent::Show && !m_pending.isEmpty())
-        QTimer::singleShot(0, this, [this] { showPending(); });
+        sigfwd::singleShot(0, this, [this] { showPending(); });
     return QObject::eventFilter(watched, event);
 }

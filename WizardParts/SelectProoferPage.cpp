@@ -4,6 +4,7 @@
 #include "WizardParts/MeasurementModeQuestion.h"
 #include "WizardParts/ProoferColumns.h"
 
+#include "AppServices/PostedCalls.h"
 #include "AppServices/SignalForwarding.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 #include "Models/ColorObjectDatabaseModel.h"
@@ -129,7 +130,7 @@ private:
         if (m_pending)
             return;
         m_pending = true;
-        QTimer::singleShot(0, this, [this] {
+        sigfwd::singleShot(0, this, [this] {
             m_pending = false;
             fitColumnsToList(m_view, m_model->columns());
         });

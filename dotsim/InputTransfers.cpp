@@ -187,9 +187,9 @@ int transferSize(const InputTransfer& transfer, TransferSize* size)
     size->resolutionX = round5(info.width / info.extentX * factor);
     size->resolutionY = round5(info.height / info.extentY * factor);
     size->bitsPerSample = info.planes.empty() ? 0 : info.planes[0].BitsPerPlane();
-    // 1: the lines hold the first pixel in the most significant bit, and
-    // sampled lines want it in bit 0.
-    size->bitOrder = info.planes.empty() || info.planes[0].bitOrder == 0 ? 1 : 0;
+    // The plane's own byte: 1 when the bits of each byte are reversed to
+    // put the first pixel in bit 0, where sampled lines hold it.
+    size->bitOrder = info.planes.empty() ? 0 : info.planes[0].bitOrder;
     return 0;
 }
 

@@ -5,6 +5,8 @@
 
 #include "Imported/HueChartShared/PdfInks.h"
 
+#include "Imported/HueCoreShared/InkNameText.h"
+
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include "Imported/CommonBitsShared/CommonBits.h"
@@ -152,6 +154,11 @@ std::vector<VEDEvive::FileInkInfo> readInks(const std::string& path)
         if (declared < 0 || n > declared)
             fail(path, lineNumber, "ink not declared: " + keyword);
         auto& ink = inks[std::size_t(n - 1)];
+        if (field == "NAME" || field == "INK") {
+            const std::string problem = huecore::inkNameProblem(value);
+            if (!problem.empty())
+                fail(path, lineNumber, problem);
+        }
         if (field == "NAME")
             ink.name = value;
         else if (field == "BOOK")

@@ -11,6 +11,7 @@
 // would answer with too few inks.
 #include "Imported/HueChartShared/PdfInks.h"
 
+#include "Imported/HueCoreShared/InkNameText.h"
 #include "Imported/WideFileShared/RegularFile.h"
 
 #include <qpdf/FileInputSource.hh>
@@ -46,96 +47,7 @@ struct Refused : std::runtime_error
 
 [[noreturn]] void refuse(const std::string& path, const std::string& why) { throw Refused(path + ": " + why); }
 
-// The text with every byte that is not printable ASCII written as \xNN, so
-// that a reason never carries a name's raw bytes.
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            out += char(c);
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
-
-bool isUtf8(const std::string& text)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        const unsigned char c = *p++;
-        int follow = 0;
-        unsigned long code = 0;
-        if (c < 0x80)
-            continue;
-        if (c >= 0xC2 && c <= 0xDF) {
-            follow = 1;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            follow = 2;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            follow = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p < follow)
-            return false;
-        for (int i = 0; i < follow; ++i, ++p) {
-            if ((*p & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (*p & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((follow == 2 && code < 0x800) || (follow == 3 && (code < 0x10000 || code > 0x10FFFF))
-            || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-    }
-    return true;
-}
-
-// The format characters (Unicode's category Cf, as of Unicode 15): marks
-// that show nothing themselves but steer the text around them (zero-width
-// spaces and joiners, the byte order mark, bidirectional controls, Arabic
-// number signs, tag characters). In a name they make two names that look
-// alike, or one that turns the text around where it is shown.
-bool isFormatCharacter(unsigned long code)
-{
-    static const unsigned long kRanges[][2] = {
-        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
-        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
-        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
-        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE007F},
-    };
-    for (const auto& range : kRanges)
-        if (code >= range[0] && code <= range[1])
-            return true;
-    return false;
-}
-
-// True when the UTF-8 text holds a C1 control (NEL among them), the line or
-// paragraph separator or a format character.
-bool holdsFormatControl(const std::string& text)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        unsigned long code = *p++;
-        int follow = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
-        code &= follow == 3 ? 0x07 : follow == 2 ? 0x0F : follow == 1 ? 0x1F : 0x7F;
-        for (; follow > 0 && p < end; --follow)
-            code = (code << 6) | (*p++ & 0x3F);
-        if ((code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || isFormatCharacter(code))
-            return true;
-    }
-    return false;
-}
+std::string escaped(const std::string& text) { return huecore::escapedText(text); }
 
 // The values (numbers, names, keywords, strings, arrays and dictionaries)
 // of PDF object text as it streams past: qpdf keeps an object of a few
@@ -930,17 +842,9 @@ private:
         const std::string name = pdfName.size() > 1 ? pdfName.substr(1) : std::string();
         if (!isSpotColourant(name))
             return;
-        // A name is shown, stored in ink books and written to chart files
-        // line by line: none may carry a control character (nor one that
-        // breaks a line, nor an invisible format character that makes two
-        // names look alike or turns the text around where it is shown) or
-        // bytes that are not UTF-8.
-        if (std::any_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; }))
-            refuse("an ink name holds a control character: " + escaped(name));
-        if (!isUtf8(name))
-            refuse("an ink name is not UTF-8 text: " + escaped(name));
-        if (holdsFormatControl(name))
-            refuse("an ink name holds a control character: " + escaped(name));
+        const std::string problem = huecore::inkNameProblem(name);
+        if (!problem.empty())
+            refuse(problem);
         if (!m_names.insert(name).second)
             return;
         if (m_inks.size() >= m_limits.maxInks)

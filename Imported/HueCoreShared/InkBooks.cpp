@@ -15,6 +15,7 @@
 #include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/InkModel.h"
+#include "Imported/HueCoreShared/InkNameText.h"
 #include "Imported/HueCoreShared/InkSets.h"
 #include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueCoreShared/ArchiveTypes.h"
@@ -123,6 +124,15 @@ bool parseInk(const std::string& text, BookInk& ink)
     ink.definition = fields[2];
     ink.shortName = fields[3];
     return !ink.name.empty();
+}
+
+// Why a name cannot be an ink's name in a book, empty when it can: the
+// book's file holds an ink's fields on one line, separated by '|'.
+std::string bookInkNameProblem(const std::string& name)
+{
+    if (name.find('|') != std::string::npos)
+        return "an ink name cannot hold '|': " + escapedText(name);
+    return inkNameProblem(name);
 }
 
 // Folds ASCII letters as strcmp_ci compares them.
@@ -519,6 +529,10 @@ int TIDB_ChangeInkName(const TCMSLibraryPtr& library, const char* book, const ch
         error_set("no such ink, or no new name");
         return 1;
     }
+    if (const std::string problem = bookInkNameProblem(newName); !problem.empty()) {
+        error_set(problem.c_str());
+        return 1;
+    }
     BookInk* other = findInk(b, newName);
     if (other && other != ink) {
         error_set((std::string("ink name already in the book: ") + newName).c_str());
@@ -574,8 +588,12 @@ int TIDB_AddInk(const TCMSLibraryPtr& library, const char* book, int page, int c
     Book b = loadBook(library, book);
     if (!changeable(b))
         return 1;
-    if (!ink || !name || !*name || std::strchr(name, '|') || std::strchr(name, '\n')) {
+    if (!ink || !name || !*name) {
         error_set("no ink, or no name an ink can have");
+        return 1;
+    }
+    if (const std::string problem = bookInkNameProblem(name); !problem.empty()) {
+        error_set(problem.c_str());
         return 1;
     }
     if (page < 0 || page >= b.number("pages") || column < 0 || column >= b.number("columns") || row < 0
@@ -1267,6 +1285,11 @@ int TIDB_ImportInkBook(const TCMSLibraryPtr& library, const char* path, char* na
         return 1;
     }
     Book b = loadBook(library, temporary.c_str());
+    // The names come from elsewhere: refused as a name typed or read from a
+    // chart is, before the book joins the database.
+    for (const BookInk& ink : b.inks)
+        if (b.corrupt.empty())
+            b.corrupt = inkNameProblem(ink.name);
     if (b.stored.empty() || !b.corrupt.empty()) {
         std::error_code ec;
         fs::remove(file, ec);

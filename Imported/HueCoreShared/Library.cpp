@@ -404,6 +404,12 @@ const char* TCMS_GetCurveRoot(const TCMSLibraryPtr& library)
 {
     if (!validLibrary(library))
         return nullptr;
+    // A library started without a curve folder has no store: "/" would be
+    // the file system's root.
+    if (library->dgcFolder.empty()) {
+        error_set("the colour library has no curve folder");
+        return nullptr;
+    }
     thread_local std::string root;
     root = library->dgcFolder + "/";
     return root.c_str();

@@ -55,7 +55,8 @@ struct ProcReferences
 // separator, a trailing one is dropped). Null when the colour-settings
 // folder does not exist.
 TCMSLibraryPtr TCMS_Init(const char* cmsFolder, const char* dgcFolder, int* errorCode, bool firstFlag, bool secondFlag);
-// The curve folder with a trailing '/', or null without a library.
+// The curve folder with a trailing '/', or null without a library or when it
+// was started without a curve folder.
 const char* TCMS_GetCurveRoot(const TCMSLibraryPtr& library);
 // The write ("w") or read ("r") root of the colour settings into buffer
 // (size bytes); both are the colour-settings folder here. The three texts

@@ -395,10 +395,19 @@ std::string oneLine(const char* s)
     return t;
 }
 
-bool readFile(const char* path, std::string& text)
+// False with the file and the system's reason in why.
+bool readFile(const char* path, std::string& text, std::string& why)
 {
-    std::string why;
-    return path && WideFile::ReadRegularFile(path, kMaxFileBytes, text, why) == WideFile::RegularFileRead::Ok;
+    if (!path) {
+        why = "no file";
+        return false;
+    }
+    std::string reason;
+    const WideFile::RegularFileRead read = WideFile::ReadRegularFile(path, kMaxFileBytes, text, reason);
+    if (read == WideFile::RegularFileRead::Ok)
+        return true;
+    why = WideFile::RegularFileProblem(path, read, reason);
+    return false;
 }
 
 bool parse(const std::string& text, TProcRefinement& r, std::string& why)
@@ -478,8 +487,8 @@ bool parse(const std::string& text, TProcRefinement& r, std::string& why)
 TProcRefinement* load(const char* file)
 {
     std::string text, why;
-    if (!readFile(file, text)) {
-        error_set((std::string("TCMS_ProcRefinementDBNew: '") + (file ? file : "") + "' cannot be read").c_str());
+    if (!readFile(file, text, why)) {
+        error_set(("TCMS_ProcRefinementDBNew: " + why).c_str());
         return nullptr;
     }
     auto r = std::make_unique<TProcRefinement>();
@@ -544,10 +553,16 @@ TProcRefinement* TCMS_ProcRefinementDBNew(const TCMSLibraryPtr& library, const c
     if (!r)
         return nullptr;
     // The refinement's process is a profile of these colour settings.
-    if (!r->openProcess())
-        TCMS_ProcKill(TCMS_ProcDBNew(library, r->process.c_str()));
+    std::string why;
     if (!r->openProcess()) {
-        error_set("TCMS_ProcRefinementDBNew: the refinement's process cannot be opened");
+        error_clear();
+        TCMS_ProcKill(TCMS_ProcDBNew(library, r->process.c_str()));
+        if (const char* reason = error_get(); reason && *reason)
+            why = std::string(": ") + reason;
+    }
+    if (!r->openProcess()) {
+        error_set(
+            ("TCMS_ProcRefinementDBNew: the refinement's process " + r->process + " cannot be opened" + why).c_str());
         return nullptr;
     }
     return r.release();

@@ -7,6 +7,7 @@
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/ArchiveTypes.h"
 #include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkNameText.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/Packages.h"
 #include "Imported/HueCoreShared/ProfileFileCheck.h"
@@ -136,10 +137,13 @@ bool profileExists(const TCMSLibraryPtr& library, const std::string& name)
     return !TCMSDB_ProcGetFilePath(library, name.c_str()).empty();
 }
 
+// Without a curve folder there is no curve: the name would be looked for in
+// the working folder.
 bool curveExists(const std::string& curveFolder, const std::string& name)
 {
     std::error_code ec;
-    return isSafeCurveName(name) && fs::is_regular_file(fs::path(curveFolder) / (name + ".dgc"), ec);
+    return !curveFolder.empty() && isSafeCurveName(name)
+           && fs::is_regular_file(fs::path(curveFolder) / (name + ".dgc"), ec);
 }
 
 bool inkExists(const TCMSLibraryPtr& library, const std::string& book, const std::string& ink)
@@ -289,7 +293,8 @@ int TCMS_ColTransfExport(const TColTransf* strategy, const char* path, void* con
         }
         for (const std::string& name : refs.curves) {
             std::string bytes;
-            if (isSafeCurveName(name) && readFile(fs::path(strategy->curveFolder) / (name + ".dgc"), bytes))
+            if (curveExists(strategy->curveFolder, name)
+                && readFile(fs::path(strategy->curveFolder) / (name + ".dgc"), bytes))
                 entries.emplace_back(kCurvePrefix + name, bytes);
         }
         for (const std::string& name : refs.books) {
@@ -381,13 +386,32 @@ int TCMS_ColTransfImport(TColTransf* strategy, const char* path, void* context, 
         if (measurements != package.entries.end())
             staged.emplace_back(profileFile(profiles, e.name, ".meas.txt").string(), measurements->second);
     }
-    for (const auto& e : info->curves)
-        if (e.state == 0)
-            staged.emplace_back((fs::path(strategy->curveFolder) / (e.name + ".dgc")).string(),
-                                package.entries[kCurvePrefix + e.name]);
-    for (const auto& e : info->inkBooks)
-        if (e.state == 0)
-            staged.emplace_back(TIDB_BookFile(library, e.name.c_str()), package.entries[kInkBookPrefix + e.name]);
+    for (const auto& e : info->curves) {
+        if (e.state != 0)
+            continue;
+        // Without the library's curve folder the curve would be written into
+        // the working folder.
+        if (strategy->curveFolder.empty()) {
+            staged.clear();
+            error_set(("the package's curve " + e.name + " has no curve folder to go to").c_str());
+            return -1;
+        }
+        staged.emplace_back((fs::path(strategy->curveFolder) / (e.name + ".dgc")).string(),
+                            package.entries[kCurvePrefix + e.name]);
+    }
+    for (const auto& e : info->inkBooks) {
+        if (e.state != 0)
+            continue;
+        // The book comes from elsewhere: its inks' names are refused as a
+        // name typed or read from a chart is.
+        const std::string& book = package.entries[kInkBookPrefix + e.name];
+        if (const std::string problem = inkBookTextProblem(book); !problem.empty()) {
+            staged.clear();
+            error_set(("the package's ink book " + escapedText(e.name) + " is damaged: " + problem).c_str());
+            return -1;
+        }
+        staged.emplace_back(TIDB_BookFile(library, e.name.c_str()), book);
+    }
     Sidecar settings = package.settings;
     settings.erase("type");
     strategy->source = settings["source"];

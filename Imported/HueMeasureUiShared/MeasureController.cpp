@@ -5,6 +5,7 @@
 
 #include "Imported/HueKernelShared/Cgats.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
+#include "Imported/HueMeasureUiShared/GuardedCalls.h"
 #include "Imported/HueMeasureUiShared/Meter.h"
 
 #include <QObject>
@@ -35,23 +36,8 @@ namespace Measure {
 
 namespace {
 
-// What Qt calls here (a queued start, a timer's turn) runs the controller,
-// whose announcements reach the program's own slots, and those may throw.
-// Qt is not exception safe: the exception ends only that call and goes to
-// the error log, as it does in the program's own connections.
-template <typename Call>
-void guarded(Call&& call)
-{
-    try {
-        call();
-    } catch (const std::exception& e) {
-        FaultJournal::ErrorLogger::instance().errorStream()
-            << "An exception escaped the handling of a signal: " << e.what() << '\n';
-    } catch (...) {
-        FaultJournal::ErrorLogger::instance().errorStream()
-            << "An unknown exception escaped the handling of a signal" << '\n';
-    }
-}
+using huemeasure::guarded;
+using huemeasure::singleShotGuarded;
 
 // Without a reading interval the simulated instrument reads a page in about
 // this many turns, this far apart: a user sees the patches being read on a
@@ -371,7 +357,7 @@ void Controller::start()
     Meter::instance()->setMeasuring(true);
     buttonsChanged(false, true, false);
     report(2, std::string());
-    QTimer::singleShot(m_interval, m_runContext.get(), [this] { guarded([this] { readNext(); }); });
+    singleShotGuarded(m_interval, m_runContext.get(), [this] { readNext(); });
 }
 
 void Controller::readNext()
@@ -428,8 +414,7 @@ void Controller::readNext()
         finishRun(16);
         return;
     }
-    QTimer::singleShot(m_interval == 0 ? kTurnMs : m_interval, m_runContext.get(),
-                       [this] { guarded([this] { readNext(); }); });
+    singleShotGuarded(m_interval == 0 ? kTurnMs : m_interval, m_runContext.get(), [this] { readNext(); });
 }
 
 void Controller::waitForStart()
@@ -504,7 +489,7 @@ void Controller::stop()
         m_runContext = std::make_unique<QObject>();
         m_state = 3;
         report(11, std::string());
-        QTimer::singleShot(0, m_runContext.get(), [this] { guarded([this] { finishRun(12); }); });
+        singleShotGuarded(0, m_runContext.get(), [this] { finishRun(12); });
         return;
     }
     Meter::instance()->setMeasuring(false);

@@ -1,5 +1,7 @@
 #include "Imported/HueMeasureUiShared/Meter.h"
 
+#include "Imported/HueMeasureUiShared/GuardedCalls.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
@@ -285,7 +287,7 @@ int Meter::startConnection(bool wait, bool keepConnection)
     if (wait || delay <= 0)
         finishConnection(attempt);
     else
-        QTimer::singleShot(delay, this, [this, attempt] { finishConnection(attempt); });
+        huemeasure::singleShotGuarded(delay, this, [this, attempt] { finishConnection(attempt); });
     return meterType();
 }
 
@@ -334,7 +336,7 @@ void Meter::calibrate()
     Q_EMIT calibrationStarted();
     // The instrument's own preparation takes as long as a connection would.
     if (!silent)
-        QTimer::singleShot(delay, this, [this, calibration] { askForReference(calibration); });
+        huemeasure::singleShotGuarded(delay, this, [this, calibration] { askForReference(calibration); });
 }
 
 void Meter::askForReference(unsigned calibration)
@@ -364,7 +366,7 @@ void Meter::continueCalibration()
         if (g_state.silent)
             return;
     }
-    QTimer::singleShot(delay, this, [this, calibration] { finishCalibration(calibration); });
+    huemeasure::singleShotGuarded(delay, this, [this, calibration] { finishCalibration(calibration); });
 }
 
 void Meter::finishCalibration(unsigned calibration)

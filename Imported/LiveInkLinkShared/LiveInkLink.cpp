@@ -7,6 +7,7 @@
 #include "Imported/CallJournal/CallJournal.h"
 #include "Imported/CommonBitsShared/CommonBits.h"
 #include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkNameText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -289,11 +290,25 @@ int checkLogon(const TCMSLibraryPtr& library, const std::string& server, const s
     return 0;
 }
 
+// Why what the service sends cannot become a book, empty when it can: the
+// library's name is the book's shown name, on a line of its own, and its
+// inks' names are refused as names typed or read from a chart are.
+std::string libraryProblem(const Library& l)
+{
+    if (huecore::inkNameFault(l.name) != huecore::InkNameFault::None)
+        return "its name holds a control character or is not UTF-8 text: " + huecore::escapedText(l.name);
+    return huecore::inkBookTextProblem(l.body);
+}
+
 // Downloads one library; the book is replaced whole or not at all.
 int download(const TCMSLibraryPtr& library, const Library& l, PantoneLive_ProgressCallback progress, int from, int to)
 {
     if (value(l, "available") == "0")
         return PantoneLive_Unavailable;
+    if (const std::string problem = libraryProblem(l); !problem.empty()) {
+        error_set(("the library " + huecore::escapedText(l.name) + " cannot be stored: " + problem).c_str());
+        return PantoneLive_WriteFailed;
+    }
     if (progress && progress(from, l.name.c_str()) != 0)
         return PantoneLive_Cancelled;
     const std::string stored = kLocalPrefix + l.name;

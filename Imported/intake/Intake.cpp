@@ -48,7 +48,7 @@ ITK_TProducer::ITK_TProducer(const SBS_TImageTicket& ticket) : path_(ticket.path
         plane.bitsPerPlane = ticket.bitsPerSample > 8 ? 8 : ticket.bitsPerSample;
         // libtiff hands out one-bit lines with the first pixel in the most
         // significant bit, whatever the file's fill order.
-        plane.bitOrder = 0;
+        plane.bitOrder = 1;
         plane.hasInkInfo = ticket.hasInkInfo;
         plane.inkInfo = ITK_TInkInfo{ticket.dot0, ticket.dot100};
         info_.planes.push_back(plane);

@@ -20,7 +20,10 @@ struct ITK_TInkInfo
 struct ITK_TPlaneInfo
 {
     int bitsPerPlane = 8;
-    int bitOrder = 0; // 0 first pixel in the most significant bit
+    // 1: the first pixel of a byte is its most significant bit (a TIFF fill
+    // order of 1), so the bits of each byte are the reverse of the order
+    // that holds it in bit 0; 0: it is already bit 0.
+    int bitOrder = 1;
     bool hasInkInfo = false;
     ITK_TInkInfo inkInfo;
     int BitsPerPlane() const { return bitsPerPlane; }

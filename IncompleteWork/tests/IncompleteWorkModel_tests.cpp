@@ -311,6 +311,36 @@ TEST_F(IncompleteWorkModelTest, StartRemovesWhatKilledStoresAndRemovalsLeft)
     EXPECT_EQ(count(logger.log.errors, "Removed the record replaced by an interrupted store: "), 1);
 }
 
+// A model without the colour settings' folder would find its tree in the
+// working folder: it removes nothing there and stores nothing; one whose
+// folder is the working folder itself (".") is a store like any other.
+TEST_F(IncompleteWorkModelTest, WithoutAFolderTheStartRemovesNothingInTheWorkingFolder)
+{
+    makeRecordFolder("refine-inks", "4.removed", true);
+    std::ofstream(kind("refine-inks") / "x.tmp-0123456789ab") << "x";
+    fs::create_directories(temp.path / "w" / "iwr" / ".staging-Ab12Cd" / "x");
+    const fs::path was = fs::current_path();
+    fs::current_path(temp.path);
+    {
+        IncompleteWorkModel model("");
+        model.initialize(nullptr);
+        EXPECT_TRUE(model.records().empty());
+        EXPECT_TRUE(fs::exists(kind("refine-inks") / "4.removed" / "record.xml"));
+        EXPECT_TRUE(fs::exists(kind("refine-inks") / "x.tmp-0123456789ab"));
+        EXPECT_TRUE(fs::exists(temp.path / "w" / "iwr" / ".staging-Ab12Cd"));
+        std::string folder;
+        EXPECT_THROW(model.newRecordFolder("refine-inks", folder), std::runtime_error);
+    }
+    {
+        IncompleteWorkModel model(".");
+        ASSERT_TRUE(model.initialize(nullptr));
+        EXPECT_FALSE(fs::exists(kind("refine-inks") / "4.removed"));
+        EXPECT_FALSE(fs::exists(kind("refine-inks") / "x.tmp-0123456789ab"));
+        EXPECT_FALSE(fs::exists(temp.path / "w" / "iwr" / ".staging-Ab12Cd"));
+    }
+    fs::current_path(was);
+}
+
 TEST_F(IncompleteWorkModelTest, AStoreLeavesNoMarkersAndReplacesItsPredecessor)
 {
     IncompleteWorkModel model(root());

@@ -11,6 +11,8 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -233,6 +235,65 @@ TEST_F(CurveModelTest, RemovingACurveKnownByNameDeletesTheFileItOpens)
     EXPECT_EQ(m_collection.refreshed, std::vector<std::string>{"Named"});
     // A file already gone is no error.
     EXPECT_TRUE(curve.remove(true));
+}
+
+// Runs in the given folder while it lives.
+class InFolder
+{
+public:
+    explicit InFolder(const fs::path& folder) : m_was(fs::current_path()) { fs::current_path(folder); }
+    ~InFolder() { fs::current_path(m_was); }
+
+private:
+    fs::path m_was;
+};
+
+// Without the store's folder (no colour library, or one started without a
+// curve folder) a curve's path would be read from the working folder: a
+// file there that is no curve of the store is neither opened nor deleted.
+TEST_F(CurveModelTest, WithoutAStoreFolderARemovalDeletesNothingAndFails)
+{
+    const fs::path stored = writeCurve(m_root / "refdgc" / "Target.dgc");
+    CurveModelPtr reference = openTemporary(stored, CurveModel::Ordinary);
+    ASSERT_EQ(reference->referenceKind(), 1);
+    const fs::path work = m_dir / "work";
+    const fs::path named = writeCurve(work / "Named.dgc");
+    const fs::path target = writeCurve(work / "refdgc" / "Target.dgc");
+    const InFolder in(work);
+    const struct
+    {
+        const char* why;
+        TCMSLibraryPtr library;
+    } cases[] = {
+        {"no colour library", TCMSLibraryPtr()},
+        {"no curve folder", TCMS_Init((m_dir / "cms").c_str(), "", nullptr, false, false)},
+    };
+    for (const auto& c : cases) {
+        ColorLibraryContext::instance().setLibrary(c.library);
+        m_errors.clear();
+        CurveModel curve("Named");
+        EXPECT_EQ(curve.openCurve(), nullptr) << c.why;
+        EXPECT_TRUE(logged("Failed to load DGC file: Named.dgc: no curve folder")) << c.why;
+        EXPECT_FALSE(curve.remove(false)) << c.why;
+        EXPECT_TRUE(logged("Failed to delete DGC file, error was: no curve folder to delete Named.dgc from")) << c.why;
+        EXPECT_FALSE(reference->remove(false)) << c.why;
+        EXPECT_TRUE(logged("Failed to delete DGC file, error was: no curve folder to delete Target.dgc from")) << c.why;
+        EXPECT_TRUE(fs::exists(named)) << c.why;
+        EXPECT_TRUE(fs::exists(target)) << c.why;
+        EXPECT_TRUE(fs::exists(stored)) << c.why;
+        EXPECT_TRUE(m_collection.refreshed.empty()) << c.why;
+        EXPECT_NEAR(reference->valueAt(0.5), 0.6, 1e-12) << c.why; // still open
+    }
+    // A curve folder named relative to the working folder is a store: its
+    // curves are opened and deleted there.
+    ColorLibraryContext::instance().setLibrary(TCMS_Init((m_dir / "cms").c_str(), "refdgc", nullptr, false, false));
+    CurveModel curve("Target");
+    EXPECT_NEAR(curve.valueAt(0.5), 0.6, 1e-12);
+    EXPECT_TRUE(curve.remove(false));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::exists(named));
+    EXPECT_TRUE(fs::exists(stored));
+    ColorLibraryContext::instance().setLibrary(m_library);
 }
 
 TEST_F(CurveModelTest, ReloadReadsTheChangedFileAndKeepsAClosedCurveClosed)

@@ -7,8 +7,10 @@
 #include "Models/ModelNotifications.h"
 
 #include "AppServices/Progress.h"
+#include "AppServices/TextUtilities.h"
 
 #include "Imported/HueCoreShared/InkBooks.h"
+#include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/LiveInkLinkShared/LiveInkLink.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +218,56 @@ TEST_F(LiveInkBookTest, SynchronisingDownloadsTheLibraryAsALiveInkBook)
     EXPECT_TRUE(TIDB_BookExists(m_library, "pl_Beta"));
     local->loadChildren(true, nullptr, nullptr);
     EXPECT_EQ(local->numEntries(), 2);
+}
+
+// What the service sends becomes a book: a library whose ink is named with
+// a control or format character is not stored, and a book already there
+// stays as it was.
+TEST_F(LiveInkBookTest, ALibraryWhoseInkNameHoldsAFormatCharacterIsNotStored)
+{
+    const std::string head = "id=D4\nchanged=2024-06-01 08:00:00\npages=1\nrows=1\ncolumns=2\n";
+    const struct
+    {
+        const char* ink;
+        const char* error; // "" when the library is stored
+    } cases[] = {
+        {"Warm\xE2\x80\x8BRed", "the library Delta cannot be stored: an ink name holds a control character: "
+                                "Warm\\xE2\\x80\\x8BRed"},
+        {"Warm Red\xF3\xA0\x80\x81", "the library Delta cannot be stored: an ink name holds a control character: "
+                                     "Warm Red\\xF3\\xA0\\x80\\x81"},
+        {"\xEF\xBB\xBFWarm Red", "the library Delta cannot be stored: an ink name holds a control character: "
+                                 "\\xEF\\xBB\\xBFWarm Red"},
+        {"Warm\xE2\x80\x8ARed", ""}, // U+200A, just before the zero-width space
+    };
+    ASSERT_TRUE(connectLiveInkService());
+    for (const auto& c : cases) {
+        writeLibrary("Delta", head + "ink=0 0 0|Deep Blue|live|DB|30 10 -50\nink=0 0 1|" + c.ink + "|live||50 60 40\n");
+        const int result = PantoneLive_SyncOneLibrary("Delta", nullptr);
+        if (*c.error) {
+            EXPECT_EQ(result, PantoneLive_WriteFailed) << c.ink;
+            EXPECT_EQ(lastErrorText(), c.error);
+            EXPECT_FALSE(TIDB_BookExists(m_library, "pl_Delta")) << c.ink;
+        } else {
+            ASSERT_EQ(result, PantoneLive_OK) << lastErrorText();
+            TInk* ink = TIDB_GetInk(m_library, "pl_Delta", c.ink);
+            EXPECT_TRUE(ink) << c.ink;
+            TInk_Kill(ink);
+        }
+    }
+    // A stored book is replaced whole or not at all.
+    writeLibrary("Delta", head
+                              + "ink=0 0 0|Deep\xE2\x80\x8D"
+                                "Blue|live|DB|30 10 -50\n");
+    EXPECT_EQ(PantoneLive_SyncOneLibrary("Delta", nullptr), PantoneLive_WriteFailed);
+    TInk* kept = TIDB_GetInk(m_library, "pl_Delta", "Deep Blue");
+    EXPECT_TRUE(kept);
+    TInk_Kill(kept);
+    // The library's own name becomes the book's shown name, on its line.
+    writeLibrary("Ep%0Asilon", head);
+    EXPECT_EQ(PantoneLive_SyncOneLibrary("Ep\nsilon", nullptr), PantoneLive_WriteFailed);
+    EXPECT_EQ(lastErrorText(),
+              "the library Ep\\x0Asilon cannot be stored: its name holds a control character or is not UTF-8 text: "
+              "Ep\\x0Asilon");
 }
 
 TEST_F(LiveInkBookTest, CancellingStopsTheDownloadAndReportsTheFailure)

@@ -4,11 +4,15 @@
 
 #include "Models/ViewConnection.h"
 
+#include "Imported/FaultJournal/ErrorLogger.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 using namespace ModelsTest;
@@ -77,4 +81,48 @@ TEST(ViewConnection, DropsSignalsForAViewThatIsGone)
     model->addChild(leaf("b"));
     model->removeChild(0);
     EXPECT_EQ(calls, 0);
+}
+
+namespace {
+
+struct ErrorLines : FaultJournal::ErrorLogger
+{
+    explicit ErrorLines(std::vector<std::string>& lines) : lines(lines) {}
+    void writeError(const std::string& message) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        lines.push_back(message);
+    }
+    std::mutex lock;
+    std::vector<std::string>& lines;
+};
+
+} // namespace
+
+// A view's slot that throws on a change a worker made ends only its own
+// call, on the view's thread, and is logged as a connected slot's is: the
+// changes after it reach the view.
+TEST(ViewConnection, AViewsSlotThatThrowsOnAWorkersChangeIsLoggedAndTheNextChangeArrives)
+{
+    std::vector<std::string> errors;
+    FaultJournal::ErrorLogger::install(new ErrorLines(errors));
+    boost::shared_ptr<ListModel> model(new ListModel);
+    QObject view;
+    std::vector<int> received;
+    boost::signals2::scoped_connection c =
+        connectToView(model->childrenInserted, &view, std::function<void(int, int)>([&](int first, int) {
+                          received.push_back(first);
+                          if (first == 0)
+                              throw std::runtime_error("the view could not show row 0");
+                      }));
+    std::thread worker([&] {
+        model->addChild(leaf("a"));
+        model->addChild(leaf("b"));
+    });
+    worker.join();
+    processEventsUntil([&] { return received.size() == 2; });
+    FaultJournal::ErrorLogger::install(nullptr);
+    EXPECT_EQ(received, (std::vector<int>{0, 1}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"An exception escaped the handling of a signal: the view could not "
+                                                "show row 0\n"}));
 }

@@ -2,6 +2,7 @@
 
 #include "WizardParts/tests/RefinementFixture.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -45,6 +46,40 @@ TEST_F(ProoferReadinessTest, RecalibrationCodesFirstMatchWins)
     for (const auto& c : cases)
         EXPECT_EQ(prooferRecalibrationReadiness(makeProofer(c.set)), c.code) << c.name;
     EXPECT_EQ(prooferRecalibrationReadiness(nullptr), 3);
+}
+
+// Code 8 comes with the colour library's reason, which a refusal tells;
+// other codes with none.
+TEST_F(ProoferReadinessTest, ARecalibrationThatCannotBeLoadedGivesItsCause)
+{
+    const std::string folder = (m_dir / "cms" / "refinements").string();
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/other-process.ini") << "HUECORE-REFINEMENT 1\ninks=4\nprocess=Nowhere\n";
+    std::filesystem::create_directories(folder + "/a-folder.ini");
+    const struct
+    {
+        const char* refinement;
+        bool locked;
+        int code;
+        std::string reason;
+    } cases[] = {
+        {"lost", false, 8, "recalibration lost: '" + folder + "/lost.ini' cannot be read: No such file or directory"},
+        {"a-folder", false, 8, "recalibration a-folder: '" + folder + "/a-folder.ini' is not a regular file"},
+        {"other-process", false, 8,
+         "recalibration other-process: the refinement's process Nowhere cannot be opened: profile not found: Nowhere"},
+        {"lost", true, 0, ""},
+        {"None", false, 7, ""},
+    };
+    for (const auto& c : cases) {
+        std::string reason = "left from before";
+        const int code = prooferRecalibrationReadiness(makeProofer([&](DeviceConnection& d) {
+                                                           d.refinement = c.refinement;
+                                                           d.locked = c.locked;
+                                                       }),
+                                                       &reason);
+        EXPECT_EQ(code, c.code) << c.refinement;
+        EXPECT_EQ(reason, c.reason) << c.refinement;
+    }
 }
 
 TEST_F(ProoferReadinessTest, AnOldXyzProfileComesBeforeALockedDevice)

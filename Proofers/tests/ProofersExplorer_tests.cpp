@@ -19,6 +19,8 @@
 #include "Models/KeywordsDatabase.h"
 #include "Models/ProfilesModel.h"
 #include "Models/VynConnectionModel.h"
+#include "Imported/HueCoreShared/ProcessRefinement.h"
+#include "Models/ColorLibraryContext.h"
 #include "View/ColorObjectListView.h"
 #include "View/LibrarySectionLists.h"
 #include "View/TranslatedTexts.h"
@@ -83,6 +85,21 @@ TEST_F(ProofersExplorerTest, CheckAndRecalibrateIsRefusedWithTheReadinessMessage
         ASSERT_EQ(m_messages.size(), 1u) << c.key;
         EXPECT_EQ(m_messages[0], tr(c.key).arg("Proofer One"));
     }
+}
+
+// A recalibration that cannot be loaded is refused with the colour
+// library's reason: the log that would keep it may be what cannot be
+// written.
+TEST_F(ProofersExplorerTest, ARecalibrationThatCannotBeLoadedIsRefusedWithItsCause)
+{
+    connection->refinement = "lost";
+    m_messages.clear();
+    checkAndRecalibrateProofer(nullptr, nullptr, proofer());
+    ASSERT_EQ(m_messages.size(), 1u);
+    const QString file = QString::fromStdString(TCMS_ProcRefinementFile(colorLibrary(), "lost"));
+    EXPECT_EQ(m_messages[0],
+              tr("ERROR: DEVICE %1 HAS AN EXISTING RECALIBRATION THAT CANNOT BE LOADED").arg("Proofer One")
+                  + " (recalibration lost: '" + file + "' cannot be read: No such file or directory)");
 }
 
 namespace {

@@ -1,10 +1,13 @@
 // Input transfers and the geometry of a page: resolutions, steps, output
 // size, ink mapping, centring and fitting.
+#include "dotsim/ColorConversion.h"
 #include "dotsim/InputTransfers.h"
+#include "dotsim/LineSampling.h"
 #include "dotsim/OutputJob.h"
 
 #include "JobRoadFixtures.h"
 
+#include "Imported/intake/Intake.h"
 #include "Imported/tessalinticket/TessalinTicket.h"
 
 #include <cstring>
@@ -82,6 +85,48 @@ TEST(InputTransfers, SizeAndResolutionsComeFromTheFile)
     ASSERT_EQ(dotsim::openTransfer(nullptr, &t), 0);
     EXPECT_EQ(t.producer, nullptr);
     EXPECT_EQ(dotsim::openTransfer(scratch.file("missing.tif").c_str(), &t), -1);
+}
+
+// The page geometry keeps the plane's bit-order byte as the job's flag: 1,
+// since the lines of a one-bit file arrive with the first pixel in the most
+// significant bit whatever the file's fill order, and the job's lines want
+// it in bit 0. A line read with the flag holds pixel x in bit x % 8.
+TEST(InputTransfers, TheJobKeepsThePlanesBitOrderByte)
+{
+    ScratchFolder scratch;
+    // Pixels 0, 3 and 9 inked of 12.
+    const auto row = [](int, unsigned char* dots) {
+        for (int x = 0; x < 12; ++x)
+            dots[x] = x == 0 || x == 3 || x == 9;
+    };
+    for (const int fillOrder : {FILLORDER_MSB2LSB, FILLORDER_LSB2MSB}) {
+        const std::string file = scratch.file("bits" + std::to_string(fillOrder) + ".tif");
+        jobroad::writeBitSeparationLines(file, 12, 4, row, 300, fillOrder);
+        dotsim::InputTransfer t;
+        ASSERT_EQ(dotsim::openTransfer(file.c_str(), &t), 0);
+        ASSERT_EQ(t.producer->ImageInfo().planes.size(), 1u);
+        EXPECT_EQ(t.producer->ImageInfo().planes[0].bitOrder, 1) << fillOrder;
+        dotsim::TransferSize size;
+        ASSERT_EQ(dotsim::transferSize(t, &size), 0);
+        EXPECT_EQ(size.bitsPerSample, 1);
+        EXPECT_EQ(size.bitOrder, 1) << fillOrder;
+
+        dotsim::ProofJob job;
+        job.transfers.push_back(t);
+        OutputJob s = outputJob(300);
+        s.bitsPerSample = 1;
+        ASSERT_EQ(dotsim::fitPageGeometry(&job, &s, true), 0);
+        EXPECT_EQ(job.bitOrder, 1) << fillOrder;
+        EXPECT_EQ(job.jobCase, 0);
+        dotsim::SamplingState state;
+        dotsim::resetLineState(&state); // as a page starts
+        unsigned char out[8] = {};
+        ScanLine line{out, 0};
+        ASSERT_EQ(dotsim::readBitLine(job.transfers[0], 0, &line, 12, job.bitOrder, 0, 0), 1);
+        EXPECT_EQ(out[0], 0x09) << fillOrder; // pixels 0 and 3
+        EXPECT_EQ(out[1], 0x02) << fillOrder; // pixel 9
+        dotsim::releaseProofJob(&job);
+    }
 }
 
 TEST(InputTransfers, FileWithoutPhysicalSizeIsAnErrorNotADivisionByZero)

@@ -69,10 +69,12 @@ inline void writeSeparation(const std::string& path, int width, int height, cons
 
 // A one-bit separation (min-is-white: a set pixel is ink) at dpi, made a
 // line at a time: row gives 1 for ink and 0 for paper at each x.
-inline void writeBitSeparationLines(const std::string& path, int width, int height, const Row& row, float dpi = 300)
+inline void writeBitSeparationLines(const std::string& path, int width, int height, const Row& row, float dpi = 300,
+                                    int fillOrder = FILLORDER_MSB2LSB)
 {
     TIFF* t = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_FILLORDER, fillOrder);
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);

@@ -1516,6 +1516,37 @@ TEST_F(WizardFlowsOnATestProofer, AnInlineRecalibrationThatFailsItsTolerancesEnd
             .contains(QRegularExpression("^item\\|\\d+\\|101\\|Recalibrate\\|", QRegularExpression::MultilineOption)));
 }
 
+// A Type 3 start whose proofer's saved recalibration cannot be loaded (its
+// file gone from the colour settings) is refused with the reason, as the
+// log that would keep it may be what cannot be written.
+TEST_F(WizardFlowsOnATestProofer, AnInlineStartWhoseRecalibrationCannotBeLoadedIsRefusedWithItsCause)
+{
+    proofServer->seed("#ticket\t5\t101\n5\t101\tOutput/Prn/Info/Option/ID\t2\t0\t65\n");
+    driftProofer(cms() + "/profiles/" + kProoferProfile + ".icc", 0.8);
+    const std::map<QString, QString> failing{{"Recalibration/ProoferName", "Sim Proofer 24"},
+                                             {"Recalibration/Average", "true,0"},
+                                             {"Recalibration/Maximum", "true,0"},
+                                             {"Recalibration/Substrate", "false,1.0"},
+                                             {"Recalibration/Primaries", "true,0"},
+                                             {"Recalibration/Grey", "true,0"},
+                                             {"Recalibration/MaxCycles", "2"}};
+    ASSERT_EQ(run("inline-check", {writeSettings(3, failing)}).result, -1);
+    const QDir refinements(cms() + "/refinements");
+    const QStringList saved = refinements.entryList({"*.ini"}, QDir::Files);
+    ASSERT_EQ(saved.size(), 1) << saved.join(',').toStdString();
+    ASSERT_TRUE(QFile::remove(refinements.filePath(saved[0])));
+    const QString name = saved[0].chopped(4);
+    QString err;
+    const e2e::WizardLog log = run("inline-check", {writeSettings(3, failing)}, {}, &err);
+    EXPECT_EQ(log.result, -1);
+    const QString expected = "Error: device Sim Proofer 24 has an existing recalibration that cannot be loaded. "
+                             "(recalibration "
+                             + name + ": '" + refinements.filePath(saved[0])
+                             + "' cannot be read: No such file or directory)";
+    // The refusal is the start's alert.
+    EXPECT_TRUE(err.contains("Start-up error: " + expected + "\n")) << err.toStdString();
+}
+
 // The same run with its logging folder on a full disk: the window tells
 // that the report could not be written, with the file and the reason, the
 // log keeps whole lines, and the run ends failed naming the report and the

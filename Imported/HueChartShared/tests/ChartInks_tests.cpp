@@ -7,9 +7,12 @@
 
 #include "Imported/CommonBitsShared/CommonBits.h"
 
+#include "cmake/testmain/ZqScratchFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -65,6 +68,70 @@ TEST(ChartInks, MalformedOrMissingFilesReportAnErrorWithTheirPlace)
         EXPECT_TRUE(inks.empty()) << c.file;
         ASSERT_NE(error_get(), nullptr) << c.file;
         EXPECT_NE(std::string(error_get()).find(c.reason), std::string::npos) << c.file << ": " << error_get();
+    }
+}
+
+// A chart file whose second ink is named by the given line, on line 4.
+std::string chartNaming(const std::filesystem::path& dir, const std::string& inkLine)
+{
+    const std::filesystem::path file = dir / "named.txt";
+    std::ofstream(file, std::ios::binary) << "CGATS.17\nNUMBER_OF_INKS 2\nINK_1_NAME \"Varnish\"\n"
+                                          << inkLine << "\nBEGIN_DATA_FORMAT\n";
+    return file.string();
+}
+
+struct NameCase
+{
+    const char* line;
+    const char* error; // "" when the name is read as written
+};
+
+TEST(ChartInks, RefusesInkNamesWithControlOrFormatCharactersNamingFileAndLine)
+{
+    const std::filesystem::path dir = zq_test_scratch::MakeFolder("chart-ink-names-");
+    const NameCase cases[] = {
+        {"INK_2_NAME \"Warm\xE2\x80\x8BRed\"", "an ink name holds a control character: Warm\\xE2\\x80\\x8BRed"},
+        {"INK_2_NAME \"\xEF\xBB\xBFWarm Red\"", "an ink name holds a control character: \\xEF\\xBB\\xBFWarm Red"},
+        {"INK_2_NAME \"\xD8\x80Red\"", "an ink name holds a control character: \\xD8\\x80Red"},
+        {"INK_2_NAME \"Red\xF3\xA0\x80\x81\"", "an ink name holds a control character: Red\\xF3\\xA0\\x80\\x81"},
+        {"INK_2_NAME \"Red\xF3\xA0\x81\xBF\"", "an ink name holds a control character: Red\\xF3\\xA0\\x81\\xBF"},
+        {"INK_2_NAME \"Red\xE2\x80\xAE\"", "an ink name holds a control character: Red\\xE2\\x80\\xAE"},
+        {"INK_2_NAME \"Red\xC2\x85\"", "an ink name holds a control character: Red\\xC2\\x85"},
+        {"INK_2_NAME \"Red\xE2\x80\xA8\"", "an ink name holds a control character: Red\\xE2\\x80\\xA8"},
+        {"INK_2_NAME \"Warm\tRed\"", "an ink name holds a control character: Warm\\x09Red"},
+        {"INK_2_NAME \"Red\x7F\"", "an ink name holds a control character: Red\\x7F"},
+        {"INK_2_NAME \"Red\xFF\"", "an ink name is not UTF-8 text: Red\\xFF"},
+        {"INK_2_NAME \"Red\xC0\xA0\"", "an ink name is not UTF-8 text: Red\\xC0\\xA0"},
+        {"INK_2_BOOK \"pms1000c\"\nINK_2_INK \"Warm\xE2\x80\x8CRed\"",
+         "named.txt:5: an ink name holds a control character: Warm\\xE2\\x80\\x8CRed"},
+        // The characters just past each refused range are names' letters.
+        {"INK_2_NAME \"Warm\xE2\x80\x8ARed\"", ""}, // U+200A hair space
+        {"INK_2_NAME \"Warm\xE2\x80\x90Red\"", ""}, // U+2010 hyphen
+        {"INK_2_NAME \"\xD8\x86Red\"", ""},         // U+0606
+        {"INK_2_NAME \"Red\xF3\xA0\x82\x80\"", ""}, // U+E0080
+        {"INK_2_NAME \"Red\xEF\xBB\xBE\"", ""},     // U+FEFE
+        {"INK_2_NAME \"Red\xC2\xA0\"", ""},         // U+00A0, past C1
+        {"INK_2_NAME \"Rouge \u00E9carlate\"", ""},
+        {"INK_2_NAME \"Red ~\"", ""},
+    };
+    for (const NameCase& c : cases) {
+        const std::string file = chartNaming(dir, c.line);
+        int error = -1;
+        error_clear();
+        const auto inks = TCMS_ChartFileGetInkInfo(file.c_str(), &error, {});
+        if (!*c.error) {
+            ASSERT_EQ(error, 0) << c.line << ": " << (error_get() ? error_get() : "");
+            ASSERT_EQ(inks.size(), 2u) << c.line;
+            const std::string line = c.line;
+            EXPECT_EQ(inks[1].name, line.substr(12, line.size() - 13)) << c.line;
+            continue;
+        }
+        EXPECT_NE(error, 0) << c.line;
+        EXPECT_TRUE(inks.empty()) << c.line;
+        const std::string expected = std::string(c.error).find(".txt:") != std::string::npos
+                                         ? file.substr(0, file.size() - std::string("named.txt").size()) + c.error
+                                         : file + ":4: " + c.error;
+        EXPECT_EQ(error_get() ? std::string(error_get()) : std::string(), expected) << c.line;
     }
 }
 

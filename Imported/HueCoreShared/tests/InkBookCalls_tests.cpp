@@ -2,6 +2,8 @@
 #include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/InkModel.h"
 #include "Imported/HueCoreShared/Library.h"
+#include "Imported/HueCoreShared/Packages.h"
+#include "Imported/HueCoreShared/ArchiveTypes.h"
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +146,110 @@ TEST_F(InkBookCalls, ColourInksGiveBackTheValuesTheyWereMadeOf)
     EXPECT_EQ(lab[1], -45);
     EXPECT_EQ(lab[2], 40);
     TInk_Kill(leaf);
+}
+
+// A book holds each ink on one line of its file, its fields separated by
+// '|': a name that holds one (or a control or format character) is refused,
+// and the book stays as it was.
+TEST_F(InkBookCalls, RefusesInkNamesTheBookCannotHoldAndKeepsTheBook)
+{
+    const struct
+    {
+        const char* name;
+        const char* error; // "" when the name is taken
+    } cases[] = {
+        {"Le|af", "an ink name cannot hold '|': Le|af"},
+        {"Leaf\r", "an ink name holds a control character: Leaf\\x0D"},
+        {"Le\xE2\x80\x8B"
+         "af",
+         "an ink name holds a control character: Le\\xE2\\x80\\x8Baf"},
+        {"\xEF\xBB\xBFLeaf", "an ink name holds a control character: \\xEF\\xBB\\xBFLeaf"},
+        {"Leaf\xF3\xA0\x80\x81", "an ink name holds a control character: Leaf\\xF3\\xA0\\x80\\x81"},
+        {"Leaf\xC2\x85", "an ink name holds a control character: Leaf\\xC2\\x85"},
+        {"Leaf\xFF", "an ink name is not UTF-8 text: Leaf\\xFF"},
+        {"Le\xE2\x80\x8A"
+         "af",
+         ""},                  // U+200A, just before the zero-width space
+        {"Leaf \xC2\xA0", ""}, // U+00A0, just past C1
+        {"Leaf (2)", ""},
+    };
+    int added = 0;
+    for (const auto& c : cases) {
+        TInk* leaf = TIDB_GetInk(lib, "Spot", "Leaf");
+        ASSERT_TRUE(leaf) << c.name;
+        error_clear();
+        const int renamed = TIDB_ChangeInkName(lib, "Spot", "Leaf", c.name);
+        const std::string renameError = error_get() ? error_get() : "";
+        if (renamed == 0)
+            ASSERT_EQ(TIDB_ChangeInkName(lib, "Spot", c.name, "Leaf"), 0) << c.name;
+        int page = 0, column = 0, row = 0;
+        ASSERT_EQ(TIDB_GetFreePositionInBook(lib, "Spot", &page, &column, &row), 0) << c.name;
+        error_clear();
+        const int add = TIDB_AddInk(lib, "Spot", page, column, row, leaf, c.name, true);
+        const std::string addError = error_get() ? error_get() : "";
+        TInk_Kill(leaf);
+        if (*c.error) {
+            EXPECT_NE(renamed, 0) << c.name;
+            EXPECT_EQ(renameError, c.error);
+            EXPECT_NE(add, 0) << c.name;
+            EXPECT_EQ(addError, c.error);
+        } else {
+            EXPECT_EQ(renamed, 0) << c.name << ": " << renameError;
+            EXPECT_EQ(add, 0) << c.name << ": " << addError;
+            added += add == 0;
+            TInk* back = TIDB_GetInk(lib, "Spot", c.name);
+            EXPECT_TRUE(back) << c.name;
+            TInk_Kill(back);
+        }
+    }
+    // The book reads as it was, with the inks of the names it took.
+    TInk* leaf = TIDB_GetInk(lib, "Spot", "Leaf");
+    EXPECT_TRUE(leaf);
+    TInk_Kill(leaf);
+    EXPECT_EQ(TIDB_FlushBook(lib, "Spot", nullptr, nullptr), 0);
+    EXPECT_EQ(TIDB_GetNumberOfInks(lib, "Spot"), 5 + added);
+}
+
+// An ink book package comes from elsewhere: one whose ink is named with a
+// control or format character joins no database.
+TEST_F(InkBookCalls, AnImportedBookWithAnInkNamedWithAFormatCharacterIsRefused)
+{
+    const struct
+    {
+        const char* name;
+        const char* error; // "" when the book is taken
+    } cases[] = {
+        {"Le\xE2\x80\x8B"
+         "af",
+         "the package's ink book is damaged: an ink name holds a control character: Le\\xE2\\x80\\x8Baf"},
+        {"Leaf\xF3\xA0\x81\xBF",
+         "the package's ink book is damaged: an ink name holds a control character: Leaf\\xF3\\xA0\\x81\\xBF"},
+        {"\xD8\x85Leaf", "the package's ink book is damaged: an ink name holds a control character: \\xD8\\x85Leaf"},
+        {"Leaf\xC2\x9F", "the package's ink book is damaged: an ink name holds a control character: Leaf\\xC2\\x9F"},
+        {"Leaf\xF3\xA0\x82\x80", ""}, // U+E0080, just past the tag characters
+        {"\xD8\x86Leaf", ""},         // U+0606
+    };
+    const std::string package = (dir / "book.pkg").string();
+    for (const auto& c : cases) {
+        const std::string book = std::string("type=1\npages=1\nrows=1\ncolumns=2\nink=0 0 0|Moss|lab|MO|50 -30 20\n")
+                                 + "ink=0 0 1|" + c.name + "|lab||60 -45 40\n";
+        ASSERT_EQ(TCMSDB_WritePackage(package.c_str(), TCMS::ArchiveInkBook, "Outside", {{"book", book}}), 0);
+        const std::vector<std::string> before = TIDB_GetBookNames(lib);
+        char name[1024] = {}, error[1024] = {};
+        const int imported = TIDB_ImportInkBook(lib, package.c_str(), name, error);
+        if (*c.error) {
+            EXPECT_NE(imported, 0) << c.name;
+            EXPECT_STREQ(error, c.error);
+            EXPECT_STREQ(name, "");
+            EXPECT_EQ(TIDB_GetBookNames(lib), before) << c.name;
+        } else {
+            ASSERT_EQ(imported, 0) << c.name << ": " << error;
+            TInk* ink = TIDB_GetInk(lib, name, c.name);
+            EXPECT_TRUE(ink) << c.name;
+            TInk_Kill(ink);
+            EXPECT_EQ(TIDB_RemoveBook(lib, name), 0);
+        }
+    }
 }
 
 // The book as SettingsFolderBuilder writes it, with the ink "Leaf" renamed

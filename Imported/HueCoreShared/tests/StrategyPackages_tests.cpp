@@ -1,6 +1,10 @@
 #include "Imported/HueCoreShared/StrategyPackages.h"
 
+#include "Imported/CommonBitsShared/CommonBits.h"
+
 #include "Imported/HueCoreShared/CallControl.h"
+#include "Imported/HueCoreShared/Packages.h"
+#include "Imported/HueCoreShared/InkBooks.h"
 #include "Imported/HueCoreShared/ColourStrategies.h"
 #include "Imported/HueCoreShared/Library.h"
 #include "Imported/HueCoreShared/ProfilePackages.h"
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -99,6 +104,117 @@ TEST_F(StrategyPackagesTest, SaveWritesWhatTheImportStagedAndAFailedSaveNothing)
     EXPECT_NE(TCMS_ColTransfImport(classic, m_package.c_str(), nullptr, nullptr), 0);
     TCMS_ColTransfKill(classic);
     EXPECT_FALSE(TCMS_ColTransfNew(m_library, 7));
+}
+
+// A colour library started without a curve folder has nowhere to put a
+// package's curves: the import is refused rather than writing them into the
+// working folder. A curve folder named relative to the working folder is a
+// folder like any other.
+TEST_F(StrategyPackagesTest, WithoutACurveFolderAPackagesCurvesAreRefused)
+{
+    fs::remove(m_dir / "dgc" / "Curve A.dgc");
+    const fs::path was = fs::current_path();
+    fs::current_path(m_dir);
+    // Files of the working folder that are no curves of any store.
+    std::ofstream(m_dir / "Curve A.dgc") << "not a stored curve";
+    std::ofstream(m_dir / "Curve B.dgc") << "not a stored curve";
+    {
+        const TCMSLibraryPtr bare = TCMS_Init((m_dir / "cms").c_str(), "", nullptr, false, false);
+        ASSERT_TRUE(bare);
+        // Its export takes no curve from the working folder.
+        TColTransf* curvy = TCMS_ColTransfDBNew(bare, "Curvy");
+        ASSERT_TRUE(curvy);
+        const std::string exported = (m_dir / "Curvy-bare.fp").string();
+        ASSERT_EQ(TCMS_ColTransfExport(curvy, exported.c_str(), nullptr, nullptr), 0);
+        TCMS_ColTransfKill(curvy);
+        int archive = 0;
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        char error[1024] = {};
+        ASSERT_EQ(TCMSDB_ReadPackage(exported.c_str(), &archive, name, entries, error), 0) << error;
+        for (const auto& entry : entries)
+            EXPECT_EQ(entry.second.find("not a stored curve"), std::string::npos) << entry.first;
+        TColTransf* strategy = TCMS_ColTransfNew(bare, 3);
+        ASSERT_TRUE(strategy);
+        error_clear();
+        EXPECT_EQ(TCMS_ColTransfImport(strategy, m_package.c_str(), nullptr, nullptr), -1);
+        EXPECT_EQ(std::string(error_get() ? error_get() : ""),
+                  "the package's curve Curve A has no curve folder to go to");
+        TCMS_ColTransfKill(strategy);
+        EXPECT_EQ(FileText(m_dir / "Curve A.dgc"), "not a stored curve");
+    }
+    {
+        const TCMSLibraryPtr relative = TCMS_Init((m_dir / "cms").c_str(), "dgc", nullptr, false, false);
+        ASSERT_TRUE(relative);
+        TColTransf* strategy = TCMS_ColTransfNew(relative, 3);
+        ASSERT_EQ(TCMS_ColTransfImport(strategy, m_package.c_str(), nullptr, nullptr), 0);
+        ASSERT_EQ(TCMS_ColTransfSave(strategy, "Curvy 3", nullptr), 0);
+        TCMS_ColTransfKill(strategy);
+        EXPECT_EQ(FileText(m_dir / "dgc" / "Curve A.dgc"), "curve a");
+    }
+    fs::current_path(was);
+}
+
+// A package's ink book comes from elsewhere: one whose ink is named with a
+// control or format character is refused before anything is staged; the
+// name just past the refused ones is a book's name like any other.
+TEST_F(StrategyPackagesTest, AnImportedInkBookWithAnInkNamedWithAFormatCharacterIsRefused)
+{
+    TColTransf* spot = TCMS_ColTransfDBNew(m_library, "Spot to Proof");
+    ASSERT_TRUE(spot);
+    const std::string exported = (m_dir / "Spot.fp").string();
+    ASSERT_EQ(TCMS_ColTransfExport(spot, exported.c_str(), nullptr, nullptr), 0);
+    TCMS_ColTransfKill(spot);
+    const int type = TCMSDB_ColTransfGetType(m_library, "Spot to Proof");
+    int archive = 0;
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    char error[1024] = {};
+    ASSERT_EQ(TCMSDB_ReadPackage(exported.c_str(), &archive, name, entries, error), 0) << error;
+    const auto book =
+        std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.first == "inkbook/Spot"; });
+    ASSERT_NE(book, entries.end());
+    const std::string original = book->second;
+    ASSERT_NE(original.find("|Sky Blue|"), std::string::npos) << original;
+    ASSERT_EQ(TIDB_RemoveBook(m_library, "Spot"), 0);
+    const struct
+    {
+        const char* ink;
+        const char* error; // "" when the import stages the book
+    } cases[] = {
+        {"Sky\xE2\x80\x8B"
+         "Blue",
+         "the package's ink book Spot is damaged: an ink name holds a control character: "
+         "Sky\\xE2\\x80\\x8BBlue"},
+        {"Sky Blue\xF3\xA0\x81\xBF", "the package's ink book Spot is damaged: an ink name holds a control character: "
+                                     "Sky Blue\\xF3\\xA0\\x81\\xBF"},
+        {"Sky Blue\xC2\x85", "the package's ink book Spot is damaged: an ink name holds a control character: "
+                             "Sky Blue\\xC2\\x85"},
+        {"Sky\xE2\x80\x8A"
+         "Blue",
+         ""}, // U+200A, just before the zero-width space
+    };
+    for (const auto& c : cases) {
+        std::string text = original;
+        text.replace(text.find("|Sky Blue|"), 10, std::string("|") + c.ink + "|");
+        book->second = text;
+        const std::string package = (m_dir / "Spot-changed.fp").string();
+        ASSERT_EQ(TCMSDB_WritePackage(package.c_str(), archive, name.c_str(), entries), 0);
+        TColTransf* strategy = TCMS_ColTransfNew(m_library, type);
+        ASSERT_TRUE(strategy);
+        error_clear();
+        const int imported = TCMS_ColTransfImport(strategy, package.c_str(), nullptr, nullptr);
+        if (*c.error) {
+            EXPECT_EQ(imported, -1) << c.ink;
+            EXPECT_EQ(std::string(error_get() ? error_get() : ""), c.error);
+            EXPECT_EQ(TIDB_BookExists(m_library, "Spot"), 0) << c.ink;
+        } else {
+            ASSERT_EQ(imported, 0) << (error_get() ? error_get() : "");
+            ASSERT_EQ(TCMS_ColTransfSave(strategy, "Spot again", nullptr), 0);
+            EXPECT_EQ(TIDB_BookExists(m_library, "Spot"), 1);
+        }
+        TCMS_ColTransfKill(strategy);
+    }
 }
 
 // A profile the package brings comes with the measurements it was made
