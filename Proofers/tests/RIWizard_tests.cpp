@@ -1,6 +1,7 @@
 #include "Proofers/RIWizard.h"
 #include "Widgets/WizardHistory.h"
 
+#include "AppServices/OffGuiThread.h"
 #include "Proofers/RIData.h"
 #include "Proofers/RIPageSupport.h"
 #include "Proofers/RIPage.h"
@@ -2010,6 +2011,11 @@ TEST_F(RIProoferPageOnAServerTest, OpeningThePageAndSelectingAProoferAskTheServe
     wizard.show();
     auto* page = dynamic_cast<RISelectProoferPage*>(wizard.currentPage());
     ASSERT_TRUE(page);
+    // The list's own read, which runs on a worker, is no question of the
+    // page's: it is let end and listed before the page's requests count.
+    ASSERT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+    QCoreApplication::sendPostedEvents();
+    server.sim().clearJournal();
     // "Sim Proofer 24" prints another ink set than the strategy's: its row
     // is shown but cannot be chosen.
     for (const std::string name : {"Sim Proofer 6", "Sim Proofer 24", "Sim Proofer 6"}) {
