@@ -9,6 +9,7 @@
 #include "AppServices/RunOutcome.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/OffGuiThread.h"
 #include "Imported/HueCoreShared/InkSetInks.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProoferModel.h"
@@ -23,6 +24,17 @@
 #include <QString>
 
 #include <boost/make_shared.hpp>
+
+bool openInlineSession(InlineCheckAndRecalibrateDialog& dialog)
+{
+    bool ended = false;
+    {
+        const KeepGuiEventsGoing launching;
+        dialog.ensureSession();
+        ended = launching.endedByExit();
+    }
+    return !ended;
+}
 
 QString recalibrationRefusalMessage(int readiness, const std::string& prooferName)
 {
@@ -98,7 +110,9 @@ int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer,
 
 int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize)
 {
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, relinearize);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, true, relinearize);
+    if (!openInlineSession(dialog))
+        return QDialog::Rejected;
     const int result = dialog.exec();
     for (const std::string& why : dialog.runFailures())
         noteRunFailure(why);

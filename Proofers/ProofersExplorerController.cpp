@@ -95,8 +95,9 @@ void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent, const b
     question.button(QMessageBox::No)->setText(translateToQString("MANUAL"));
     const int answer = question.exec();
     if (answer == QMessageBox::Yes) {
-        InlineCheckAndRecalibrateDialog dialog(parent, proofer, true);
-        dialog.exec();
+        InlineCheckAndRecalibrateDialog dialog(parent, proofer, false, true);
+        if (openInlineSession(dialog))
+            dialog.exec();
     } else if (answer == QMessageBox::No) {
         openCheckAndRecalibrateWizard(parent, proofer);
     }
