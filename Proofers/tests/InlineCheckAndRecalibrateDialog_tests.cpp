@@ -43,6 +43,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -652,20 +653,31 @@ TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServ
     ShownBoxes shown([&] { ++boxes; });
     dialog.startRecalibration();
     // Submitted: the job is on the server, started, and reports nothing.
+    // The server holds a job's "Cancelled" key (0) once it has started it;
+    // before, the key is missing (-1). The server is asked through the
+    // program's own connection, whose calls take turns: asked on every tick,
+    // the test would keep the job's own start from its turn on a busy
+    // machine, so it asks again only after a pause.
     const std::string created = "VynWorkflow - Job ";
+    auto nextAsk = std::chrono::steady_clock::time_point();
     const bool submitted = waitUntil(
         [&] {
             for (const auto& line : log->infos())
                 if (line.rfind(created, 0) == 0 && line.find(" created on ") != std::string::npos) {
                     const int id = std::atoi(line.c_str() + created.size());
                     const auto job = VynConnectModel::instance().findJob(id, stoppable.name);
-                    if (job && job->state() == VynJob::Submitted
-                        && VynConnect_getJobState(id, stoppable.name.c_str()) == 0)
+                    if (!job || job->state() != VynJob::Submitted)
+                        continue;
+                    const auto now = std::chrono::steady_clock::now();
+                    if (now < nextAsk)
+                        return false;
+                    nextAsk = now + std::chrono::milliseconds(100);
+                    if (VynConnect_getJobCanceled(id, stoppable.name.c_str()) == 0)
                         return true;
                 }
             return false;
         },
-        60000);
+        120000);
     if (submitted) {
         // Stopped once waitpid says so: kill only queues the signal.
         int status = 0;
