@@ -1405,7 +1405,8 @@ struct Launch
 };
 const Launch kLaunches[] = {
     {"the settings-file run", [](const boost::shared_ptr<ProoferModel>& p) { runInlineCheckAndRecalibrate(p, false); }},
-    {"the proofers section", [](const boost::shared_ptr<ProoferModel>& p) { checkAndRecalibrateProofer(nullptr, nullptr, p); }},
+    {"the proofers section",
+     [](const boost::shared_ptr<ProoferModel>& p) { checkAndRecalibrateProofer(nullptr, nullptr, p); }},
 };
 
 // What the user meets in the window a launch opened: the session as the
