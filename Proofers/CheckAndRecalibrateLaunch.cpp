@@ -25,15 +25,10 @@
 
 #include <boost/make_shared.hpp>
 
-bool openInlineSession(InlineCheckAndRecalibrateDialog& dialog)
+void openInlineSession(InlineCheckAndRecalibrateDialog& dialog)
 {
-    bool ended = false;
-    {
-        const KeepGuiEventsGoing launching;
-        dialog.ensureSession();
-        ended = launching.endedByExit();
-    }
-    return !ended;
+    const KeepGuiEventsGoing launching;
+    dialog.ensureSession();
 }
 
 QString recalibrationRefusalMessage(int readiness, const std::string& prooferName)
@@ -111,8 +106,9 @@ int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer,
 int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize)
 {
     InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, true, relinearize);
-    if (!openInlineSession(dialog))
-        return QDialog::Rejected;
+    // After an exit that ended the wait, exec() returns at once, opening
+    // no window.
+    openInlineSession(dialog);
     const int result = dialog.exec();
     for (const std::string& why : dialog.runFailures())
         noteRunFailure(why);

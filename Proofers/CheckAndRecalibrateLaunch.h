@@ -39,9 +39,8 @@ int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer,
 // Makes the inline dialog's recalibration session before its window
 // opens, with the GUI thread's events going on while the proof server is
 // asked for the proofer's inline instrument, so that START waits for no
-// server; a session that cannot be made is told at START. False when the
-// program's exit ended the wait: the window is not for a run that is ending.
-bool openInlineSession(InlineCheckAndRecalibrateDialog& dialog);
+// server; a session that cannot be made is told at START.
+void openInlineSession(InlineCheckAndRecalibrateDialog& dialog);
 // The inline dialog of the settings-file run, on the general preferences'
 // tolerances; 1 when a run's outcome was saved, 0 otherwise; why the run
 // did not end well is told as the run's failures.

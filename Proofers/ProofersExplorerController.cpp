@@ -96,8 +96,8 @@ void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent, const b
     const int answer = question.exec();
     if (answer == QMessageBox::Yes) {
         InlineCheckAndRecalibrateDialog dialog(parent, proofer, false, true);
-        if (openInlineSession(dialog))
-            dialog.exec();
+        openInlineSession(dialog);
+        dialog.exec();
     } else if (answer == QMessageBox::No) {
         openCheckAndRecalibrateWizard(parent, proofer);
     }
