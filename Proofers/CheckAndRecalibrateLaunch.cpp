@@ -9,6 +9,7 @@
 #include "AppServices/RunOutcome.h"
 
 #include "AppServices/LogStreams.h"
+#include "AppServices/OffGuiThread.h"
 #include "Imported/HueCoreShared/InkSetInks.h"
 #include "Models/DevicePreferencesModel.h"
 #include "Models/ProoferModel.h"
@@ -23,6 +24,12 @@
 #include <QString>
 
 #include <boost/make_shared.hpp>
+
+void openInlineSession(InlineCheckAndRecalibrateDialog& dialog)
+{
+    const KeepGuiEventsGoing launching;
+    dialog.ensureSession();
+}
 
 QString recalibrationRefusalMessage(int readiness, const std::string& prooferName)
 {
@@ -98,7 +105,10 @@ int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer,
 
 int runInlineCheckAndRecalibrate(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize)
 {
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, relinearize);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer, true, relinearize);
+    // After an exit that ended the wait, exec() returns at once, opening
+    // no window.
+    openInlineSession(dialog);
     const int result = dialog.exec();
     for (const std::string& why : dialog.runFailures())
         noteRunFailure(why);

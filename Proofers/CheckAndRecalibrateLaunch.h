@@ -7,6 +7,7 @@
 
 #include <string>
 
+class InlineCheckAndRecalibrateDialog;
 class ProoferModel;
 class ProoferPreferencesModel;
 class QString;
@@ -35,6 +36,11 @@ bool confirmProoferMeasurementMode(const boost::shared_ptr<ProoferModel>& proofe
 // told as the run's failures (noteRunFailure).
 int runCheckAndRecalibrateWizard(const boost::shared_ptr<ProoferModel>& proofer, bool relinearize,
                                  const ProoferPreferencesModel& printOptions);
+// Makes the inline dialog's recalibration session before its window
+// opens, with the GUI thread's events going on while the proof server is
+// asked for the proofer's inline instrument, so that START waits for no
+// server; a session that cannot be made is told at START.
+void openInlineSession(InlineCheckAndRecalibrateDialog& dialog);
 // The inline dialog of the settings-file run, on the general preferences'
 // tolerances; 1 when a run's outcome was saved, 0 otherwise; why the run
 // did not end well is told as the run's failures.

@@ -159,20 +159,21 @@ bool profileHasVersion(const boost::shared_ptr<ProoferModel>& proofer)
 
 InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent,
                                                                  const boost::shared_ptr<ProoferModel>& proofer,
-                                                                 bool relinearizationRequest,
-                                                                 const CAndRTolerances& tolerances)
-    : QDialog(parent), m_proofer(proofer), m_tolerances(tolerances)
+                                                                 bool /*launchFlag*/, bool relinearizationRequest)
+    : QDialog(parent), m_proofer(proofer)
 {
     if (m_proofer && !m_proofer->hasDryingTime())
         QMessageBox::warning(this, translateToQString("WARNING"),
                              translateToQString("THIS PROOFER DOES NOT HAVE DRYING TIME SPECIFIED"), QMessageBox::Ok);
+    m_tolerances = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
     m_relinearizeFirst = relinearizationRequest && profileHasVersion(m_proofer);
     // The session asks the proof server for the proofer's inline instrument:
-    // it is made in the user's action that first needs it (ensureSession),
-    // not here, where no server may be waited for.
+    // it is made by the launch before the window opens or in the user's
+    // action that first needs it (ensureSession), not here, where no server
+    // may be waited for.
     if (m_relinearizeFirst)
         m_lastCycle = -2;
-    m_maxCycles = tolerances.maxNrInlineCycli;
+    m_maxCycles = m_tolerances.maxNrInlineCycli;
     setWindowIcon(QIcon(QStringLiteral(":/proofer_xs.png")));
     setWindowTitle(QStringLiteral("%1 %2").arg(translateToQString("CHECK AND RECALIBRATE"),
                                                QString::fromStdString(m_proofer ? m_proofer->prooferName() : "")));
@@ -221,7 +222,7 @@ InlineCheckAndRecalibrateDialog::InlineCheckAndRecalibrateDialog(QWidget* parent
     QPalette palette = m_information->palette();
     palette.setColor(QPalette::Base, this->palette().color(QPalette::Window));
     m_information->setPalette(palette);
-    m_cyclesView->setTolerances(tolerances);
+    m_cyclesView->setTolerances(m_tolerances);
 
     sigfwd::connect(m_startButton, &QPushButton::clicked, this, [this] { startRecalibration(); });
     sigfwd::connect(m_stopButton, &QPushButton::clicked, this, [this] { stopRecalibration(); });

@@ -52,12 +52,13 @@ public:
         Finished = 2
     };
 
-    // relinearizationRequest: begin with a relinearization when the
-    // proofer's profile allows one. tolerances: the run's, the general
-    // preferences' unless a caller gives others.
-    InlineCheckAndRecalibrateDialog(
-        QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer, bool relinearizationRequest,
-        const CAndRTolerances& tolerances = GeneralPreferences::instance()->checkAndRecalibrateTolerances());
+    // launchFlag: true from the settings-file run, false from the proofers
+    // section; the window behaves the same for both. relinearizationRequest:
+    // begin with a relinearization when the proofer's profile allows one.
+    // The run's tolerances are the general preferences' as the window opens,
+    // until the user sets others for the run (SET TOLERANCES).
+    InlineCheckAndRecalibrateDialog(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer, bool launchFlag,
+                                    bool relinearizationRequest);
     // Stops a run still under way and waits for it.
     ~InlineCheckAndRecalibrateDialog() override;
 
@@ -107,7 +108,7 @@ public:
     boost::shared_ptr<ProoferRecalibrationSession> recalibration() const { return m_recalibration; }
     bool relinearizeFirst() const { return m_relinearizeFirst; }
     // The tolerances the run works with: the session's, which the user may
-    // have changed, or those it was opened with.
+    // have changed, or those the window opened with.
     CAndRTolerances tolerances() const;
     int lastCycle() const { return m_lastCycle; }
     int maxCycles() const { return m_maxCycles; }

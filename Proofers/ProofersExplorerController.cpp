@@ -95,7 +95,8 @@ void checkAndRecalibrateProofer(QWidget* parent, QWidget* messageParent, const b
     question.button(QMessageBox::No)->setText(translateToQString("MANUAL"));
     const int answer = question.exec();
     if (answer == QMessageBox::Yes) {
-        InlineCheckAndRecalibrateDialog dialog(parent, proofer, true);
+        InlineCheckAndRecalibrateDialog dialog(parent, proofer, false, true);
+        openInlineSession(dialog);
         dialog.exec();
     } else if (answer == QMessageBox::No) {
         openCheckAndRecalibrateWizard(parent, proofer);

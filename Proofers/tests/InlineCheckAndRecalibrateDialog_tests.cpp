@@ -1,7 +1,9 @@
 #include "Proofers/InlineCheckAndRecalibrateDialog.h"
 #include "Proofers/InlineRecalibrationFrames.h"
 
+#include "Proofers/CheckAndRecalibrateLaunch.h"
 #include "Proofers/ProoferRecalibrationSession.h"
+#include "Proofers/ProofersExplorerController.h"
 
 #include "Proofers/tests/RecalibrationFixture.h"
 #include "Controller/tests/ProofingTestSupport.h"
@@ -21,6 +23,10 @@
 #include "View/TranslatedTexts.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QSpinBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
@@ -33,8 +39,11 @@
 
 #include <boost/make_shared.hpp>
 
+#include <functional>
+
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -111,7 +120,7 @@ TEST_F(InlineDialogTest, RelinearizationComesFirstOnlyWhenAskedAndTheProfileHasA
     // clang-format on
     for (const auto& c : cases) {
         connection->profile = c.profile;
-        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), c.request);
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, c.request);
         EXPECT_EQ(dialog.relinearizeFirst(), c.first) << c.profile;
         EXPECT_EQ(dialog.lastCycle(), c.lastCycle);
         EXPECT_EQ(dialog.informationText().contains(relinearization), c.first);
@@ -127,18 +136,87 @@ TEST_F(InlineDialogTest, RelinearizationComesFirstOnlyWhenAskedAndTheProfileHasA
     EXPECT_TRUE(m_messages.empty());
 }
 
+// The field a tolerances row edits: the one beside its check box.
+template <class Field>
+Field* fieldBeside(QWidget* checkBox)
+{
+    auto* grid = checkBox ? qobject_cast<QGridLayout*>(checkBox->parentWidget()->layout()) : nullptr;
+    if (!grid)
+        return nullptr;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(checkBox), &row, &column, &rows, &columns);
+    QLayoutItem* item = grid->itemAtPosition(row, column + 1);
+    return item ? qobject_cast<Field*>(item->widget()) : nullptr;
+}
+
+// The text typed into a number field over what it holds, key by key.
+void typeInto(QAbstractSpinBox* field, const QString& text)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    for (const QChar c : text) {
+        const Qt::Key key = c == QLatin1Char('.') ? Qt::Key_Period : Qt::Key(Qt::Key_0 + c.digitValue());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+// The window opens on the preferences' tolerances; the user sets others
+// for this run in SET TOLERANCES and leaves "Save settings to preferences"
+// unticked: the run's session and cycle limit take them, the preferences
+// keep theirs.
 TEST_F(InlineDialogTest, TheRunsSessionTakesTheRunsTolerancesNotThePreferences)
 {
-    const CAndRTolerances preferred = GeneralPreferences::instance()->checkAndRecalibrateTolerances();
+    CAndRTolerances preferred;
+    preferred.useAverageDE = true;
+    preferred.averageDE = 2.0;
+    preferred.maxNrInlineCycli = 5;
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(preferred);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
+    EXPECT_EQ(dialog.tolerances(), preferred);
+    EXPECT_EQ(dialog.maxCycles(), 5);
+
+    bool edited = false, saveShown = false, saveTicked = true;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (edited || !modal || modal->objectName() != QLatin1String("CANDR TOLERANCES DIALOG"))
+            return;
+        edited = true;
+        auto* save = modal->findChild<QCheckBox*>(QStringLiteral("SAVE SETTINGS TO PREFERENCES"));
+        saveShown = save && save->isVisibleTo(modal);
+        saveTicked = save && save->isChecked();
+        auto* average = fieldBeside<QDoubleSpinBox>(modal->findChild<QCheckBox*>(QStringLiteral("AVERAGE DELTA E:")));
+        auto* cycles = modal->findChild<QSpinBox*>(QStringLiteral("MAXIMUM AMOUNT OF INLINE CYCLES:"));
+        auto* ok = modal->findChild<QPushButton*>(QStringLiteral("OK"));
+        if (!average || !cycles || !ok) {
+            ADD_FAILURE() << "the tolerances dialog lacks a field or its OK";
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            return;
+        }
+        typeInto(average, QStringLiteral("2.75"));
+        typeInto(cycles, QStringLiteral("9"));
+        ok->click();
+    });
+    user.start(10);
+    Q_EMIT dialog.tolerancesLink()->linkActivated(QStringLiteral("#"));
+    user.stop();
+    ASSERT_TRUE(edited) << "SET TOLERANCES opened no tolerances dialog";
+    EXPECT_TRUE(saveShown);
+    EXPECT_FALSE(saveTicked);
+
     CAndRTolerances run = preferred;
-    run.averageDE = preferred.averageDE + 0.75;
-    run.maxNrInlineCycli = preferred.maxNrInlineCycli + 4;
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, run);
-    ASSERT_TRUE(dialog.ensureSession());
+    run.averageDE = 2.75;
+    run.maxNrInlineCycli = 9;
     ASSERT_TRUE(dialog.recalibration());
     EXPECT_EQ(dialog.recalibration()->tolerances(), run);
     EXPECT_EQ(dialog.tolerances(), run);
+    EXPECT_EQ(dialog.maxCycles(), 9);
     EXPECT_EQ(GeneralPreferences::instance()->checkAndRecalibrateTolerances(), preferred);
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front().toStdString();
+    dialog.reject();
 }
 
 using KeyPresses::keyboardOf;
@@ -157,7 +235,7 @@ TEST_F(InlineDialogTest, ByKeysTheTolerancesGoBackToStartAndTheKeyThatStartedThe
     for (const auto& [start, again] : keys) {
         SCOPED_TRACE(QKeySequence(start).toString().toStdString() + ", then "
                      + QKeySequence(again).toString().toStdString());
-        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         ASSERT_EQ(keyboardOf(dialog), dialog.startButton());
@@ -204,7 +282,7 @@ TEST_F(InlineDialogTest, PaperThatCannotBeMeasuredInlineRefusesTheRun)
 {
     connection->selectedPaper = "A4";
     connection->inlinePaper = "A3";
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
     dialog.startRecalibration();
     ASSERT_EQ(m_messages.size(), 1u);
     // The title is Qt's own "warning" in the dialog's context (the program's
@@ -222,7 +300,7 @@ TEST_F(InlineDialogTest, PaperThatCannotBeMeasuredInlineRefusesTheRun)
 
 TEST_F(InlineDialogTest, RunWithoutProofServerEndsWithItsError)
 {
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
     dialog.startRecalibration();
     EXPECT_FALSE(dialog.startButton()->isEnabled());
     waitIdle(dialog);
@@ -312,7 +390,7 @@ TEST_F(InlineDialogTest, EveryFailureTellsWhatTheUserCanDoFromThisWindow)
         connection->folder = r.folder;
         connection->profile = r.profile;
         m_messages.clear();
-        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
         dialog.startRecalibration();
         if (r.runs) {
             waitIdle(dialog);
@@ -342,7 +420,7 @@ TEST_F(InlineDialogTest, AWindowWithoutASessionTellsWhyAtStartAndAtSetTolerances
     } ends;
     connection->profile = "No Such Profile";
     m_messages.clear();
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
     EXPECT_FALSE(dialog.recalibration());
     const QString told = "Recalibration error: Cannot recalibrate proofer without profile. Close the window and start "
                          "the check and recalibration again.";
@@ -474,7 +552,7 @@ TEST_F(InlineDialogTest, AProofServerThatDoesNotAnswerIsShownAsWaitedForUntilThe
     auto silentConnection = boost::make_shared<SilentServerConnection>();
     silentConnection->server = silent.name();
     InlineCheckAndRecalibrateDialog dialog(
-        nullptr, boost::shared_ptr<ProoferModel>(new ProoferModel(silentConnection, "Proofer One")), false);
+        nullptr, boost::shared_ptr<ProoferModel>(new ProoferModel(silentConnection, "Proofer One")), false, false);
     auto* bar = dialog.findChild<QProgressBar*>();
     ASSERT_TRUE(bar);
     dialog.startRecalibration();
@@ -563,7 +641,7 @@ TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServ
     serverConnection->folder = (m_dir / "proof").string();
     fs::create_directories(serverConnection->folder);
     InlineCheckAndRecalibrateDialog dialog(
-        nullptr, boost::shared_ptr<ProoferModel>(new ProoferModel(serverConnection, "Sim Proofer 24")), false);
+        nullptr, boost::shared_ptr<ProoferModel>(new ProoferModel(serverConnection, "Sim Proofer 24")), false, false);
     const std::string left = "is left for the clean-up.\n";
     const auto workflowLeft = [&] {
         for (const auto& line : log->infos())
@@ -575,20 +653,31 @@ TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServ
     ShownBoxes shown([&] { ++boxes; });
     dialog.startRecalibration();
     // Submitted: the job is on the server, started, and reports nothing.
+    // The server holds a job's "Cancelled" key (0) once it has started it;
+    // before, the key is missing (-1). The server is asked through the
+    // program's own connection, whose calls take turns: asked on every tick,
+    // the test would keep the job's own start from its turn on a busy
+    // machine, so it asks again only after a pause.
     const std::string created = "VynWorkflow - Job ";
+    auto nextAsk = std::chrono::steady_clock::time_point();
     const bool submitted = waitUntil(
         [&] {
             for (const auto& line : log->infos())
                 if (line.rfind(created, 0) == 0 && line.find(" created on ") != std::string::npos) {
                     const int id = std::atoi(line.c_str() + created.size());
                     const auto job = VynConnectModel::instance().findJob(id, stoppable.name);
-                    if (job && job->state() == VynJob::Submitted
-                        && VynConnect_getJobState(id, stoppable.name.c_str()) == 0)
+                    if (!job || job->state() != VynJob::Submitted)
+                        continue;
+                    const auto now = std::chrono::steady_clock::now();
+                    if (now < nextAsk)
+                        return false;
+                    nextAsk = now + std::chrono::milliseconds(100);
+                    if (VynConnect_getJobCanceled(id, stoppable.name.c_str()) == 0)
                         return true;
                 }
             return false;
         },
-        60000);
+        120000);
     if (submitted) {
         // Stopped once waitpid says so: kill only queues the signal.
         int status = 0;
@@ -596,7 +685,9 @@ TEST_F(InlineDialogTest, AJobTimedOutOnAStoppedServerIsToldWithoutAskingThatServ
         waitpid(stoppable.pid, &status, WUNTRACED);
     }
     *stopped = true;
-    ASSERT_TRUE(submitted) << dialog.statusLabel()->text().toStdString();
+    ASSERT_TRUE(submitted) << dialog.statusLabel()->text().toStdString() << "\n"
+                           << ::testing::PrintToString(log->errors()) << "\n"
+                           << (m_messages.empty() ? std::string() : m_messages.back().toStdString());
     waitUntil([&] { return !m_messages.empty(); }, 120000);
     waitIdle(dialog);
     EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::Error));
@@ -637,7 +728,7 @@ TEST_F(InlineDialogTest, AProoferWithoutAProofFolderIsToldAndNothingIsWrittenWhe
     ASSERT_EQ(connection->proofFolder(), "");
     {
         InlineCheckAndRecalibrateDialog dialog(
-            nullptr, boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Sim Proofer 24")), false);
+            nullptr, boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Sim Proofer 24")), false, false);
         m_messages.clear();
         dialog.startRecalibration();
         waitUntil([&] { return !m_messages.empty(); }, 120000);
@@ -662,7 +753,7 @@ TEST_F(InlineDialogTest, CyclesAreJudgedByTheUsedThresholds)
     t.averageDE = t.maximumDE = t.substrateDE = 1.0;
     t.usePrimariesDE = t.useGreyDE = false;
     GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(t);
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
     ASSERT_TRUE(dialog.ensureSession());
     const auto session = dialog.recalibration();
     ASSERT_TRUE(session);
@@ -710,7 +801,7 @@ TEST_F(InlineDialogTest, ADriftedProoferFailsItsFirstCheckAndRecalibrationBrings
     t.primariesDE = 2.0;
     t.greyDE = 2.0;
     GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(t);
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
     ASSERT_TRUE(dialog.ensureSession());
     const auto session = dialog.recalibration();
     ASSERT_TRUE(session);
@@ -749,7 +840,7 @@ TEST_F(InlineDialogTest, ADriftedProoferFailsItsFirstCheckAndRecalibrationBrings
 
 TEST_F(InlineDialogTest, DetailsToggleTheCycleTableAndTheReportWaitsForTheRun)
 {
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
     dialog.show();
     EXPECT_FALSE(dialog.cyclesView()->isVisible());
     EXPECT_TRUE(dialog.detailsLink()->text().contains(tr("SHOW DETAILS")));
@@ -812,7 +903,7 @@ TEST_F(InlineDialogTest, DroppedFilesAndFoldersGiveTheRecordedMeasurementFiles)
 
 TEST_F(InlineDialogTest, AMissingCycleLoadsNothing)
 {
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
     dialog.loadRecordedMeasurements(
         {(m_dir / "inline_measurements Cycle 1.txt").string(), (m_dir / "inline_measurements Cycle 3.txt").string()});
     ASSERT_EQ(m_messages.size(), 1u);
@@ -831,7 +922,7 @@ TEST_F(InlineDialogTest, ARecordedRunIsReplayedAndItsCheckSaved)
     const std::string file = (m_dir / "inline_measurements Cycle 1.txt").string();
     ASSERT_EQ(chart->SaveAs(file.c_str()), 0);
 
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
     dialog.loadRecordedMeasurements({file});
     EXPECT_EQ(dialog.recordedMeasurementCount(), 1u);
     ASSERT_FALSE(m_messages.empty());
@@ -895,7 +986,7 @@ TEST_F(InlineDialogTest, AnExternalListInTheProofersWorkingFolderStandsInForTheP
             fs::remove(where / "externalmeasurements.txt");
         std::ofstream(c.list / "externalmeasurements.txt") << c.line << "\n";
         m_messages.clear();
-        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
         dialog.startRecalibration();
         waitIdle(dialog);
         EXPECT_EQ(dialog.runResult(), c.runResult) << c.list << ": " << c.line;
@@ -925,7 +1016,7 @@ TEST_F(InlineDialogTest, ARecordedFileThatNamesNeitherInkSetNorInksLoadsNothing)
     std::ofstream(file) << "CGATS.17\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\n"
                            "END_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1\t50\t0\t0\nEND_DATA\n";
     ASSERT_EQ(TCgats(file.string().c_str()).GetInkSetNumber(), -1);
-    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+    InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
     dialog.loadRecordedMeasurements({file.string()});
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], tr("ERROR GETTING MEASUREMENTS FROM CGATS"));
@@ -982,7 +1073,7 @@ TEST_F(InlineDialogTest, TheUsersEndOfTheWindowIsTold)
         auto* logger = new ErrorLogger;
         FaultJournal::ErrorLogger::install(logger);
         {
-            InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false);
+            InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
             dialog.show();
             way.end(dialog);
             EXPECT_FALSE(dialog.isVisible()) << way.way;
@@ -1079,7 +1170,8 @@ TEST_F(InlineOutcomeTest, ARecalibrationThatMissesItsTolerancesIsAFailureThatSay
         SCOPED_TRACE(c.what);
         ASSERT_NO_FATAL_FAILURE(listMeasurements(c.strength, 3));
         m_messages.clear();
-        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, allWithin(c.limit, 3, c.paper));
+        GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(allWithin(c.limit, 3, c.paper));
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
         dialog.startRecalibration();
         waitIdle(dialog);
         EXPECT_EQ(dialog.runResult(), c.runResult);
@@ -1182,7 +1274,8 @@ TEST_F(InlineOutcomeTest, AReportThatCannotBeWrittenIsToldOnScreenAndAsTheRunsFa
         ++refusalsMet;
         ASSERT_EQ(TRECAL_Setup(reports.c_str()), 0);
         m_messages.clear();
-        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, allWithin(50.0, 3));
+        GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(allWithin(50.0, 3));
+        InlineCheckAndRecalibrateDialog dialog(nullptr, proofer(), false, false);
         dialog.startRecalibration();
         waitIdle(dialog);
         EXPECT_EQ(dialog.runResult(), int(InlineCheckAndRecalibrateDialog::CheckDone));
@@ -1261,7 +1354,7 @@ TEST_F(InlineDialogTest, TheWindowOpensWithoutAskingTheServerAndStartOnAStoppedS
     kill(stoppable.pid, SIGSTOP);
     waitpid(stoppable.pid, &status, WUNTRACED);
     InlineCheckAndRecalibrateDialog dialog(
-        nullptr, boost::shared_ptr<ProoferModel>(new ProoferModel(serverConnection, "Proofer One")), false);
+        nullptr, boost::shared_ptr<ProoferModel>(new ProoferModel(serverConnection, "Proofer One")), false, false);
     dialog.show();
     EXPECT_EQ(serverConnection->lookups, 0) << "the window asked the server as it was made or shown";
     EXPECT_FALSE(dialog.recalibration());
@@ -1284,4 +1377,132 @@ TEST_F(InlineDialogTest, TheWindowOpensWithoutAskingTheServerAndStartOnAStoppedS
     kill(stoppable.pid, SIGCONT);
     waitIdle(dialog);
     dialog.reject();
+}
+
+namespace {
+
+// A proofer that the launches find ready and able to measure inline, its
+// inline instrument's look-ups counted.
+class LaunchConnection : public InlineConnection
+{
+public:
+    bool hasInlineMeasurementDevice(const std::string&) const override { return true; }
+    int inlineDeviceIdentification(const std::string& name) const override
+    {
+        ++lookups;
+        return InlineConnection::inlineDeviceIdentification(name);
+    }
+    mutable int lookups = 0;
+};
+
+// The two ways the program opens the window: the settings-file run, and
+// the proofers section's check and recalibrate (its question answered
+// with its default, "Inline").
+struct Launch
+{
+    const char* what;
+    std::function<void(const boost::shared_ptr<ProoferModel>&)> run;
+};
+const Launch kLaunches[] = {
+    {"the settings-file run", [](const boost::shared_ptr<ProoferModel>& p) { runInlineCheckAndRecalibrate(p, false); }},
+    {"the proofers section",
+     [](const boost::shared_ptr<ProoferModel>& p) { checkAndRecalibrateProofer(nullptr, nullptr, p); }},
+};
+
+// What the user meets in the window a launch opened: the session as the
+// window shows, the instrument's look-ups then and after START, and the
+// boxes START brought. The window is closed once its run (if any) ended.
+struct Opened
+{
+    bool seen = false, sessionAtOpen = false, sameSessionAfterStart = false;
+    int lookupsAtOpen = -1, lookupsAfterStart = -1;
+    std::size_t messagesBeforeStart = 0;
+};
+
+Opened openAndStart(const Launch& launch, const boost::shared_ptr<ProoferModel>& proofer,
+                    const LaunchConnection& connection, const std::vector<QString>& messages)
+{
+    Opened o;
+    bool busy = false, started = false, closed = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<InlineCheckAndRecalibrateDialog*>(QApplication::activeModalWidget());
+        if (busy || closed || !dialog)
+            return;
+        busy = true;
+        if (!started) {
+            started = true;
+            o.seen = true;
+            const auto session = dialog->recalibration();
+            o.sessionAtOpen = bool(session);
+            o.lookupsAtOpen = connection.lookups;
+            o.messagesBeforeStart = messages.size();
+            dialog->startButton()->click();
+            o.lookupsAfterStart = connection.lookups;
+            o.sameSessionAfterStart = session && dialog->recalibration() == session;
+        } else if (dialog->runState() == InlineCheckAndRecalibrateDialog::Idle) {
+            closed = true;
+            dialog->close();
+        }
+        busy = false;
+    });
+    user.start(10);
+    launch.run(proofer);
+    user.stop();
+    return o;
+}
+
+} // namespace
+
+// Each launch makes the run's session before the window opens, asking the
+// proof server for the inline instrument once; START then starts the run on
+// that session and asks nothing more.
+TEST_F(InlineDialogTest, EachLaunchMakesTheRunsSessionBeforeTheWindowOpens)
+{
+    for (const Launch& launch : kLaunches) {
+        SCOPED_TRACE(launch.what);
+        auto launchConnection = boost::make_shared<LaunchConnection>();
+        const boost::shared_ptr<ProoferModel> p(new ProoferModel(launchConnection, "Proofer One"));
+        const Opened o = openAndStart(launch, p, *launchConnection, m_messages);
+        ASSERT_TRUE(o.seen) << "no window opened";
+        EXPECT_TRUE(o.sessionAtOpen);
+        EXPECT_EQ(o.lookupsAtOpen, 1);
+        EXPECT_EQ(o.lookupsAfterStart, 1);
+        EXPECT_TRUE(o.sameSessionAfterStart);
+    }
+}
+
+// A session that cannot be made at the launch (thresholds the recalibration
+// refuses, stored in the preferences): the window opens all the same and
+// START tells why, as the window does when START makes the session; the
+// failure is logged once, START not trying again.
+TEST_F(InlineDialogTest, ASessionThatCannotBeMadeAtEitherLaunchIsToldAtStart)
+{
+    const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
+    CAndRTolerances refused;
+    refused.maximumDE = -1.0;
+    GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(refused);
+    for (const Launch& launch : kLaunches) {
+        SCOPED_TRACE(launch.what);
+        auto* log = new ProofingTest::Recorder;
+        FaultJournal::ErrorLogger::install(log);
+        struct Ends
+        {
+            ~Ends() { FaultJournal::ErrorLogger::install(nullptr); }
+        } ends;
+        auto launchConnection = boost::make_shared<LaunchConnection>();
+        const boost::shared_ptr<ProoferModel> p(new ProoferModel(launchConnection, "Proofer One"));
+        m_messages.clear();
+        const Opened o = openAndStart(launch, p, *launchConnection, m_messages);
+        ASSERT_TRUE(o.seen) << "no window opened";
+        EXPECT_FALSE(o.sessionAtOpen);
+        EXPECT_EQ(o.lookupsAtOpen, 1);
+        EXPECT_EQ(o.lookupsAfterStart, 1);
+        ASSERT_EQ(m_messages.size(), o.messagesBeforeStart + 1);
+        EXPECT_EQ(m_messages.back().toStdString(),
+                  "Recalibration error: Could not set recalibration thresholds. Close the window and start the "
+                  "check and recalibration again.");
+        EXPECT_EQ(log->errors(), std::vector<std::string>{"The recalibration of Proofer One cannot be made: Could "
+                                                          "not set recalibration thresholds\n"});
+    }
 }

@@ -153,7 +153,7 @@ const std::vector<DialogRow>& dialogs()
          [] { return tr("OK"); }},
         {"CplPreferencesDialog", [] { return new CplPreferencesDialog(nullptr); }, [] { return tr("OK"); }},
         {"InlineCheckAndRecalibrateDialog",
-         [] { return new InlineCheckAndRecalibrateDialog(nullptr, nullptr, false, CAndRTolerances()); },
+         [] { return new InlineCheckAndRecalibrateDialog(nullptr, nullptr, false, false); },
          [] { return QStringLiteral("START"); }},
         {"CAndRTolerancesDialog",
          [] { return new CAndRTolerancesDialog(QStringLiteral("Tolerances"), nullptr, nullptr, true, 0); },
@@ -699,7 +699,7 @@ namespace {
 TEST_F(KeyboardDialogs, TheInlineCheckOpensOnStartAndSpaceStartsIt)
 {
     MessageBoxAnswerer answerer;
-    InlineCheckAndRecalibrateDialog dialog(nullptr, nullptr, false, CAndRTolerances());
+    InlineCheckAndRecalibrateDialog dialog(nullptr, nullptr, false, false);
     activate(dialog);
     auto* start = dialog.findChild<QPushButton*>("START");
     ASSERT_TRUE(start);
