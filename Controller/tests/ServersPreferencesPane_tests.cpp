@@ -277,7 +277,6 @@ TEST_F(ServersPaneTest, ProofTabChecksAStoppedServerWhileTheDialogsEventsGoOnAnd
     EXPECT_FALSE(closed);
 }
 
-
 // The proof tab's save over a real colour-object database, whose proofers
 // the reconnection lists.
 class ProofTabSaveTest : public ModelsTest::ColourSettingsTest

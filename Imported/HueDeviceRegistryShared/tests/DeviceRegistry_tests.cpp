@@ -340,8 +340,7 @@ TEST_F(DeviceRegistryTest, ACallOnAnotherThreadWaitsForAHalfDoneCallToEnd)
     TDM_Registry* r = openWithDevice();
     ASSERT_EQ(TDM_AddDevice(r, 0, 1, "Proofer Two"), 0);
     for (const char* comment : {"one", "two", "three"})
-        ASSERT_EQ(TDM_AddHistoryItem(r, 0, 0, "Check", "Proofer One", "Proof Paper", "", nullptr, nullptr, comment),
-                  0);
+        ASSERT_EQ(TDM_AddHistoryItem(r, 0, 0, "Check", "Proofer One", "Proof Paper", "", nullptr, nullptr, comment), 0);
     ASSERT_EQ(TDM_AddHistoryItem(r, 0, 1, "Check", "Proofer Two", "Proof Paper", "", nullptr, nullptr, "old"), 0);
 
     // A list's read while a repair copies a group: it sees the history
@@ -349,8 +348,7 @@ TEST_F(DeviceRegistryTest, ACallOnAnotherThreadWaitsForAHalfDoneCallToEnd)
     int seen = -2;
     int copied = -1;
     EXPECT_FALSE(otherFinishedInsideThePause(
-        "CopyDevice", [&] { copied = TDM_CopyDevice(r, 0, 0, 1); },
-        [&] { seen = TDM_GetNrHistoryItems(r, 0, 1); }));
+        "CopyDevice", [&] { copied = TDM_CopyDevice(r, 0, 0, 1); }, [&] { seen = TDM_GetNrHistoryItems(r, 0, 1); }));
     EXPECT_EQ(copied, 0);
     EXPECT_EQ(seen, 3);
 
@@ -360,8 +358,8 @@ TEST_F(DeviceRegistryTest, ACallOnAnotherThreadWaitsForAHalfDoneCallToEnd)
     EXPECT_FALSE(otherFinishedInsideThePause(
         "Save", [&] { saved = TDM_Save(r, 0); },
         [&] {
-            added = TDM_AddHistoryItem(r, 0, 1, "Recalibrate", "Proofer Two", "Proof Paper", "", nullptr, nullptr,
-                                       "user");
+            added =
+                TDM_AddHistoryItem(r, 0, 1, "Recalibrate", "Proofer Two", "Proof Paper", "", nullptr, nullptr, "user");
         }));
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(added, 0);
