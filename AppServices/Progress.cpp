@@ -29,10 +29,13 @@ Progress::~Progress() = default;
 
 void Progress::setTitle(const std::string& title)
 {
-    if (title == m_title)
-        return;
-    m_title = title;
-    emitTitleSet(m_title);
+    {
+        std::lock_guard<std::mutex> lock(m_textsLock);
+        if (title == m_title)
+            return;
+        m_title = title;
+    }
+    emitTitleSet(title);
 }
 
 void Progress::setValue(double x)
@@ -56,12 +59,27 @@ void Progress::acceptValue(double x) { setValue(x); }
 
 void Progress::setText(const std::string& text)
 {
-    if (text == m_text)
-        return;
-    m_text = text;
+    {
+        std::lock_guard<std::mutex> lock(m_textsLock);
+        if (text == m_text)
+            return;
+        m_text = text;
+    }
     if (m_parent && m_forwardText)
         m_parent->setText(text);
-    emitTextSet(m_text);
+    emitTextSet(text);
+}
+
+std::string Progress::title() const
+{
+    std::lock_guard<std::mutex> lock(m_textsLock);
+    return m_title;
+}
+
+std::string Progress::text() const
+{
+    std::lock_guard<std::mutex> lock(m_textsLock);
+    return m_text;
 }
 
 void Progress::cancel()

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // The signals live in the source file; a caller that keeps a connection
@@ -44,8 +45,10 @@ public:
     Progress& operator=(const Progress&) = delete;
 
     void setTitle(const std::string& title);
-    std::string title() const { return m_title; }
-    std::string text() const { return m_text; }
+    // Both safe to read from another thread than the one that sets them
+    // (a dialog on the GUI thread over work on a worker).
+    std::string title() const;
+    std::string text() const;
     // Safe to read from another thread than the one that sets it.
     double value() const { return m_value.load(); }
 
@@ -81,6 +84,7 @@ private:
     bool m_forwardText = false;
     bool m_started = false;
     std::atomic<double> m_value{0.0};
+    mutable std::mutex m_textsLock;
     std::string m_title;
     std::string m_text;
     std::atomic<bool> m_cancelFlag{false};

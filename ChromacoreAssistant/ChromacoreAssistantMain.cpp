@@ -358,6 +358,14 @@ int runRefineInks(WizardInitializationSettings& settings, ProgressDialog& dialog
     return spawner.wizardResult() == QDialog::Accepted ? 0 : -1;
 }
 
+// The settings file's proofer. The proofers may not have been read yet: the
+// server is asked with the launch's events going.
+ProoferModelPtr launchersProofer(const WizardInitializationSettings& settings)
+{
+    const KeepGuiEventsGoing launching;
+    return findProoferByName(settings.getProoferName());
+}
+
 } // namespace
 
 // The check-and-recalibrate wizard on the settings file's proofer; 0 when
@@ -366,7 +374,7 @@ int ChromacoreAssistantApplication::runCheckAndRecalibrate(WizardInitializationS
                                                            ProgressDialog& dialog)
 {
     storeRecalibrationSettings(settings, false);
-    const auto proofer = findProoferByName(settings.getProoferName());
+    const ProoferModelPtr proofer = launchersProofer(settings);
     if (!proofer) {
         dialog.hide();
         showCriticalAlert(translateToQString("INITIALIZATION ERROR"),
@@ -404,7 +412,7 @@ int ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(WizardInitializ
                                                                  ProgressDialog& dialog)
 {
     storeRecalibrationSettings(settings, true);
-    const auto proofer = findProoferByName(settings.getProoferName());
+    const ProoferModelPtr proofer = launchersProofer(settings);
     dialog.hide();
     if (!proofer) {
         showCriticalAlert(translateToQString("INITIALIZATION ERROR"),

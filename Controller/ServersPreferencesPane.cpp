@@ -310,12 +310,24 @@ void ProofTab::save()
         announceProofServerConnected(false);
         return;
     }
-    // The reconnection runs on a worker behind a progress dialog that shows
-    // only when it takes longer than a second; the dialog stays responsive.
+    // The server is asked off the GUI thread, whose events go on meanwhile,
+    // and the proofers are listed on it; a progress dialog shows when the
+    // reconnection still runs after a second. The wait's events may close
+    // the preferences and the dialog with them.
     ProgressQObject progress(static_cast<QObject*>(nullptr));
-    runWithProgressDialog(
-        this, &progress, [&progress] { VynConnectControl::connectAndLoadProofers(&progress); }, false, true, nullptr,
-        1000);
+    const QPointer<ProgressDialog> dialog = new ProgressDialog(&progress, QString(), QString(), window());
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setBusy();
+    dialog->setProcessEvents(true);
+    dialog->showAfterDelay(1000);
+    {
+        const KeepGuiEventsGoing saving;
+        VynConnectControl::connectAndLoadProofers(&progress);
+    }
+    if (dialog) {
+        dialog->closeFinished();
+        delete dialog.data();
+    }
 }
 
 void ProofTab::cancel() {}

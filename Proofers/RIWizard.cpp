@@ -465,11 +465,18 @@ bool RIWizard::resumeFromRecord(const boost::shared_ptr<RefineInksRecord>& recor
 {
     if (!record || !checkRecordStrategy(record))
         return false;
-    if (!confirmRecordProofer(this, record))
+    // The proofer's look-ups may wait on the server with the events going,
+    // which may close this wizard.
+    const QPointer<RIWizard> self(this);
+    if (!confirmRecordProofer(this, record) || !self)
         return false;
     try {
         validateRefineInksRecord(record);
+        if (!self)
+            return false;
     } catch (const std::exception& e) {
+        if (!self)
+            return false;
         warn(this, "MESSAGE", replaced("CANNOT RESUME SESSION: %1", e.what()));
         return false;
     }

@@ -5,9 +5,11 @@
 #include "Proofers/SelectProoferForStrategyDialog.h"
 
 #include "AppServices/InkSetNames.h"
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/TextLookup.h"
 #include "IncompleteWork/IncompleteWorkModel.h"
 #include "IncompleteWork/RefineInksRecord.h"
+#include "Models/ColorObjectDatabaseModel.h"
 #include "Models/InkModel.h"
 #include "Models/ProfilesModel.h"
 #include "Models/ProoferModel.h"
@@ -21,6 +23,7 @@
 
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 #include <cmath>
@@ -53,8 +56,27 @@ bool keepProofer(QWidget* parent, const QString& difference)
     return box.clickedButton() && box.clickedButton() == box.findButton(keep);
 }
 
+// The proofers as a user's look-up reads them when none were read yet: the
+// server is asked off the GUI thread, whose events go on meanwhile.
+void readProofersForALookUp()
+{
+    const auto& root = colorObjectDatabaseModel();
+    if (!root)
+        return;
+    const KeepGuiEventsGoing lookingUp;
+    root->proofers()->numProofers();
+}
+
+ProoferModelPtr prooferOfRecord(const RefineInksRecord& record)
+{
+    readProofersForALookUp();
+    return findProoferByIds(record.StationId, record.CmsId);
+}
+
 bool pickOtherProofer(const boost::shared_ptr<RefineInksRecord>& record)
 {
+    // The chooser lists what the look-up read: its making waits on nothing.
+    readProofersForALookUp();
     SelectProoferForStrategyDialog dialog(findStrategyByName(record->StrategyName), false, nullptr);
     auto proofer = boost::dynamic_pointer_cast<ProoferModel>(dialog.execForSelection());
     if (!proofer)
@@ -208,7 +230,11 @@ bool confirmRecordProofer(QWidget* parent, const boost::shared_ptr<RefineInksRec
 {
     if (!record)
         return false;
-    auto proofer = findProoferByIds(record->StationId, record->CmsId);
+    // The look-up's events may close the window asked on.
+    const QPointer<QWidget> window(parent);
+    auto proofer = prooferOfRecord(*record);
+    if (parent && !window)
+        return false;
     if (!proofer) {
         if (record->ProoferName.empty())
             return true;
@@ -240,7 +266,7 @@ void validateRefineInksRecord(const boost::shared_ptr<RefineInksRecord>& record)
 {
     if (!record)
         throw std::runtime_error(localizeKey("NO RECORD"));
-    if (!record->ProoferName.empty() && !findProoferByIds(record->StationId, record->CmsId))
+    if (!record->ProoferName.empty() && !prooferOfRecord(*record))
         throw std::runtime_error(loc1("COULD NOT FIND PROOFER: %1", record->ProoferName));
     StrategyModelPtr strategy;
     if (!record->StrategyName.empty()) {

@@ -5,6 +5,7 @@
 #include "ChromacoreAssistant/tests/StartedProgramFixture.h"
 
 #include "AppServices/LoggingFolder.h"
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/Progress.h"
 #include "Controller/ActionIds.h"
@@ -38,8 +39,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <utility>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -316,6 +322,114 @@ TEST_F(StartedProgramTest, TheInlineLauncherSaysWhatToDoWithAProoferWithoutAnOut
     ASSERT_TRUE(settings.loadFromFile());
     ProgressDialog dialog(nullptr, QStringLiteral("INITIALIZING CHECK AND RECALIBRATE WIZARD"), QString(), nullptr);
     EXPECT_EQ(ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(settings, dialog), -1);
+    ASSERT_FALSE(alerts().isEmpty());
+    EXPECT_EQ(alerts().back().toStdString(),
+              ("3|" + translateToQString("INITIALIZATION ERROR") + "|"
+               + translateToQString("ERROR: UNABLE TO CHECK AND RECALIBRATE DEVICE %1")
+                     .arg(QString::fromStdString(plain->prooferName()))
+               + " "
+               + translateToQString("THE PROOFER HAS NO OUTPUT PROFILE. SET ONE WITH SET PROFILE IN THE PROOFERS "
+                                    "SECTION OF THE MAIN WINDOW."))
+                  .toStdString());
+}
+
+} // namespace
+
+namespace {
+
+// The started program on a proof server in a process of its own, which a
+// test stops (SIGSTOP) as an operator or a hung machine does. Its replies
+// are given up after three seconds.
+class StartedProgramOnAStoppableServerTest : public ProofingTest::LoggedTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedTest::SetUp();
+        ProofingTest::prepareEnvironment();
+        ASSERT_FALSE(server.name.empty());
+        setenv("COMPANEL_TIMEOUT_MS", "3000", 1);
+        setLoggingFolder(dir.path().toStdString());
+        const std::string path = dir.path().toStdString() + "/wizard.ini";
+        std::ofstream(path) << "[Wizard]\nType=1\nLogPath=" << dir.path().toStdString()
+                            << "\n[Paths]\nColorSettings=" << folders.cms << "\nCurves=" << folders.dgc
+                            << "\nProofServer=" << server.name << "\n";
+        WizardInitializationSettings settings(path);
+        ASSERT_TRUE(settings.loadFromFile());
+        app()->setSettings(settings);
+        SpectroPreferences::instance()->setUseDummySpectro(true);
+        Progress progress;
+        ASSERT_EQ(app()->initialize(&progress), 0);
+        ASSERT_TRUE(VynConnectControl::isInitialized());
+        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_Chromaplan_ChromacoreAssistant__());
+    }
+    void TearDown() override
+    {
+        resume();
+        EXPECT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+        QCoreApplication::processEvents();
+        closeAllMainWindows();
+        shutDownStartedAssistant();
+        unsetenv("COMPANEL_TIMEOUT_MS");
+        LoggedTest::TearDown();
+    }
+    static ChromacoreAssistantApplication* app()
+    {
+        return static_cast<ChromacoreAssistantApplication*>(Application::instance());
+    }
+    void stop()
+    {
+        int status = 0;
+        kill(server.pid, SIGSTOP);
+        waitpid(server.pid, &status, WUNTRACED);
+    }
+    void resume()
+    {
+        int status = 0;
+        kill(server.pid, SIGCONT);
+        waitpid(server.pid, &status, WCONTINUED | WNOHANG);
+    }
+
+    QTemporaryDir dir;
+    ProofingTest::ColourSettingsFolders folders;
+    ProofingTest::StoppableServer server;
+};
+
+// The settings file's proofer, looked up by the inline launcher while the
+// proof server is stopped and the proofers were not read since: the server
+// is asked with the launch's events going (a timer resumes it), and the
+// proofer found is judged, not reported missing.
+TEST_F(StartedProgramOnAStoppableServerTest, TheInlineLauncherLooksTheProoferUpOnAStoppedServerWithTheEventsGoing)
+{
+    const auto proofers = colorObjectDatabaseModel()->proofers();
+    boost::shared_ptr<ProoferModel> plain;
+    for (int i = 0; !plain && i < proofers->numProofers(); ++i)
+        if (const auto p = proofers->proofer(i); p && prooferRecalibrationReadiness(p) == 3)
+            plain = p;
+    ASSERT_TRUE(plain);
+    const std::string path = dir.path().toStdString() + "/recalibrate.ini";
+    std::ofstream(path) << "[Wizard]\nType=3\nLogPath=" << dir.path().toStdString()
+                        << "\n[Recalibration]\nProoferName=" << plain->prooferName() << "\n";
+    WizardInitializationSettings settings(path);
+    ASSERT_TRUE(settings.loadFromFile());
+
+    stop();
+    proofers->unloadChildren();
+    bool stopped = true;
+    int resumedInsideALookUp = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (stopped && !QApplication::activeModalWidget()) {
+            resume();
+            stopped = false;
+            ++resumedInsideALookUp;
+        }
+    });
+    timer.start();
+    ProgressDialog dialog(nullptr, QStringLiteral("INITIALIZING CHECK AND RECALIBRATE WIZARD"), QString(), nullptr);
+    EXPECT_EQ(ChromacoreAssistantApplication::runInlineCheckAndRecalibrate(settings, dialog), -1);
+    EXPECT_EQ(resumedInsideALookUp, 1) << "the launch's events stood still while the stopped server was asked";
     ASSERT_FALSE(alerts().isEmpty());
     EXPECT_EQ(alerts().back().toStdString(),
               ("3|" + translateToQString("INITIALIZATION ERROR") + "|"

@@ -13,6 +13,11 @@
 #include "Peers/WorkflowServer/WorkflowCredentials.h"
 #include "Peers/WorkflowServer/WorkflowSite.h"
 #include "Preferences/ProofServerPreferences.h"
+#include "AppServices/OffGuiThread.h"
+#include "Models/ColorObjectDatabaseModel.h"
+#include "Models/ProoferModel.h"
+#include "Models/VynConnectionModel.h"
+#include "Models/tests/ColourSettingsFixture.h"
 #include "Preferences/TaskaraPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "ZQMWare/zqm_moduleinit.h"
@@ -270,6 +275,91 @@ TEST_F(ServersPaneTest, ProofTabChecksAStoppedServerWhileTheDialogsEventsGoOnAnd
     tab->findChild<QPushButton*>()->click();
     EXPECT_FALSE(dialog);
     EXPECT_FALSE(closed);
+}
+
+// The proof tab's save over a real colour-object database, whose proofers
+// the reconnection lists.
+class ProofTabSaveTest : public ModelsTest::ColourSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ColourSettingsTest::SetUp();
+        ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_ZQMWare__());
+        ASSERT_TRUE(createColorObjectDatabaseModel(true));
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        EXPECT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+        QCoreApplication::processEvents();
+        VynConnectControl::destroy();
+        VynConnectionModel::setInstance(nullptr);
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+        ProofServerPreferences::instance()->setRemoteServer("");
+        ProofServerPreferences::instance()->save();
+        ColourSettingsTest::TearDown();
+    }
+    QWidget* openProofTab()
+    {
+        auto* pane = openPaneInNewDialog<ServersPreferencesPane>(dialog);
+        return namedChild<QTabWidget>(pane, "SERVERS TAB WIDGET")->widget(1);
+    }
+
+    std::unique_ptr<PreferencesDialog> dialog;
+};
+
+// OK on the proof tab with a server that has stopped answering (SIGSTOP):
+// the reconnection asks it off the GUI thread, whose events go on (a timer
+// ticks), and finds no server once the reply's bound has passed; OK again
+// once it answers connects, and the proofers are listed on the GUI thread.
+TEST_F(ProofTabSaveTest, SavingAgainstAStoppedServerKeepsTheEventsGoingAndListsTheProofersOnTheGuiThread)
+{
+    ProofingTest::prepareEnvironment();
+    ProofingTest::StoppableServer server;
+    ASSERT_FALSE(server.name.empty());
+    setenv("COMPANEL_TIMEOUT_MS", "2000", 1);
+    const struct Ends
+    {
+        pid_t pid;
+        ~Ends()
+        {
+            kill(pid, SIGCONT);
+            unsetenv("COMPANEL_TIMEOUT_MS");
+        }
+    } ends{server.pid};
+    const auto proofers = colorObjectDatabaseModel()->proofers();
+    ASSERT_TRUE(proofers);
+    int listedOnGui = 0, listedElsewhere = 0;
+    const auto count = [&](int, int) { ++(onGuiThread() ? listedOnGui : listedElsewhere); };
+    const boost::signals2::scoped_connection inserted = proofers->childrenInserted.connect(count);
+    const boost::signals2::scoped_connection removed = proofers->childrenRemoved.connect(count);
+
+    QWidget* tab = openProofTab();
+    namedChild<QRadioButton>(tab, "ON REMOTE COMPUTER:")->setChecked(true);
+    namedChild<QLineEdit>(tab, "REMOTE COMPUTER EDIT")->setText(QString::fromStdString(server.name));
+    int status = 0;
+    kill(server.pid, SIGSTOP);
+    waitpid(server.pid, &status, WUNTRACED);
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    dialog->accept();
+    EXPECT_GT(ticks, 0) << "the window's events stood still while the stopped server was asked";
+    EXPECT_FALSE(VynConnectControl::isInitialized());
+    EXPECT_EQ(proofers->numProofers(), 0);
+
+    kill(server.pid, SIGCONT);
+    waitpid(server.pid, &status, WCONTINUED);
+    openProofTab();
+    dialog->accept();
+    EXPECT_TRUE(VynConnectControl::isInitialized());
+    EXPECT_GT(proofers->numProofers(), 0);
+    EXPECT_GT(listedOnGui, 0);
+    EXPECT_EQ(listedElsewhere, 0) << "the proofers were listed on the reconnection's worker";
 }
 
 } // namespace

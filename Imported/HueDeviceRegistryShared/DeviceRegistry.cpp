@@ -6,6 +6,9 @@
 //        <statistics or empty>|<thresholds or empty>
 // Dates are "Y M D h m s"; fields escape '%', '|' and line ends as %XX.
 // Every call enters the shared call journal, where a test may make it fail.
+// A handle is shared by threads (the GUI's lists and the workers' repairs):
+// each call holds the handle's mutex for its whole length, and no call waits
+// on anything but the registry's own files.
 #include "Imported/HueDeviceRegistryShared/DeviceRegistry.h"
 
 #include "Imported/WideFileShared/RegularFile.h"
@@ -21,6 +24,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +40,28 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<int> g_open{0};
+std::atomic<int> g_busyWaits{0};
+
+std::mutex g_pauseMutex;
+std::map<std::string, std::function<void()>>& pauseHooks()
+{
+    static std::map<std::string, std::function<void()>> hooks;
+    return hooks;
+}
+
+// A test's pause inside a call, where the handle is held.
+void pausePoint(const char* function)
+{
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> lock(g_pauseMutex);
+        const auto it = pauseHooks().find(function);
+        if (it == pauseHooks().end())
+            return;
+        hook = it->second;
+    }
+    hook();
+}
 
 const char* const kActions[TDM_REFINEACTION_COUNT] = {"Check",   "Recalibrate", "Relinearize", "Profile change",
                                                       "Restore", "Duplicate",   "Calibrate",   "Ink limit"};
@@ -226,6 +254,7 @@ struct TDM_LinearizationInfo
 
 struct TDM_Registry
 {
+    mutable std::mutex mutex;
     TCMSLibraryPtr library;
     int ioMode = 0;
     fs::path file, lockFolder;
@@ -264,6 +293,31 @@ struct TDM_Registry
     }
     bool load();
 };
+
+namespace {
+
+// The handle for one call; a null handle holds nothing.
+std::unique_lock<std::mutex> hold(const TDM_Registry* registry)
+{
+    if (!registry)
+        return {};
+    std::unique_lock<std::mutex> lock(registry->mutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        ++g_busyWaits;
+        lock.lock();
+    }
+    return lock;
+}
+
+// The texts handed out by pointer are this thread's copies, so another
+// thread's change of the registry never moves them under their reader.
+const char* handOut(std::string& buffer, const std::string& value)
+{
+    buffer = value;
+    return buffer.c_str();
+}
+
+} // namespace
 
 bool TDM_Registry::load()
 {
@@ -363,6 +417,7 @@ int TDM_Save(TDM_Registry* registry, int mode)
         error_set("no registry of a colour-settings folder");
         return 1;
     }
+    const auto held = hold(registry);
     std::ostringstream out;
     for (const auto& s : registry->stations)
         out << "station|" << s.id << '|' << escape(s.name) << '\n';
@@ -374,6 +429,7 @@ int TDM_Save(TDM_Registry* registry, int mode)
             << '|' << escape(i.qlf) << '|' << escape(i.refinement) << '|' << escape(i.comment) << '|'
             << (i.hasStatistics ? statisticsText(i.statistics) : "") << '|'
             << (i.hasThresholds ? thresholdsText(i.thresholds) : "") << "|\n";
+    pausePoint("Save");
     std::error_code ec;
     fs::create_directories(registry->file.parent_path(), ec);
     if (!huecore::writeFileAtomically(registry->file.string(), out.str())) {
@@ -414,11 +470,13 @@ bool stationKnown(const TDM_Registry* registry, int station)
 
 int TDM_GetStationID(const TDM_Registry* registry, const char* station)
 {
+    const auto held = hold(registry);
     return enter("GetStationID", text(station)) ? -1 : stationIdOf(registry, station);
 }
 
 int TDM_StationPresent(const TDM_Registry* registry, const char* station)
 {
+    const auto held = hold(registry);
     return !enter("StationPresent", text(station)) && stationIdOf(registry, station) >= 0 ? 1 : 0;
 }
 
@@ -430,6 +488,7 @@ int TDM_AddStation(TDM_Registry* registry, const char* station)
         error_set("no registry or no station name");
         return -1;
     }
+    const auto held = hold(registry);
     if (stationIdOf(registry, station) >= 0) {
         error_set((std::string("station exists: ") + station).c_str());
         return -1;
@@ -445,6 +504,7 @@ int TDM_GetUniqueDeviceID(const TDM_Registry* registry, int station)
 {
     if (enter("GetUniqueDeviceID", args({station})) || !registry)
         return -1;
+    const auto held = hold(registry);
     if (!stationKnown(registry, station)) {
         error_set(("unknown station " + std::to_string(station)).c_str());
         return -1;
@@ -460,6 +520,7 @@ int TDM_DevicePresent(const TDM_Registry* registry, int station, int device)
 {
     if (enter("DevicePresent", args({station, device})))
         return 0;
+    const auto held = hold(registry);
     return registry && registry->deviceKnown(station, device) ? 1 : 0;
 }
 
@@ -467,6 +528,7 @@ int TDM_AddDevice(TDM_Registry* registry, int station, int device, const char* n
 {
     if (enter("AddDevice", args({station, device})))
         return 1;
+    const auto held = hold(registry);
     if (!registry || device < 0 || !stationKnown(registry, station)) {
         error_set("no registry, unknown station or bad device id");
         return 1;
@@ -483,6 +545,7 @@ int TDM_CopyDevice(TDM_Registry* registry, int station, int from, int to)
 {
     if (enter("CopyDevice", args({station, from, to})))
         return 1;
+    const auto held = hold(registry);
     if (!registry || to < 0 || from == to || !registry->deviceKnown(station, from)) {
         error_set("no registry, unknown source device or bad target id");
         return 1;
@@ -497,6 +560,7 @@ int TDM_CopyDevice(TDM_Registry* registry, int station, int from, int to)
     items.erase(std::remove_if(items.begin(), items.end(),
                                [&](const Item& i) { return i.station == station && i.device == to; }),
                 items.end());
+    pausePoint("CopyDevice");
     std::vector<Item> copies;
     for (const auto& i : items)
         if (i.station == station && i.device == from) {
@@ -526,6 +590,7 @@ int TDM_DeviceIsLocked(const TDM_Registry* registry, int station, int device)
 {
     if (enter("DeviceIsLocked", args({station, device})) || !registry || registry->lockFolder.empty())
         return 0;
+    const auto held = hold(registry);
     std::error_code ec;
     const fs::path file = registry->lockFile(station, device);
     return fs::exists(file, ec) && processAlive(lockHolder(file)) ? 1 : 0;
@@ -535,6 +600,7 @@ int TDM_LockDevice(TDM_Registry* registry, int station, int device)
 {
     if (enter("LockDevice", args({station, device})))
         return 1;
+    const auto held = hold(registry);
     if (!registry || registry->lockFolder.empty() || !registry->deviceKnown(station, device)) {
         error_set("no registry or unknown device");
         return 1;
@@ -571,6 +637,7 @@ int TDM_UnlockDevice(TDM_Registry* registry, int station, int device)
 {
     if (enter("UnlockDevice", args({station, device})) || !registry || registry->lockFolder.empty())
         return 1;
+    const auto held = hold(registry);
     const fs::path file = registry->lockFile(station, device);
     if (lockHolder(file) != long(::getpid())) {
         error_set("device is not locked by this process");
@@ -627,6 +694,7 @@ int TDM_AddHistoryItemRefine(TDM_Registry* registry, int station, int device, co
         return 1;
     // A press configuration's item comes without linearisation info; its
     // device and profile texts then stand alone.
+    const auto held = hold(registry);
     if (!registry || !registry->deviceKnown(station, device) || !action) {
         error_set("no registry or unknown device");
         return 1;
@@ -666,15 +734,20 @@ int TDM_AddHistoryItem(TDM_Registry* registry, int station, int device, const ch
 
 int TDM_GetNrHistoryItems(const TDM_Registry* registry, int station, int device)
 {
-    if (enter("GetNrHistoryItems", args({station, device})) || !registry || !registry->deviceKnown(station, device))
+    if (enter("GetNrHistoryItems", args({station, device})) || !registry)
+        return -1;
+    const auto held = hold(registry);
+    if (!registry->deviceKnown(station, device))
         return -1;
     return int(registry->history(station, device).size());
 }
 
 const char* TDM_HistoryItemGetActionName(const TDM_Registry* registry, int station, int device, int item)
 {
+    const auto held = hold(registry);
     const Item* i = registry ? registry->item(station, device, item) : nullptr;
-    return i ? i->action.c_str() : nullptr;
+    thread_local std::string action;
+    return i ? handOut(action, i->action) : nullptr;
 }
 
 namespace {
@@ -700,6 +773,7 @@ int dateOutputs(const Date& d, int* minute, int* hour, int* day, int* weekday, i
 int TDM_HistoryItemGetDate(const TDM_Registry* registry, int station, int device, int item, int* minute, int* hour,
                            int* day, int* weekday, int* month, int* year)
 {
+    const auto held = hold(registry);
     const Item* i = registry ? registry->item(station, device, item) : nullptr;
     return i ? dateOutputs(i->date, minute, hour, day, weekday, month, year) : 1;
 }
@@ -707,6 +781,7 @@ int TDM_HistoryItemGetDate(const TDM_Registry* registry, int station, int device
 int TDM_HistoryItemGetRestoreDate(const TDM_Registry* registry, int station, int device, int item, int* minute,
                                   int* hour, int* day, int* weekday, int* month, int* year)
 {
+    const auto held = hold(registry);
     const Item* i = registry ? registry->item(station, device, item) : nullptr;
     if (!i || !i->isRestore) {
         error_set("not a restore item");
@@ -718,27 +793,32 @@ int TDM_HistoryItemGetRestoreDate(const TDM_Registry* registry, int station, int
 int TDM_HistoryItemGetDeviceInfo(const TDM_Registry* registry, int station, int device, int item,
                                  const char** deviceName, const char** profile, const char** qlf)
 {
+    const auto held = hold(registry);
     const Item* i = registry ? registry->item(station, device, item) : nullptr;
     if (!i)
         return 1;
+    thread_local std::string names[3];
     if (deviceName)
-        *deviceName = i->deviceName.c_str();
+        *deviceName = handOut(names[0], i->deviceName);
     if (profile)
-        *profile = i->profile.c_str();
+        *profile = handOut(names[1], i->profile);
     if (qlf)
-        *qlf = i->qlf.c_str();
+        *qlf = handOut(names[2], i->qlf);
     return 0;
 }
 
 const char* TDM_HistoryItemGetComment(const TDM_Registry* registry, int station, int device, int item)
 {
+    const auto held = hold(registry);
     const Item* i = registry ? registry->item(station, device, item) : nullptr;
-    return i ? i->comment.c_str() : nullptr;
+    thread_local std::string comment;
+    return i ? handOut(comment, i->comment) : nullptr;
 }
 
 int TDM_HistoryItemGetRefineStatistics(const TDM_Registry* registry, int station, int device, int item,
                                        TDM_RefineStatistics** statistics)
 {
+    const auto held = hold(registry);
     const Item* i = registry ? registry->item(station, device, item) : nullptr;
     if (!i || !i->hasStatistics || !statistics) {
         error_set("no statistics");
@@ -751,6 +831,7 @@ int TDM_HistoryItemGetRefineStatistics(const TDM_Registry* registry, int station
 int TDM_HistoryItemGetRefineThresholds(const TDM_Registry* registry, int station, int device, int item,
                                        TDM_RefineThresholds** thresholds)
 {
+    const auto held = hold(registry);
     const Item* i = registry ? registry->item(station, device, item) : nullptr;
     if (!i || !i->hasThresholds || !thresholds) {
         error_set("no thresholds");
@@ -764,6 +845,7 @@ int TDM_RestoreHistoryItem(TDM_Registry* registry, int station, int device, int 
 {
     if (enter("RestoreHistoryItem", args({station, device, item})))
         return 1;
+    const auto held = hold(registry);
     const Item* source = registry ? registry->item(station, device, item) : nullptr;
     if (!source)
         return 1;
@@ -781,3 +863,12 @@ int TDM_RestoreHistoryItem(TDM_Registry* registry, int station, int device, int 
 std::vector<std::string> TDM_CallJournal() { return journal().lines(); }
 void TDM_ClearCallJournal() { journal().clear(); }
 void TDM_FailCall(const char* function, int n) { journal().failCall(function, n); }
+int TDM_BusyWaits() { return g_busyWaits; }
+void TDM_SetPauseHook(const char* function, std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> lock(g_pauseMutex);
+    if (hook)
+        pauseHooks()[function] = std::move(hook);
+    else
+        pauseHooks().erase(function);
+}

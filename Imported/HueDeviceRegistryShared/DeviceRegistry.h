@@ -12,10 +12,16 @@
 // <device>.lock naming the process that holds them: the lock of a process
 // that is gone is free again. Integer answers are 0 for success, tests
 // non-zero for true; failures put their reason in error_get().
+//
+// A handle may be used from several threads: each call runs whole before
+// another call on the same handle starts. The texts a call hands out by
+// pointer stay valid on the calling thread until its next call of the same
+// function.
 #pragma once
 
 #include "Imported/HueCoreShared/Library.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,7 +115,7 @@ int TDM_AddHistoryItemRefine(TDM_Registry* registry, int station, int device, co
                              const char* comment);
 // -1 for an unknown device.
 int TDM_GetNrHistoryItems(const TDM_Registry* registry, int station, int device);
-// Null for an unknown item; valid until the registry changes.
+// Null for an unknown item.
 const char* TDM_HistoryItemGetActionName(const TDM_Registry* registry, int station, int device, int item);
 // The item's date: minute, hour, day, weekday (0 Sunday), month - 1, year.
 int TDM_HistoryItemGetDate(const TDM_Registry* registry, int station, int device, int item, int* minute, int* hour,
@@ -118,11 +124,10 @@ int TDM_HistoryItemGetDate(const TDM_Registry* registry, int station, int device
 // fails for an item that is no restore.
 int TDM_HistoryItemGetRestoreDate(const TDM_Registry* registry, int station, int device, int item, int* minute,
                                   int* hour, int* day, int* weekday, int* month, int* year);
-// Device, profile and paper-linearisation names of the item (valid until
-// the registry changes).
+// Device, profile and paper-linearisation names of the item.
 int TDM_HistoryItemGetDeviceInfo(const TDM_Registry* registry, int station, int device, int item,
                                  const char** deviceName, const char** profile, const char** qlf);
-// The item's comment (valid until the registry changes), or null.
+// The item's comment, or null.
 const char* TDM_HistoryItemGetComment(const TDM_Registry* registry, int station, int device, int item);
 // A copy the caller releases; fails for an item without them.
 int TDM_HistoryItemGetRefineStatistics(const TDM_Registry* registry, int station, int device, int item,
@@ -139,3 +144,11 @@ std::vector<std::string> TDM_CallJournal();
 void TDM_ClearCallJournal();
 // The n-th next call (1 = the next) of the named function fails; 0 clears.
 void TDM_FailCall(const char* function, int n);
+// Calls, since the process began, that found their handle in use by another
+// thread's call and waited for it.
+int TDM_BusyWaits();
+// The hook runs inside the named call while it holds its handle: "Save"
+// once the text is made and before it is written, "CopyDevice" once the
+// target's old history is gone and before the copy is added. An empty hook
+// clears it.
+void TDM_SetPauseHook(const char* function, std::function<void()> hook);

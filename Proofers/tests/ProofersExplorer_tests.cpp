@@ -3,6 +3,9 @@
 #include "Proofers/ProoferChooseProfileDialog.h"
 
 #include "Proofers/tests/RecalibrationFixture.h"
+#include "Proofers/RefineInksTasks.h"
+#include "Proofers/SelectProoferForStrategyDialog.h"
+#include "IncompleteWork/RefineInksRecord.h"
 #include "Controller/tests/ProofingTestSupport.h"
 
 #include "AppServices/LocalDateTime.h"
@@ -556,6 +559,129 @@ TEST_F(ProofersExplorerTest, RefreshingTheProofersOfAStoppedServerKeepsTheWindow
     EXPECT_EQ(VynConnectControl::instance(), control) << "the refresh waited out the stopped server";
     EXPECT_EQ(VynConnectionModel::instance(), connection);
     EXPECT_EQ(proofers->numProofers(), listed);
+}
+
+// The GUI thread's answers while a resumed refinement's proofer is looked
+// up on a stopped server: outside any modal window (so inside a look-up's
+// wait) it resumes the server; a message is noted, and the first one stops
+// the server again (after the test's change behind the program's back) and
+// unloads the proofers, so that the chooser after it looks them up anew;
+// the chooser notes the proofers it offers and is closed.
+struct LookUpAnswers
+{
+    LookUpAnswers(StoppableSettingsServer& server, const boost::shared_ptr<ProofersModel>& proofers)
+        : s(server), proofers(proofers)
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
+        timer.start();
+    }
+    void tick()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages.push_back(box->text().toStdString());
+            if (messages.size() == 1) {
+                if (beforeStoppingAgain)
+                    beforeStoppingAgain();
+                if (!stopped)
+                    s.stop();
+                stopped = true;
+                proofers->unloadChildren();
+            }
+            box->done(QMessageBox::Ok);
+        } else if (auto* chooser = dynamic_cast<SelectProoferForStrategyDialog*>(modal)) {
+            auto* list = chooser->findChild<ColorObjectListView*>("candidateList");
+            QAbstractItemModel* model = list ? list->QAbstractItemView::model() : nullptr;
+            std::vector<std::string> names;
+            for (int r = 0; model && r < model->rowCount(); ++r)
+                names.push_back(model->index(r, 0).data().toString().toStdString());
+            offered.push_back(names);
+            chooser->reject();
+        } else if (!modal && stopped) {
+            s.resume();
+            stopped = false;
+            ++resumedInsideALookUp;
+        }
+    }
+
+    StoppableSettingsServer& s;
+    boost::shared_ptr<ProofersModel> proofers;
+    bool stopped = false;
+    int resumedInsideALookUp = 0;
+    std::function<void()> beforeStoppingAgain;
+    std::vector<std::string> messages;
+    std::vector<std::vector<std::string>> offered;
+    QTimer timer;
+};
+
+// A resumed refinement's proofer, looked up while the proof server is
+// stopped and the proofers were not read since: the server is asked with
+// the window's events going, and the proofer is found once it answers.
+TEST_F(ProofersExplorerTest, ARecordsProoferLookedUpOnAStoppedServerKeepsTheEventsGoingAndIsFoundOnceItAnswers)
+{
+    m_timer->stop();
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    VynConnectControl::connectAndLoadProofers(nullptr);
+    const auto proofers = colorObjectDatabaseModel()->proofers();
+    const ProoferModelPtr listed = proofers->findProofer(kDevice);
+    ASSERT_TRUE(listed);
+    auto record = boost::make_shared<RefineInksRecord>(-1, 0, Keywords::DateTime());
+    record->ProoferName = listed->prooferName();
+    record->StationId = listed->stationId();
+    record->CmsId = listed->deviceId();
+    record->StrategyInkSet = listed->inkSetNumber();
+
+    s.stop();
+    proofers->unloadChildren();
+    LookUpAnswers answers(s, proofers);
+    answers.stopped = true;
+    EXPECT_TRUE(confirmRecordProofer(nullptr, record));
+    EXPECT_EQ(answers.resumedInsideALookUp, 1) << "the window's events stood still while the stopped server was asked";
+    EXPECT_EQ(answers.messages, std::vector<std::string>{});
+    EXPECT_EQ(record->ProoferName, kDevice);
+    EXPECT_NO_THROW(validateRefineInksRecord(record));
+}
+
+// The recorded proofer is gone: the chooser of another one offers the
+// proofers looked up anew on the server stopped again, with the window's
+// events going, and so offers the proofer whose profile was changed on
+// the server to the strategy's since the last read.
+TEST_F(ProofersExplorerTest, TheChooserOfAnotherProoferLooksTheProofersUpOnAStoppedServerWithTheEventsGoing)
+{
+    m_timer->stop();
+    StoppableSettingsServer s;
+    ASSERT_FALSE(s.server.name.empty());
+    VynConnectControl::connectAndLoadProofers(nullptr);
+    const auto proofers = colorObjectDatabaseModel()->proofers();
+    ASSERT_GT(proofers->numProofers(), 0);
+    const auto strategy = findStrategyByName("Offset to Proof");
+    ASSERT_TRUE(strategy && strategy->effectiveProfile());
+    const std::string profile = strategy->effectiveProfile()->profileName();
+    const VynConnectionModelPtr connection = VynConnectionModel::instance();
+    ASSERT_TRUE(connection);
+    ASSERT_NE(connection->outputProfileName(kDevice), profile);
+    auto record = boost::make_shared<RefineInksRecord>(-1, 0, Keywords::DateTime());
+    record->ProoferName = "Gone Proofer";
+    record->StationId = 9;
+    record->CmsId = 99;
+    record->StrategyName = "Offset to Proof";
+
+    s.stop();
+    proofers->unloadChildren();
+    LookUpAnswers answers(s, proofers);
+    answers.stopped = true;
+    answers.beforeStoppingAgain = [&] {
+        EXPECT_NE(VynConnect_setVantrelProfile_onOutputDevice(kDevice, profile.c_str(), s.server.name.c_str()), 0);
+    };
+    EXPECT_FALSE(confirmRecordProofer(nullptr, record));
+    EXPECT_EQ(answers.messages, std::vector<std::string>{"COULD NOT FIND PROOFER: Gone Proofer"});
+    EXPECT_EQ(answers.resumedInsideALookUp, 2) << "the window's events stood still while the stopped server was asked";
+    ASSERT_EQ(answers.offered.size(), 1u);
+    EXPECT_EQ(std::count(answers.offered[0].begin(), answers.offered[0].end(), kDevice), 1)
+        << "the chooser offered the proofers of the last read";
+    EXPECT_EQ(record->ProoferName, "Gone Proofer");
 }
 
 // A list asks for the proofers (an item model's question) while the proof

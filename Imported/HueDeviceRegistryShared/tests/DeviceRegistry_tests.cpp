@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +66,34 @@ protected:
     TCMSLibraryPtr m_library;
     std::vector<TDM_Registry*> m_open;
 };
+
+// Runs "outer" on this thread with a pause inside its call "function"; in
+// the pause, "other" runs on a second thread. True when "other" finished
+// while "outer" was still inside its call. The pause ends as soon as the
+// second thread has either finished or been seen waiting for the handle,
+// so the outcome never depends on how fast either thread is.
+bool otherFinishedInsideThePause(const char* function, const std::function<void()>& outer,
+                                 const std::function<void()>& other)
+{
+    std::atomic<bool> otherDone{false};
+    bool finishedInside = false;
+    std::thread second;
+    TDM_SetPauseHook(function, [&] {
+        const int waitsBefore = TDM_BusyWaits();
+        second = std::thread([&] {
+            other();
+            otherDone = true;
+        });
+        while (!otherDone && TDM_BusyWaits() == waitsBefore)
+            std::this_thread::yield();
+        finishedInside = otherDone;
+    });
+    outer();
+    TDM_SetPauseHook(function, {});
+    if (second.joinable())
+        second.join();
+    return finishedInside;
+}
 
 } // namespace
 
@@ -303,4 +333,60 @@ TEST_F(DeviceRegistryTest, JournalsCallsAndFailsTheOnesATestNames)
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[0], "Save 0");
     EXPECT_EQ(lines[3].rfind("AddStation", 0), 0u) << lines[3];
+}
+
+TEST_F(DeviceRegistryTest, ACallOnAnotherThreadWaitsForAHalfDoneCallToEnd)
+{
+    TDM_Registry* r = openWithDevice();
+    ASSERT_EQ(TDM_AddDevice(r, 0, 1, "Proofer Two"), 0);
+    for (const char* comment : {"one", "two", "three"})
+        ASSERT_EQ(TDM_AddHistoryItem(r, 0, 0, "Check", "Proofer One", "Proof Paper", "", nullptr, nullptr, comment), 0);
+    ASSERT_EQ(TDM_AddHistoryItem(r, 0, 1, "Check", "Proofer Two", "Proof Paper", "", nullptr, nullptr, "old"), 0);
+
+    // A list's read while a repair copies a group: it sees the history
+    // before or after the copy, never the emptied target in between.
+    int seen = -2;
+    int copied = -1;
+    EXPECT_FALSE(otherFinishedInsideThePause(
+        "CopyDevice", [&] { copied = TDM_CopyDevice(r, 0, 0, 1); }, [&] { seen = TDM_GetNrHistoryItems(r, 0, 1); }));
+    EXPECT_EQ(copied, 0);
+    EXPECT_EQ(seen, 3);
+
+    // A user's new item while the repair saves: it waits for the save, so
+    // the store holds the registry as it was when the save began.
+    int saved = -1, added = -1;
+    EXPECT_FALSE(otherFinishedInsideThePause(
+        "Save", [&] { saved = TDM_Save(r, 0); },
+        [&] {
+            added =
+                TDM_AddHistoryItem(r, 0, 1, "Recalibrate", "Proofer Two", "Proof Paper", "", nullptr, nullptr, "user");
+        }));
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(TDM_GetNrHistoryItems(r, 0, 1), 4);
+    TDM_Registry* stored = open();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(TDM_GetNrHistoryItems(stored, 0, 1), 3);
+}
+
+TEST_F(DeviceRegistryTest, TextsHandedOutStayReadableWhileAnotherThreadChangesTheHistory)
+{
+    TDM_Registry* r = openWithDevice();
+    ASSERT_EQ(TDM_AddHistoryItem(r, 0, 0, "Check", "Proofer One", "Proof Paper", "", nullptr, nullptr, "first"), 0);
+    const char* action = TDM_HistoryItemGetActionName(r, 0, 0, 0);
+    const char* comment = TDM_HistoryItemGetComment(r, 0, 0, 0);
+    const char *device = nullptr, *profile = nullptr, *qlf = nullptr;
+    ASSERT_EQ(TDM_HistoryItemGetDeviceInfo(r, 0, 0, 0, &device, &profile, &qlf), 0);
+    // Another thread's copies grow the history well past its first storage.
+    std::thread repair([r] {
+        for (int to = 1; to <= 64; ++to)
+            TDM_CopyDevice(r, 0, 0, to);
+        TDM_CopyDevice(r, 0, 1, 0);
+    });
+    repair.join();
+    EXPECT_STREQ(action, "Check");
+    EXPECT_STREQ(comment, "first");
+    EXPECT_STREQ(device, "Proofer One");
+    EXPECT_STREQ(profile, "Proof Paper");
+    EXPECT_STREQ(qlf, "");
 }
