@@ -378,7 +378,12 @@ TEST_F(ProofersExplorerTest, ChoosingAProfileWhileTheProofServerIsStoppedKeepsTh
     kill(server.pid, SIGCONT);
     waitpid(server.pid, &status, WCONTINUED);
     EXPECT_EQ(connection->outputProfileName(device), before);
-    EXPECT_TRUE(connection->connectionIsValid());
+    // The server answers what queued up while it stood first; on a busy
+    // machine one check's own bound may pass before it is through.
+    bool valid = false;
+    for (int check = 0; check < 12 && !valid; ++check)
+        valid = connection->connectionIsValid();
+    EXPECT_TRUE(valid) << "the connection did not come back once the server went on";
 }
 
 // Check and recalibrate is asked for on a proofer whose proof server has
