@@ -274,6 +274,12 @@ void tick()
         return;
     PageContext& c = d.context;
     ++c.ticks;
+    // While the page's own step runs (a print, a save or a question to the
+    // proof server after Next) the wizard holds its cancel: that time is no
+    // page standing still, however long a busy machine takes for it.
+    auto* history = dynamic_cast<WizardWithHistory*>(wizard);
+    if (!history || !history->rejectBlocked())
+        ++c.idleTicks;
     const QString texts = c.texts();
     const bool changed = texts != d.lastTexts;
     if (changed) {
@@ -282,9 +288,10 @@ void tick()
     }
     if (d.scenario.readPage && (c.ticks == kSettledTicks || (changed && c.ticks > kSettledTicks)))
         d.scenario.readPage(wizard, c.ticks == kSettledTicks);
-    if (c.ticks > d.scenario.pageLimitTicks) {
+    if (c.idleTicks > d.scenario.pageLimitTicks) {
         report("FAIL", "stuck on page " + QString::number(c.id) + " " + className(page));
         c.ticks = 0;
+        c.idleTicks = 0;
         QMetaObject::invokeMethod(wizard, "reject", Qt::QueuedConnection);
         return;
     }

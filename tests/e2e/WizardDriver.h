@@ -33,6 +33,7 @@ struct PageContext
     int id = -1;
     int visit = 0;     // how often this page id has been entered so far (1 on the first)
     int ticks = 0;     // ticks spent on this visit of the page
+    int idleTicks = 0; // of these, the ticks no step of the page ran (what a stuck page counts)
     bool done = false; // set by a handler once it has pressed on: no further ticks on this visit
 
     // Helpers a handler uses; each reports what it did.
@@ -95,7 +96,7 @@ struct Scenario
     std::map<std::string, PageHandler> pages;                     // by page class name
     std::map<std::string, std::function<void(QWidget*)>> dialogs; // other modal dialogs, by class name
     std::function<QString(QMessageBox*)> answerBox;               // the button text to press; empty: Yes, then OK
-    int pageLimitTicks = 450; // a page not left within this many ticks fails the run
+    int pageLimitTicks = 450; // a page not left within this many idle ticks fails the run
     // Called once a page has settled (first set) and whenever its texts
     // change later, before the page's handler; and once on each other
     // modal dialog when it is first seen.
