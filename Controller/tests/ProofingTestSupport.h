@@ -236,6 +236,25 @@ struct StoppableServer
     std::string name;
 };
 
+// A stopped server's test: the client's reply bound is shortened from here
+// on, and when the test ends, however it ends, the server goes on and the
+// bound is the program's own again.
+struct ShortReplyBoundWhileStopped
+{
+    explicit ShortReplyBoundWhileStopped(pid_t server, const char* milliseconds = "2000") : pid(server)
+    {
+        setenv("COMPANEL_TIMEOUT_MS", milliseconds, 1);
+    }
+    ~ShortReplyBoundWhileStopped()
+    {
+        kill(pid, SIGCONT);
+        unsetenv("COMPANEL_TIMEOUT_MS");
+    }
+    ShortReplyBoundWhileStopped(const ShortReplyBoundWhileStopped&) = delete;
+    ShortReplyBoundWhileStopped& operator=(const ShortReplyBoundWhileStopped&) = delete;
+    pid_t pid;
+};
+
 // A demo colour-settings folder ("cms") and curve folder ("dgc") in a new
 // scratch folder.
 struct ColourSettingsFolders

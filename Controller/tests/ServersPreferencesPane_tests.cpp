@@ -232,16 +232,7 @@ TEST_F(ServersPaneTest, ProofTabChecksAStoppedServerWhileTheDialogsEventsGoOnAnd
     prepareEnvironment();
     StoppableServer server;
     ASSERT_FALSE(server.name.empty());
-    setenv("COMPANEL_TIMEOUT_MS", "2000", 1);
-    const struct Ends
-    {
-        pid_t pid;
-        ~Ends()
-        {
-            kill(pid, SIGCONT);
-            unsetenv("COMPANEL_TIMEOUT_MS");
-        }
-    } ends{server.pid};
+    const ProofingTest::ShortReplyBoundWhileStopped bound(server.pid);
     ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
     open();
     QWidget* tab = proofTab();
@@ -319,16 +310,7 @@ TEST_F(ProofTabSaveTest, SavingAgainstAStoppedServerKeepsTheEventsGoingAndListsT
     ProofingTest::prepareEnvironment();
     ProofingTest::StoppableServer server;
     ASSERT_FALSE(server.name.empty());
-    setenv("COMPANEL_TIMEOUT_MS", "2000", 1);
-    const struct Ends
-    {
-        pid_t pid;
-        ~Ends()
-        {
-            kill(pid, SIGCONT);
-            unsetenv("COMPANEL_TIMEOUT_MS");
-        }
-    } ends{server.pid};
+    const ProofingTest::ShortReplyBoundWhileStopped bound(server.pid);
     const auto proofers = colorObjectDatabaseModel()->proofers();
     ASSERT_TRUE(proofers);
     int listedOnGui = 0, listedElsewhere = 0;

@@ -396,16 +396,7 @@ TEST_F(ProofersExplorerTest, CheckAndRecalibrateOnAStoppedServerKeepsTheWindowsE
     ProofingTest::prepareEnvironment();
     ProofingTest::StoppableServer server;
     ASSERT_FALSE(server.name.empty());
-    setenv("COMPANEL_TIMEOUT_MS", "2000", 1);
-    const struct Ends
-    {
-        pid_t pid;
-        ~Ends()
-        {
-            kill(pid, SIGCONT);
-            unsetenv("COMPANEL_TIMEOUT_MS");
-        }
-    } ends{server.pid};
+    const ProofingTest::ShortReplyBoundWhileStopped bound(server.pid);
     const VynConnectionModelPtr connection = VynConnectionModel::create(server.name, true, nullptr);
     ASSERT_TRUE(connection->connectionIsValid());
     auto p = boost::shared_ptr<ProoferModel>(new ProoferModel(connection, "Sim Proofer 24"));

@@ -2048,18 +2048,9 @@ TEST_F(RIProoferPageOnAServerTest,
        NextOnAStoppedServerKeepsTheWindowsEventsGoingAndTakesTheAnswerOnlyForTheChosenProofer)
 {
     ProofingTest::prepareEnvironment();
-    setenv("COMPANEL_TIMEOUT_MS", "2000", 1);
     ProofingTest::StoppableServer server;
     ASSERT_FALSE(server.name.empty());
-    const struct Ends
-    {
-        pid_t pid;
-        ~Ends()
-        {
-            kill(pid, SIGCONT);
-            unsetenv("COMPANEL_TIMEOUT_MS");
-        }
-    } ends{server.pid};
+    const ProofingTest::ShortReplyBoundWhileStopped bound(server.pid);
     useServer(server.name);
     RIWizard wizard(nullptr, nullptr, findStrategyByName("Offset to Proof"), {}, nullptr, true, "Shown Name");
     wizard.show();
