@@ -4,6 +4,7 @@
 #include "AppServices/PostedCalls.h"
 #include "AppServices/tests/EventLoop.h"
 #include "AppServices/tests/TestSupport.h"
+#include "AppServices/tests/CallRecord.h"
 
 #include <QObject>
 #include <QThread>
@@ -21,26 +22,7 @@ namespace {
 const std::string kKnown = "An exception escaped the handling of a signal: ";
 const std::string kUnknown = "An unknown exception escaped the handling of a signal\n";
 
-struct Ran
-{
-    void add(const std::string& entry)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        entries.push_back(entry);
-    }
-    std::vector<std::string> taken()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return entries;
-    }
-    std::size_t size()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return entries.size();
-    }
-    std::mutex mutex;
-    std::vector<std::string> entries;
-};
+using Ran = CallRecord;
 
 TEST(PostedCalls, ATimersThrowingCallEndsOnlyItselfAndIsLogged)
 {

@@ -1,6 +1,7 @@
 #include "AppServices/SignalForwarding.h"
 #include "AppServices/tests/EventLoop.h"
 #include "AppServices/tests/TestSupport.h"
+#include "AppServices/tests/CallRecord.h"
 
 #include <QStringListModel>
 #include <QThread>
@@ -37,27 +38,7 @@ Q_SIGNALS:
     void relayed(int value, const QString& text);
 };
 
-// What the receivers did, from whichever thread they ran in.
-struct Record
-{
-    void add(const std::string& entry)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        entries.push_back(entry);
-    }
-    std::vector<std::string> taken()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return entries;
-    }
-    std::size_t size()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return entries.size();
-    }
-    std::mutex mutex;
-    std::vector<std::string> entries;
-};
+using Record = CallRecord;
 
 // Value 1 throws a standard exception, 2 something else.
 void throwFor(int value)
