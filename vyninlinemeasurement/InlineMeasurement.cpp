@@ -10,6 +10,7 @@
 #include "vyninlinemeasurement/InlineSessions.h"
 #include "vynconnect/VynConnect.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -252,31 +253,44 @@ int measure(char* server, char* workflow, char* it8, char* input, int* jobIdOut,
     }
     session->outputProgress.store(nullptr);
     session->printProgress.store(nullptr);
-    // A cancel that ended the wait may still be asking the server on this
-    // connection: let it finish before any path below ends the connection.
-    {
-        std::lock_guard<std::mutex> cancelDone(session->cancelMutex);
-    }
-    if (!gaveUp.empty()) {
-        if (session->advance(Aborted, gaveUp.c_str()))
+    // What the cancels asked is sent here, on this connection, before it is
+    // let go of; a cancel from now on asks the server itself.
+    bool cancelled = false;
+    bool deleted = false;
+    const auto finish = [&](int result) {
+        int asked = InlineJobSession::NoRequest;
+        {
+            std::lock_guard<std::mutex> taking(session->requestMutex);
+            session->measurementEnded = true;
+            asked = session->askedOfServer;
+        }
+        if (asked == InlineJobSession::DeleteJob && !deleted)
+            VynConnect_deleteJob(job, server);
+        else if (asked == InlineJobSession::CancelJob && !deleted && !cancelled)
             VynConnect_cancelJob(job, server);
         release();
-        return 0;
+        return result;
+    };
+    if (!gaveUp.empty()) {
+        if (session->advance(Aborted, gaveUp.c_str())) {
+            VynConnect_cancelJob(job, server);
+            cancelled = true;
+        }
+        return finish(0);
     }
     const int state = session->state.load();
     if (state >= 0) {
         const int result = readMeasuredLab(server, job, patches, lab);
         VynConnect_deleteJob(job, server);
-        release();
-        return result;
+        deleted = true;
+        return finish(result);
     }
     if (state == Aborted || state == Invalid) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, lognamInt("VYNIM_ABORT_WAIT_MS", 10000))));
         char error[1024] = "";
         session->setText(VynConnect_getJobError(job, error, server) ? error : "");
     }
-    release();
-    return 0;
+    return finish(0);
 }
 
 int cancel(char* server, int jobId, bool erase)
@@ -284,8 +298,18 @@ int cancel(char* server, int jobId, bool erase)
     auto session = findSession(server, jobId);
     if (!session)
         return 0;
-    std::lock_guard<std::mutex> requesting(session->cancelMutex);
-    session->set(Cancelled, "job is aborted");
+    {
+        std::lock_guard<std::mutex> requesting(session->requestMutex);
+        session->set(Cancelled, "job is aborted");
+        if (!session->measurementEnded) {
+            // The running measurement ends its wait at the state and sends
+            // the request (a delete stands for a cancel too).
+            session->askedOfServer =
+                std::max(session->askedOfServer,
+                         int(erase ? InlineJobSession::DeleteJob : InlineJobSession::CancelJob));
+            return 1;
+        }
+    }
     if (erase)
         VynConnect_deleteJob(jobId, server);
     else

@@ -37,9 +37,16 @@ struct InlineJobSession
     // here. Writes are serialised; readers get the latest complete text.
     char text[1024] = "";
     std::mutex textMutex;
-    // Held by a cancel from its state change until its request to the server
-    // is done; the measurement takes it before it lets go of the connection.
-    std::mutex cancelMutex;
+    // What a cancel asks of the server while the measurement still runs: the
+    // measurement sends it on its own connection before it lets go of that
+    // connection, so the caller of the cancel never waits for the server.
+    // Under requestMutex, which is never held while the server is asked.
+    enum Request : int { NoRequest = 0, CancelJob = 1, DeleteJob = 2 };
+    std::mutex requestMutex;
+    int askedOfServer = NoRequest;
+    // Set by the measurement once it takes no more requests: a later cancel
+    // asks the server itself.
+    bool measurementEnded = false;
 
     void set(int newState, const char* newText);
     // Moves a running session (state above 0) only; false when it had ended.

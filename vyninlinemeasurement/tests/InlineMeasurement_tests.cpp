@@ -12,8 +12,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <future>
+#include <string>
 #include <thread>
 
 namespace {
@@ -220,6 +222,57 @@ TEST(InlineMeasurement, CancelEndsARunningMeasurementAndDeletesTheJob)
     EXPECT_EQ(run.get(), 0);
     EXPECT_STREQ(getLastInlineMeasurementStatus(jobId), "job is aborted");
     EXPECT_FALSE(server.sim->ticketExists(3, jobId));
+}
+
+// The cancel is the user's (a dialog's Cancel on the window's thread): it
+// returns at once, and the running measurement sends the delete on its own
+// connection, here to a server that holds the reply. The reply bound is
+// long, so only a cancel that does not wait for the server can return
+// before the server goes.
+TEST(InlineMeasurement, ACancelReturnsWhileTheServerHoldsTheDeletesReplyAndTheMeasurementSendsIt)
+{
+    Server server(true);
+    const char* bound = std::getenv("COMPANEL_TIMEOUT_MS");
+    const std::string previousBound = bound ? bound : "";
+    setenv("COMPANEL_TIMEOUT_MS", "600000", 1);
+    const std::string it8 = server.writeFile("strips/six.it8", inlinetest::cmykStrip(kPatches));
+    const std::string job = server.writeFile("jobs/chart.pdf", "%PDF-1.4\n");
+    int slot = -1;
+    auto run = std::async(std::launch::async, [&] {
+        double** lab = nullptr;
+        return inlineMeasurementWithFeedback(c(server.name()), c("Inline Epson"), c(it8), c(job), &slot, &lab, nullptr,
+                                             nullptr);
+    });
+    // The job's session is there once its notifications are turned on.
+    const int jobId = inlinetest::waitForNotifications(*server.sim);
+    ASSERT_GE(jobId, 1);
+    server.sim->silenceRemote("remote.job.delete", true);
+    auto cancel = std::async(std::launch::async, [&] { return inlineMeasurementCancel(c(server.name()), jobId, true); });
+    // A limit for a failing run only: a cancel that waits for the reply
+    // waits for the bound of ten minutes.
+    const bool returned = cancel.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "the cancel waited for the proof server's reply";
+    bool deleteAsked = false;
+    const auto asked = [&] {
+        for (const std::string& line : server.sim->journal())
+            if (line.find("remote.job.delete") != std::string::npos)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 6000 && !(deleteAsked = asked()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(deleteAsked) << "the measurement did not send the cancel's delete";
+    EXPECT_NE(run.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+        << "the measurement ended before the server answered its delete";
+    // The server goes: the held request fails, and both calls end.
+    server.sim->stop();
+    EXPECT_EQ(cancel.get(), 1);
+    EXPECT_EQ(run.get(), 0);
+    EXPECT_STREQ(getLastInlineMeasurementStatus(jobId), "job is aborted");
+    if (previousBound.empty())
+        unsetenv("COMPANEL_TIMEOUT_MS");
+    else
+        setenv("COMPANEL_TIMEOUT_MS", previousBound.c_str(), 1);
 }
 
 TEST(InlineMeasurement, CancelOfAJobWithoutSessionAsksNothing)
