@@ -5,6 +5,7 @@
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/NumberLocale.h"
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/PostedCalls.h"
 #include "AppServices/SignalForwarding.h"
 #include "Controller/Actions.h"
@@ -683,6 +684,12 @@ void Application::shutdownServices()
     for (auto& [service, release] : releases)
         if (release)
             release();
+    // What the releases handed to workers (a connection's end that logs
+    // out) ends before the program does, within the bound of a reply.
+    std::vector<std::string> running;
+    if (!waitForOffGuiWork(std::chrono::seconds(35), &running))
+        for (const std::string& work : running)
+            logErrorStream() << "The program ended while " << work << " was still under way" << '\n';
 }
 
 QString Application::buildOpenMessage(const QStringList& arguments)

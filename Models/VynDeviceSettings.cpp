@@ -61,8 +61,19 @@ VynDeviceSettingsInterface::VynDeviceSettingsInterface(const std::string& server
 
 VynDeviceSettingsInterface::~VynDeviceSettingsInterface()
 {
-    if (m_connected)
-        VynConnect_end(m_serverName.c_str());
+    if (!m_connected)
+        return;
+    // The last end of a connection logs out, which waits for a server that
+    // stopped answering; a destructor on the GUI thread (a list letting go
+    // of its proofers, a save of the preferences) cannot wait, so the end
+    // goes to a counted worker, which the program's end waits for.
+    if (onGuiThread()) {
+        const std::string server = m_serverName;
+        startOffGuiThread("ending the connection to the proof server " + server,
+                          [server] { VynConnect_end(server.c_str()); });
+        return;
+    }
+    VynConnect_end(m_serverName.c_str());
 }
 
 bool VynDeviceSettingsInterface::connectionIsValid() const

@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 
@@ -342,6 +343,72 @@ TEST_F(ProofTabSaveTest, SavingAgainstAStoppedServerKeepsTheEventsGoingAndListsT
     EXPECT_GT(proofers->numProofers(), 0);
     EXPECT_GT(listedOnGui, 0);
     EXPECT_EQ(listedElsewhere, 0) << "the proofers were listed on the reconnection's worker";
+}
+
+// The user leaves a proof server that has stopped answering (SIGSTOP) for
+// none, or for another server, with OK: the old connection's end (its
+// logout waits for the stopped server's reply bound) goes off the GUI
+// thread, so OK is back and the window's events go on (a timer ticks)
+// while it waits, and the other server's proofers are listed.
+TEST_F(ProofTabSaveTest, LeavingAStoppedServerKeepsTheEventsGoingWhileItsConnectionEnds)
+{
+    for (const bool toAnother : {false, true}) {
+        SCOPED_TRACE(toAnother ? "to another server" : "to none");
+        ProofingTest::prepareEnvironment();
+        ProofingTest::StoppableServer server;
+        ASSERT_FALSE(server.name.empty());
+        ProofingTest::ProofServerPeer other;
+        const auto proofers = colorObjectDatabaseModel()->proofers();
+        ASSERT_TRUE(proofers);
+        QWidget* tab = openProofTab();
+        namedChild<QRadioButton>(tab, "ON REMOTE COMPUTER:")->setChecked(true);
+        namedChild<QLineEdit>(tab, "REMOTE COMPUTER EDIT")->setText(QString::fromStdString(server.name));
+        dialog->accept();
+        ASSERT_TRUE(VynConnectControl::isInitialized());
+        ASSERT_GT(proofers->numProofers(), 0);
+
+        const ProofingTest::ShortReplyBoundWhileStopped bound(server.pid);
+        int status = 0;
+        kill(server.pid, SIGSTOP);
+        waitpid(server.pid, &status, WUNTRACED);
+        tab = openProofTab();
+        if (toAnother)
+            namedChild<QLineEdit>(tab, "REMOTE COMPUTER EDIT")->setText(QString::fromStdString(other.name()));
+        else
+            namedChild<QRadioButton>(tab, "<NONE>")->setChecked(true);
+        dialog->accept();
+        // The proofers section lists the proofers again at the announcement
+        // of the change (a reconnection lists them itself): the old ones,
+        // the connection's last holders, go.
+        if (!toAnother)
+            proofers->loadChildren(true, nullptr, nullptr);
+        // OK is back while the stopped server's connection still ends, and
+        // the window's events go on meanwhile (a timer ticks).
+        const std::string ending = "ending the connection to the proof server " + server.name;
+        const auto stillEnding = [&] {
+            std::vector<std::string> running;
+            waitForOffGuiWork(std::chrono::milliseconds(0), &running);
+            return std::find(running.begin(), running.end(), ending) != running.end();
+        };
+        EXPECT_TRUE(stillEnding()) << "the stopped server's connection ended before OK was back";
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start();
+        while (ticks < 3 && stillEnding())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_EQ(ticks, 3) << "the window's events stood still while the stopped server's connection ended";
+        EXPECT_EQ(VynConnectControl::isInitialized(), toAnother);
+        if (toAnother)
+            EXPECT_GT(proofers->numProofers(), 0);
+        timer.stop();
+        EXPECT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+        VynConnectControl::destroy();
+        ProofServerPreferences::instance()->setOption(ProofServerPreferences::None);
+        ProofServerPreferences::instance()->save();
+        proofers->loadChildren(true, nullptr, nullptr);
+    }
 }
 
 } // namespace
