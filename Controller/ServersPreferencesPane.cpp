@@ -137,11 +137,26 @@ void TaskaraTab::onPasswordEdited(const QString& text)
     loggedOnValuesChanged();
 }
 
+// Logs the control on off the GUI thread, whose events go on meanwhile (a
+// silent workflow server holds a log-on for its greeting's time-out on each
+// attempt); false when the tab went during the wait.
+bool TaskaraTab::logOn()
+{
+    TaskaraControl* control = taskaraControl();
+    if (!control)
+        return true;
+    const QPointer<TaskaraTab> self(this);
+    {
+        const KeepGuiEventsGoing loggingOn;
+        offGuiThread([control] { control->login(); });
+    }
+    return static_cast<bool>(self);
+}
+
 void TaskaraTab::checkConnection()
 {
-    if (TaskaraControl* control = taskaraControl())
-        control->login();
-    refreshStatus();
+    if (logOn())
+        refreshStatus();
 }
 
 void TaskaraTab::refreshStatus()
@@ -163,9 +178,8 @@ void TaskaraTab::cancel()
     TaskaraPreferences::instance()->load();
     // The edits logged the running control off; the program goes on with
     // the stored log-on it had before the dialog opened.
-    if (m_edited && m_loggedOnAtLoad)
-        if (TaskaraControl* control = taskaraControl())
-            control->login();
+    if (m_edited && m_loggedOnAtLoad && !logOn())
+        return;
     m_edited = false;
 }
 

@@ -60,6 +60,7 @@ protected:
 
 private:
     void loggedOnValuesChanged();
+    bool logOn();
 
     QLineEdit* m_server;
     QLineEdit* m_user;

@@ -21,6 +21,7 @@
 #include "Preferences/TaskaraPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "ZQMWare/zqm_moduleinit.h"
+#include "ZQMWare/zqm_tclient.h"
 
 #include <boost/signals2/connection.hpp>
 
@@ -36,8 +37,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -150,6 +155,44 @@ TEST_F(ServersPaneTest, CheckLogsOnAndTypingResetsTheLogOn)
     // A failed log-on earlier shows red as soon as the tab is loaded.
     open();
     EXPECT_EQ(light(taskaraTab())->state(), 2);
+}
+
+// Check on the workflow-server tab against a locator that takes the
+// connection and never greets (a server that stopped answering): the log-on
+// waits out its greeting time-outs off the GUI thread, whose events go on (a
+// timer ticks), and the light then shows the failure; the answering
+// server's check logs on.
+TEST_F(ServersPaneTest, CheckingASilentWorkflowServerKeepsTheDialogsEventsGoingAndShowsTheFailure)
+{
+    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const uint16_t sitePort = ZQM_TClient::GetLocatorPort();
+    ZQM_TClient::SetLocatorPort(ntohs(address.sin_port));
+
+    open();
+    QWidget* tab = taskaraTab();
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    child<QPushButton>("CHECK CONNECTION", tab)->click();
+    timer.stop();
+    EXPECT_GT(ticks, 0) << "the dialog's events stood still while the silent workflow server was asked";
+    EXPECT_EQ(light(tab)->state(), 2);
+    EXPECT_FALSE(TaskaraControl::instance()->isLoggedOn());
+
+    ZQM_TClient::SetLocatorPort(sitePort);
+    ::close(silent);
+    child<QPushButton>("CHECK CONNECTION", tab)->click();
+    EXPECT_EQ(light(tab)->state(), 1);
 }
 
 TEST_F(ServersPaneTest, CancelRestoresTheStoredLogOnAndLogsOnAgain)
