@@ -304,9 +304,8 @@ int cancel(char* server, int jobId, bool erase)
         if (!session->measurementEnded) {
             // The running measurement ends its wait at the state and sends
             // the request (a delete stands for a cancel too).
-            session->askedOfServer =
-                std::max(session->askedOfServer,
-                         int(erase ? InlineJobSession::DeleteJob : InlineJobSession::CancelJob));
+            session->askedOfServer = std::max(session->askedOfServer,
+                                              int(erase ? InlineJobSession::DeleteJob : InlineJobSession::CancelJob));
             return 1;
         }
     }

@@ -41,7 +41,11 @@ struct InlineJobSession
     // measurement sends it on its own connection before it lets go of that
     // connection, so the caller of the cancel never waits for the server.
     // Under requestMutex, which is never held while the server is asked.
-    enum Request : int { NoRequest = 0, CancelJob = 1, DeleteJob = 2 };
+    enum Request : int {
+        NoRequest = 0,
+        CancelJob = 1,
+        DeleteJob = 2
+    };
     std::mutex requestMutex;
     int askedOfServer = NoRequest;
     // Set by the measurement once it takes no more requests: a later cancel

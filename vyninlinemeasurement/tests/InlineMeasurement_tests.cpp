@@ -247,7 +247,8 @@ TEST(InlineMeasurement, ACancelReturnsWhileTheServerHoldsTheDeletesReplyAndTheMe
     const int jobId = inlinetest::waitForNotifications(*server.sim);
     ASSERT_GE(jobId, 1);
     server.sim->silenceRemote("remote.job.delete", true);
-    auto cancel = std::async(std::launch::async, [&] { return inlineMeasurementCancel(c(server.name()), jobId, true); });
+    auto cancel =
+        std::async(std::launch::async, [&] { return inlineMeasurementCancel(c(server.name()), jobId, true); });
     // A limit for a failing run only: a cancel that waits for the reply
     // waits for the bound of ten minutes.
     const bool returned = cancel.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
