@@ -2220,6 +2220,88 @@ TEST_F(RIProoferPageOnAServerTest, AResumedRunsProoferNotReadYetIsLookedUpWithTh
     }
 }
 
+// A run restarts on a task record (the user resumed it from the proofer
+// page) while the proof server is stopped and the proofers were unloaded:
+// the runner looks the record's proofer up with the window's events going
+// (the timer lets the server go on) and opens the resumed wizard on it.
+// When the window the run opened on is closed during that look-up, before
+// the server answers, the run ends there and no wizard opens.
+TEST_F(RIProoferPageOnAServerTest, ARunRestartedOnARecordLooksItsProoferUpWithTheEventsGoingBeforeTheWizardOpens)
+{
+    ProofingTest::prepareEnvironment();
+    for (const bool closedBeforeTheAnswer : {false, true}) {
+        SCOPED_TRACE(closedBeforeTheAnswer ? "window closed, then the answer" : "answer, then the wizard closed");
+        ProofingTest::StoppableServer server;
+        ASSERT_FALSE(server.name.empty());
+        const ProofingTest::ShortReplyBoundWhileStopped bound(server.pid);
+        useServer(server.name);
+        const ProoferModelPtr listed = findProoferByName("Sim Proofer 6");
+        ASSERT_TRUE(listed);
+        const auto record = recordOfProofer(listed, RefineInksRecord::SelectProoferPage);
+        record->StrategyName = "Offset to Proof";
+        auto* window = new QWidget;
+        const QPointer<QWidget> parent(window);
+
+        int phase = 0;
+        int ticks = 0;
+        int answeredAt = -1;
+        int openedAt = -1;
+        QString chosen;
+        QStringList told;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told << box->text();
+                box->done(QMessageBox::Ok);
+                return;
+            }
+            RIWizard* wizard = shownRefineInksWizard();
+            if (wizard && wizard->isResuming())
+                return;
+            if (phase == 0 && wizard) {
+                int status = 0;
+                kill(server.pid, SIGSTOP);
+                waitpid(server.pid, &status, WUNTRACED);
+                colorObjectDatabaseModel()->proofers()->unloadChildren();
+                wizard->restartWithRecord(record);
+                phase = 1;
+            } else if (phase == 1 && !wizard) {
+                if (closedBeforeTheAnswer)
+                    delete parent.data();
+                kill(server.pid, SIGCONT);
+                answeredAt = ticks;
+                phase = 2;
+            } else if (phase >= 1 && wizard) {
+                openedAt = ticks;
+                if (auto* page = dynamic_cast<RISelectProoferPage*>(wizard->currentPage()))
+                    if (const auto proofer = boost::dynamic_pointer_cast<ProoferModel>(page->selectedProofer()))
+                        chosen = QString::fromStdString(proofer->prooferName());
+                phase = 3;
+                wizard->done(QDialog::Rejected);
+            }
+        });
+        timer.start();
+        boost::shared_ptr<ColorObjectModel> finalStrategy;
+        EXPECT_EQ(runRefineInksWizardForStrategy(window, findStrategyByName("Offset to Proof"), nullptr, "Shown Name",
+                                                 WizardRunSettings::fromPreferences(), &finalStrategy),
+                  int(QDialog::Rejected));
+        timer.stop();
+        EXPECT_GT(answeredAt, 0) << "the window's events stood still while the stopped server was asked";
+        if (closedBeforeTheAnswer) {
+            EXPECT_FALSE(parent);
+            EXPECT_EQ(openedAt, -1) << "a wizard opened on a window that was closed";
+        } else {
+            EXPECT_GT(openedAt, answeredAt);
+            EXPECT_EQ(chosen, "Sim Proofer 6") << told.join(" | ").toStdString();
+        }
+        EXPECT_TRUE(finalStrategy) << "the strategy the last wizard ended with";
+        delete parent.data();
+        resetIncompleteWorkModel();
+    }
+}
+
 // The making of a resumed run's wizard asks the proof server nothing even
 // when the proofers were not read since: the proofer is the one the
 // opening action found. In the select-proofer mode the page's list asks
