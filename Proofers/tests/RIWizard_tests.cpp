@@ -2315,8 +2315,8 @@ TEST_F(RIProoferPageOnAServerTest, MakingAResumedRunsWizardAsksTheServerNothing)
     ASSERT_TRUE(listed);
     for (const bool selectProofer : {false, true}) {
         SCOPED_TRACE(selectProofer ? "select-proofer mode" : "strategy mode");
-        const auto record = recordOfProofer(
-            listed, selectProofer ? RefineInksRecord::SelectProoferPage : RefineInksRecord::SelectStrategyPage);
+        const auto record = recordOfProofer(listed, selectProofer ? RefineInksRecord::SelectProoferPage
+                                                                  : RefineInksRecord::SelectStrategyPage);
         colorObjectDatabaseModel()->proofers()->unloadChildren();
         server.sim().clearJournal();
         counting->taken = 0;
