@@ -515,6 +515,17 @@ ProoferModelPtr ProofersModel::findProofer(int stationId, int deviceId)
     return ProoferModelPtr();
 }
 
+ProoferModelPtr ProofersModel::findProoferFromLastRead(const std::string& name)
+{
+    const int n = numChildren();
+    for (int i = 0; i < n; ++i) {
+        const auto p = boost::static_pointer_cast<ProoferModel>(child(i));
+        if (p && strcmp_ci(p->prooferName().c_str(), name.c_str()) == 0)
+            return p;
+    }
+    return ProoferModelPtr();
+}
+
 void ProofersModel::fillChildren(Progress* progress)
 {
     auto present = childrenByKey();

@@ -138,6 +138,10 @@ public:
     // Compared without regard to case; null when none.
     ProoferModelPtr findProofer(const std::string& name);
     ProoferModelPtr findProofer(int stationId, int deviceId);
+    // The same as a list's question: from the last read, for a caller that
+    // may not wait (a constructor, a selection's display). When none was
+    // read yet on the GUI thread, a read goes on in the background.
+    ProoferModelPtr findProoferFromLastRead(const std::string& name);
     const VynConnectionModelPtr& connection() const { return m_connection; }
 
     void fillChildren(Progress* progress) override;

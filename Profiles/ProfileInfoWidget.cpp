@@ -6,6 +6,7 @@
 #include "AppServices/SignalForwarding.h"
 #include "AppServices/TextLookup.h"
 #include "Imported/HueCoreShared/ProfileQueries.h"
+#include "Models/ColorObjectDatabaseModel.h"
 #include "Models/ProfileModel.h"
 #include "Models/ProoferModel.h"
 #include "View/TranslatedTexts.h"
@@ -170,8 +171,11 @@ void ProfileInfoWidget::load(const boost::shared_ptr<ProfileModel>& profile, Pro
     setProgress(progress, 50);
     const char* proofer = handle ? TCMS_ProcGetProoferName(handle) : nullptr;
     QString device = orDash(proofer);
-    if (proofer && *proofer)
-        if (const ProoferModelPtr found = findProoferByName(proofer))
+    // Shown as a profile is opened or selected: the proofers of the last
+    // read, never a wait on the proof server.
+    const auto& root = colorObjectDatabaseModel();
+    if (proofer && *proofer && root)
+        if (const ProoferModelPtr found = root->proofers()->findProoferFromLastRead(proofer))
             device = QString::fromStdString(found->name());
     set(kDevice, device);
     setProgress(progress, 60);

@@ -12,6 +12,7 @@
 #include <exception>
 
 class MeasureChartWizardPages;
+class ProoferModel;
 class ProoferPreferencesModel;
 class QAbstractButton;
 class QString;
@@ -57,6 +58,9 @@ public:
     virtual boost::shared_ptr<RefineInksRecorder> recorder() const = 0;
     // The record the run was started from; null for a new run.
     virtual boost::shared_ptr<RefineInksRecord> resumedRecord() const = 0;
+    // That record's proofer, as the action that opened the run found it;
+    // null when it was not found, and for a new run.
+    virtual boost::shared_ptr<ProoferModel> resumedProofer() const = 0;
     virtual bool selectProoferMode() const = 0;
 
     virtual QAbstractButton* finishButton() const = 0;

@@ -192,7 +192,9 @@ bool RISelectProoferPage::autoAdvanceOnResume()
         return false;
     if (record->ProoferName.empty())
         return record->PageId != RIRun::recordPageOf(RIRun::SelectProoferPageId);
-    if (auto proofer = findProoferByIds(record->StationId, record->CmsId)) {
+    // Looked up by the action that opened the run: a page's opening asks
+    // the server nothing.
+    if (auto proofer = m_run->resumedProofer()) {
         selectProofer(proofer, true);
         return record->PageId != RIRun::recordPageOf(RIRun::SelectProoferPageId);
     }

@@ -76,11 +76,14 @@ RIWizard::RIWizard(QWidget* parent, const boost::shared_ptr<ProoferModel>& proof
     setupPages();
 }
 
-RIWizard::RIWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record, bool selectProoferMode,
+RIWizard::RIWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record,
+                   const boost::shared_ptr<ProoferModel>& recordProofer, bool selectProoferMode,
                    const WizardRunSettings& run)
     : WizardWithHistory(parent), m_run(run), m_selectProoferMode(selectProoferMode)
 {
-    m_data = boost::make_shared<RIData>(record ? findProoferByIds(record->StationId, record->CmsId) : nullptr);
+    if (record)
+        m_resumedProofer = recordProofer;
+    m_data = boost::make_shared<RIData>(m_resumedProofer);
     if (record && selectProoferMode) {
         m_data->setStrategy(findStrategyByName(record->StrategyName), true, nullptr, nullptr, nullptr);
         m_data->setName(record->OriginalStrategyName);
@@ -100,6 +103,7 @@ RIWizard::~RIWizard()
     // The pages reach the data while they go; drop the connections first.
     m_connections.clear();
     m_resumedRecord.reset();
+    m_resumedProofer.reset();
     m_recorder.reset();
     m_quitLaterConnection.reset();
 }

@@ -44,7 +44,11 @@ public:
              const boost::shared_ptr<ProoferPreferencesModel>& prooferPreferences, bool selectProoferMode,
              const std::string& strategyDisplayName,
              const WizardRunSettings& run = WizardRunSettings::fromPreferences());
-    RIWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record, bool selectProoferMode,
+    // A resumed run. recordProofer is the record's proofer as the action
+    // opening the run looked it up (lookUpRecordProofer), null when it was
+    // not found: the making of a window waits on no server.
+    RIWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record,
+             const boost::shared_ptr<ProoferModel>& recordProofer, bool selectProoferMode,
              const WizardRunSettings& run = WizardRunSettings::fromPreferences());
     ~RIWizard() override;
 
@@ -55,6 +59,7 @@ public:
     boost::shared_ptr<ProoferPreferencesModel> prooferPreferences() const override { return m_prooferPreferences; }
     boost::shared_ptr<RefineInksRecorder> recorder() const override { return m_recorder; }
     boost::shared_ptr<RefineInksRecord> resumedRecord() const override { return m_resumedRecord; }
+    boost::shared_ptr<ProoferModel> resumedProofer() const override { return m_resumedProofer; }
     bool wantsRestart() const { return m_wantsRestart; }
     bool selectProoferMode() const override { return m_selectProoferMode; }
     // False when the run's record could not be made; the wizard then ends
@@ -112,6 +117,7 @@ private:
     boost::shared_ptr<ScopedConnection> m_quitLaterConnection;
     boost::shared_ptr<RefineInksRecorder> m_recorder;
     boost::shared_ptr<RefineInksRecord> m_resumedRecord;
+    boost::shared_ptr<ProoferModel> m_resumedProofer;
     bool m_wantsRestart = false;
     RecordFailureReporter* m_recordFailures = nullptr;
     std::vector<boost::shared_ptr<ScopedConnection>> m_connections;

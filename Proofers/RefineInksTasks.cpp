@@ -57,20 +57,16 @@ bool keepProofer(QWidget* parent, const QString& difference)
 }
 
 // The proofers as a user's look-up reads them when none were read yet: the
-// server is asked off the GUI thread, whose events go on meanwhile.
-void readProofersForALookUp()
+// server is asked off the GUI thread, whose events go on meanwhile. False
+// when the application's exit ended the wait.
+bool readProofersForALookUp()
 {
     const auto& root = colorObjectDatabaseModel();
     if (!root)
-        return;
+        return true;
     const KeepGuiEventsGoing lookingUp;
     root->proofers()->numProofers();
-}
-
-ProoferModelPtr prooferOfRecord(const RefineInksRecord& record)
-{
-    readProofersForALookUp();
-    return findProoferByIds(record.StationId, record.CmsId);
+    return !lookingUp.endedByExit();
 }
 
 bool pickOtherProofer(const boost::shared_ptr<RefineInksRecord>& record)
@@ -92,12 +88,22 @@ int runWizard(std::unique_ptr<RIWizard> wizard, boost::shared_ptr<ColorObjectMod
     int result = wizard->isRecording() ? wizard->exec() : int(QDialog::Rejected);
     while (wizard->wantsRestart()) {
         auto record = wizard->resumedRecord();
-        QWidget* parent = wizard->parentWidget();
+        const QPointer<QWidget> parent(wizard->parentWidget());
+        const bool hadParent = parent;
         const bool selectProofer = wizard->selectProoferMode();
         // A resumed run goes on with the run's own tolerances.
         const WizardRunSettings run = wizard->runSettings();
+        if (finalStrategy)
+            *finalStrategy = wizard->data()->strategy();
         wizard.reset();
-        wizard = std::make_unique<RIWizard>(parent, record, selectProofer, run);
+        // The record's proofer is looked up by this action, with the
+        // events going; they may close the window the run opens on, or end
+        // the program.
+        bool exiting = false;
+        const ProoferModelPtr proofer = record ? lookUpRecordProofer(*record, &exiting) : ProoferModelPtr();
+        if (exiting || (hadParent && !parent))
+            return QDialog::Rejected;
+        wizard = std::make_unique<RIWizard>(parent.data(), record, proofer, selectProofer, run);
         result = wizard->isRecording() ? wizard->execResuming(RefineInks::resumeStepCount(record), QString(), QString())
                                        : int(QDialog::Rejected);
     }
@@ -132,9 +138,24 @@ bool confirmStrategyMeasurementMode(const boost::shared_ptr<StrategyModel>& stra
     return confirmMeasurementModes(nullptr, profileCondition, SpectroPreferences::instance()->measurementMode());
 }
 
+ProoferModelPtr lookUpRecordProofer(const RefineInksRecord& record, bool* exiting)
+{
+    const bool goesOn = readProofersForALookUp();
+    if (exiting)
+        *exiting = !goesOn;
+    return findProoferByIds(record.StationId, record.CmsId);
+}
+
 int resumeRefineInksWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record)
 {
-    RIWizard wizard(parent, record, false);
+    // The look-up's events may close the window the run opens on, or end
+    // the program.
+    const QPointer<QWidget> window(parent);
+    bool exiting = false;
+    const ProoferModelPtr proofer = record ? lookUpRecordProofer(*record, &exiting) : ProoferModelPtr();
+    if (exiting || (parent && !window))
+        return QDialog::Rejected;
+    RIWizard wizard(parent, record, proofer, false);
     if (!wizard.isRecording())
         return QDialog::Rejected;
     return wizard.execResuming(RefineInks::resumeStepCount(record), QString(), QString());
@@ -232,7 +253,7 @@ bool confirmRecordProofer(QWidget* parent, const boost::shared_ptr<RefineInksRec
         return false;
     // The look-up's events may close the window asked on.
     const QPointer<QWidget> window(parent);
-    auto proofer = prooferOfRecord(*record);
+    auto proofer = lookUpRecordProofer(*record);
     if (parent && !window)
         return false;
     if (!proofer) {
@@ -266,7 +287,7 @@ void validateRefineInksRecord(const boost::shared_ptr<RefineInksRecord>& record)
 {
     if (!record)
         throw std::runtime_error(localizeKey("NO RECORD"));
-    if (!record->ProoferName.empty() && !prooferOfRecord(*record))
+    if (!record->ProoferName.empty() && !lookUpRecordProofer(*record))
         throw std::runtime_error(loc1("COULD NOT FIND PROOFER: %1", record->ProoferName));
     StrategyModelPtr strategy;
     if (!record->StrategyName.empty()) {

@@ -21,8 +21,15 @@ class RefineInksRecord;
 int runRefineInksWizardForProofer(QWidget* parent, const boost::shared_ptr<ProoferModel>& proofer,
                                   const boost::shared_ptr<ProoferPreferencesModel>& prooferPreferences,
                                   bool selectProoferMode, const std::string& strategyDisplayName);
-// One resumed run.
+// One resumed run, its record's proofer looked up first (below); rejected
+// without a window when the look-up's events closed parent or ended the
+// program.
 int resumeRefineInksWizard(QWidget* parent, const boost::shared_ptr<RefineInksRecord>& record);
+// The record's proofer, as a user's action opening the run looks it up:
+// when the proofers were not read yet, the server is asked off the GUI
+// thread while the window's events go on. Null when it is not found.
+// exiting, when given, tells whether the application's exit ended the wait.
+boost::shared_ptr<ProoferModel> lookUpRecordProofer(const RefineInksRecord& record, bool* exiting = nullptr);
 // The run of the settings-file launcher: strategy given, proofer chosen,
 // the run's tolerances those of the file. finalStrategy, when given,
 // receives the strategy the last wizard ended with.

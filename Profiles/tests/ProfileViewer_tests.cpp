@@ -14,6 +14,12 @@
 #include "Imported/HueKernelShared/Measurement.h"
 #include "Imported/HueToolsShared/ProcEditor.h"
 #include "Models/ColorLibraryContext.h"
+#include "Models/ProoferModel.h"
+#include "Models/VynConnectionModel.h"
+#include "Models/VynDeviceSettings.h"
+#include "AppServices/OffGuiThread.h"
+
+#include <atomic>
 #include "AppServices/Progress.h"
 #include "View/TranslatedTexts.h"
 #include "View/TwoDViewer.h"
@@ -74,6 +80,52 @@ protected:
 QString text(const ProfileInfoWidget& widget, const char* name) { return widget.valueLabel(name)->text(); }
 
 } // namespace
+
+// A connection that counts the proofers' reads: a refresh is a read in
+// place on the caller's thread, a read of its devices alone is the
+// background read of a list's question, on a worker.
+struct CountingConnection : VynConnectionModel
+{
+    CountingConnection() : VynConnectionModel("counting-server", nullptr) {}
+    bool refresh(Progress*) override
+    {
+        if (onGuiThread())
+            ++readsInPlace;
+        return false;
+    }
+    VynDeviceSettingsRead readDevices(Progress*) const override
+    {
+        ++readsInTheBackground;
+        return VynDeviceSettingsRead();
+    }
+    int readsInPlace = 0;
+    mutable std::atomic<int> readsInTheBackground{0};
+};
+
+// The profile's device is named from the proofers of the last read: the
+// info shown as a profile is opened or selected, while the proofers were
+// not read yet, reads nothing in place on the GUI thread (where the window
+// would wait on the proof server); the read goes on in the background.
+TEST_F(ProfileViewerTest, InfoWidgetNamesTheDeviceFromTheLastReadWithoutReadingTheProofersInPlace)
+{
+    withSidecarLine("Proof Paper", "inklimit=Limit A");
+    const auto connection = boost::make_shared<CountingConnection>();
+    VynConnectionModel::setInstance(connection);
+    const auto proofers = colorObjectDatabaseModel()->proofers();
+    proofers->unloadChildren();
+    {
+        ProfileInfoWidget info(profile("Proof Paper"), nullptr);
+        EXPECT_EQ(text(info, "PROFILE INFO WIDGET - DEVICE TEXT"), "Proofer One");
+        ProfileInfoWidget selected(nullptr, nullptr);
+        selected.load(profile("Proof Paper"), nullptr);
+        EXPECT_EQ(connection->readsInPlace, 0) << "the proofers were read in place, on the GUI thread";
+    }
+    EXPECT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(connection->readsInTheBackground.load(), 1) << "the proofers were not read in the background";
+    VynConnectionModel::setInstance(nullptr);
+    proofers->unloadChildren();
+}
 
 TEST_F(ProfileViewerTest, InfoWidgetShowsTheProfilesFactsAndDashesForMissingOnes)
 {

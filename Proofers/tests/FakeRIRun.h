@@ -30,6 +30,7 @@ public:
     boost::shared_ptr<ProoferPreferencesModel> prooferPreferences() const override { return nullptr; }
     boost::shared_ptr<RefineInksRecorder> recorder() const override { return nullptr; }
     boost::shared_ptr<RefineInksRecord> resumedRecord() const override { return m_resumedRecord; }
+    boost::shared_ptr<ProoferModel> resumedProofer() const override { return resumedProoferOfRecord; }
     bool selectProoferMode() const override { return false; }
 
     QAbstractButton* finishButton() const override { return nullptr; }
@@ -54,6 +55,8 @@ public:
     QString finishText;
     bool quitLaterVisible = false;
     std::vector<std::string> recordFailures;
+    // What resumedProofer answers.
+    boost::shared_ptr<ProoferModel> resumedProoferOfRecord;
 
 private:
     // The data outlives the dialog: the pages reach it while they go.

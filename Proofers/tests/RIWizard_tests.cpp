@@ -34,6 +34,8 @@
 #include "Imported/HueMeasureUiShared/MeasureController.h"
 #include "Imported/PrintWorld/ChartSheets.h"
 #include "Proofers/RefineInksResults.h"
+#include "Models/ProoferModel.h"
+#include "Models/VynDeviceSettings.h"
 #include "Models/StrategyModel.h"
 #include "Widgets/ListQtModel.h"
 #include "WizardParts/ChartPreviewWidget.h"
@@ -51,6 +53,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMimeData>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -375,7 +378,7 @@ TEST_F(RIWizardTest, ARestartIntoAResumedRunLeavesOneRunFolder)
     wizard.restartWithRecord(record);
     EXPECT_TRUE(wizard.wantsRestart());
     EXPECT_FALSE(fs::exists(first));
-    RIWizard resumed(nullptr, record, false);
+    RIWizard resumed(nullptr, record, lookUpRecordProofer(*record), false);
     ASSERT_TRUE(resumed.isRecording());
     EXPECT_TRUE(fs::exists(resumed.recorder()->runFolder()));
     EXPECT_EQ(folders(), before + 1);
@@ -419,7 +422,7 @@ TEST_F(RIWizardTest, RepeatedResumesUnderARelativeLoggingFolderLeaveOneFolderEac
         ASSERT_TRUE(fs::exists(first));
         wizard.restartWithRecord(record);
         EXPECT_FALSE(fs::exists(first)) << "the new start's own session is gone";
-        RIWizard resumed(nullptr, record, false);
+        RIWizard resumed(nullptr, record, lookUpRecordProofer(*record), false);
         ASSERT_TRUE(resumed.isRecording());
         kept.push_back(fs::absolute(resumed.recorder()->runFolder()));
         EXPECT_EQ(folders().size(), std::size_t(resume));
@@ -1197,7 +1200,7 @@ TEST_F(RIWizardTest, RunLeftOnTheSecondResultPageResumesThereWithTheSameRefineme
     EXPECT_EQ(record->IterationChartIds, chartIds);
     EXPECT_NE(chartIds[0], chartIds[1]);
 
-    RIWizard resumed(nullptr, record, false);
+    RIWizard resumed(nullptr, record, lookUpRecordProofer(*record), false);
     int landed = -1;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -1272,7 +1275,7 @@ TEST_F(RIWizardTest, ADamagedStoredChartStopsTheResumeWithItsFileAndLineAndIsPri
     const int line = int(std::count(text.begin(), text.begin() + std::ptrdiff_t(point), '\n')) + 1;
     std::ofstream(damagedPath, std::ios::binary | std::ios::trunc) << text;
 
-    RIWizard resumed(nullptr, record, false);
+    RIWizard resumed(nullptr, record, lookUpRecordProofer(*record), false);
     int landed = -1;
     int iteration = -1;
     std::string warning;
@@ -1358,7 +1361,7 @@ TEST_F(RIWizardTest, AnUnreadableStoredRefinementStopsTheResumeWithNextDisabled)
     std::ofstream(runFolder + "/" + record->TintRefinementFileNames[0], std::ios::binary | std::ios::trunc)
         << "not a refinement";
 
-    RIWizard resumed(nullptr, record, false);
+    RIWizard resumed(nullptr, record, lookUpRecordProofer(*record), false);
     int landed = -1;
     bool nextEnabled = true;
     bool heldBack = false;
@@ -1453,7 +1456,7 @@ TEST_F(RIWizardTest, AResumedChartKeepsTheLayoutOfTheInstrumentItWasPrintedFor)
         Measure::Meter::instance()->reconnect(true);
         ASSERT_EQ(Measure::Meter::instance()->meterType(), c.connected);
 
-        RIWizard resumed(nullptr, record, false);
+        RIWizard resumed(nullptr, record, lookUpRecordProofer(*record), false);
         int landed = -1, readings = 0, resultId = -1;
         bool laidOut = false;
         QStringList boxes, misread;
@@ -1536,7 +1539,7 @@ TEST_F(RIWizardTest, ResumedRecordReplaysToThePageItWasLeftOn)
         record->FillPage = false;
         record->Inks.push_back(
             boost::make_shared<RefineInkRecord>("Spot", "Deep Red", std::array<double, 3>{lab[0], lab[1], lab[2]}, 0));
-        RIWizard wizard(nullptr, record, false);
+        RIWizard wizard(nullptr, record, lookUpRecordProofer(*record), false);
         int landed = -1;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -1959,6 +1962,33 @@ protected:
         VynConnectionModel::setInstance(m_server);
         colorObjectDatabaseModel()->proofers()->fillChildren(nullptr);
     }
+    // The same through a connection that counts the reads taken into it:
+    // one read in place on the GUI thread is taken at once, a read in the
+    // background only when the GUI thread's events go on.
+    struct CountingConnection : VynConnectionModel
+    {
+        explicit CountingConnection(const std::string& server)
+            : VynConnectionModel(server, boost::make_shared<VynDeviceSettingsInterface>(server))
+        {}
+        void takeRead(VynDeviceSettingsRead read) override
+        {
+            ++taken;
+            VynConnectionModel::takeRead(std::move(read));
+        }
+        int taken = 0;
+    };
+    boost::shared_ptr<CountingConnection> useCountingServer(const std::string& server)
+    {
+        auto counting = boost::make_shared<CountingConnection>(server);
+        m_server = counting;
+        counting->refresh(nullptr);
+        VynConnectionModel::setInstance(m_server);
+        colorObjectDatabaseModel()->proofers()->fillChildren(nullptr);
+        // The list's read runs on a worker: let it end and be taken.
+        EXPECT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+        QCoreApplication::sendPostedEvents();
+        return counting;
+    }
     void TearDown() override
     {
         VynConnectionModel::setInstance(nullptr);
@@ -2099,6 +2129,263 @@ TEST_F(RIProoferPageOnAServerTest,
     EXPECT_FALSE(warningsOf(*page).contains(disabled)) << warningsOf(*page).join(" | ").toStdString();
     EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
     wizard.hide();
+}
+
+// A task record of the proofer's run, resumed on the page of the record's
+// code (RefineInksRecord::Page).
+boost::shared_ptr<RefineInksRecord> recordOfProofer(const ProoferModelPtr& proofer, int page)
+{
+    auto record = boost::make_shared<RefineInksRecord>(-1, 0, Keywords::DateTime());
+    record->PageId = page;
+    record->ProoferName = proofer->prooferName();
+    record->StationId = proofer->stationId();
+    record->CmsId = proofer->deviceId();
+    record->StrategyInkSet = proofer->inkSetNumber();
+    return record;
+}
+
+// The refine-inks wizard shown on the screen, if any.
+RIWizard* shownRefineInksWizard()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* wizard = dynamic_cast<RIWizard*>(window); wizard && wizard->isVisible())
+            return wizard;
+    return nullptr;
+}
+
+// A run is resumed while the proof server is stopped and its proofers were
+// not read since: the action that opens the run looks the record's proofer
+// up with the window's events going (the timer ticks, and lets the server
+// go on), and the wizard opens on the proofer found once it answers; the
+// user then closes it. When the window the run opens on is closed during
+// the look-up, before the server answers, no wizard opens.
+TEST_F(RIProoferPageOnAServerTest, AResumedRunsProoferNotReadYetIsLookedUpWithTheEventsGoingBeforeTheWizardOpens)
+{
+    ProofingTest::prepareEnvironment();
+    for (const bool closedBeforeTheAnswer : {false, true}) {
+        SCOPED_TRACE(closedBeforeTheAnswer ? "window closed, then the answer" : "answer, then the wizard closed");
+        ProofingTest::StoppableServer server;
+        ASSERT_FALSE(server.name.empty());
+        const ProofingTest::ShortReplyBoundWhileStopped bound(server.pid);
+        useServer(server.name);
+        const ProoferModelPtr listed = findProoferByName("Sim Proofer 6");
+        ASSERT_TRUE(listed);
+        const auto record = recordOfProofer(listed, RefineInksRecord::SelectStrategyPage);
+        auto* window = new QWidget;
+        const QPointer<QWidget> parent(window);
+        colorObjectDatabaseModel()->proofers()->unloadChildren();
+        int status = 0;
+        kill(server.pid, SIGSTOP);
+        waitpid(server.pid, &status, WUNTRACED);
+
+        int ticks = 0;
+        int answeredAt = -1;
+        int openedAt = -1;
+        ProoferModelPtr opened;
+        QStringList told;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told << box->text();
+                box->done(QMessageBox::Ok);
+            } else if (RIWizard* wizard = shownRefineInksWizard()) {
+                if (openedAt < 0 && !wizard->isResuming()) {
+                    openedAt = ticks;
+                    opened = wizard->data()->proofer();
+                    wizard->done(QDialog::Rejected);
+                }
+            } else if (answeredAt < 0) {
+                if (closedBeforeTheAnswer)
+                    delete parent.data();
+                kill(server.pid, SIGCONT);
+                answeredAt = ticks;
+            }
+        });
+        timer.start();
+        EXPECT_EQ(resumeRefineInksWizard(window, record), int(QDialog::Rejected));
+        timer.stop();
+        EXPECT_GT(answeredAt, 0) << "the window's events stood still while the stopped server was asked";
+        if (closedBeforeTheAnswer) {
+            EXPECT_FALSE(parent);
+            EXPECT_EQ(openedAt, -1) << "a wizard opened on a window that was closed";
+        } else {
+            EXPECT_GT(openedAt, answeredAt);
+            ASSERT_TRUE(opened) << "the record's proofer was not found; told: " << told.join(" | ").toStdString();
+            EXPECT_EQ(opened->prooferName(), "Sim Proofer 6");
+        }
+        delete parent.data();
+        resetIncompleteWorkModel();
+    }
+}
+
+// A run restarts on a task record (the user resumed it from the proofer
+// page) while the proof server is stopped and the proofers were unloaded:
+// the runner looks the record's proofer up with the window's events going
+// (the timer lets the server go on) and opens the resumed wizard on it.
+// When the window the run opened on is closed during that look-up, before
+// the server answers, the run ends there and no wizard opens.
+TEST_F(RIProoferPageOnAServerTest, ARunRestartedOnARecordLooksItsProoferUpWithTheEventsGoingBeforeTheWizardOpens)
+{
+    ProofingTest::prepareEnvironment();
+    for (const bool closedBeforeTheAnswer : {false, true}) {
+        SCOPED_TRACE(closedBeforeTheAnswer ? "window closed, then the answer" : "answer, then the wizard closed");
+        ProofingTest::StoppableServer server;
+        ASSERT_FALSE(server.name.empty());
+        const ProofingTest::ShortReplyBoundWhileStopped bound(server.pid);
+        useServer(server.name);
+        const ProoferModelPtr listed = findProoferByName("Sim Proofer 6");
+        ASSERT_TRUE(listed);
+        const auto record = recordOfProofer(listed, RefineInksRecord::SelectProoferPage);
+        record->StrategyName = "Offset to Proof";
+        auto* window = new QWidget;
+        const QPointer<QWidget> parent(window);
+
+        int phase = 0;
+        int ticks = 0;
+        int answeredAt = -1;
+        int openedAt = -1;
+        QString chosen;
+        QStringList told;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told << box->text();
+                box->done(QMessageBox::Ok);
+                return;
+            }
+            RIWizard* wizard = shownRefineInksWizard();
+            if (wizard && wizard->isResuming())
+                return;
+            if (phase == 0 && wizard) {
+                int status = 0;
+                kill(server.pid, SIGSTOP);
+                waitpid(server.pid, &status, WUNTRACED);
+                colorObjectDatabaseModel()->proofers()->unloadChildren();
+                wizard->restartWithRecord(record);
+                phase = 1;
+            } else if (phase == 1 && !wizard) {
+                if (closedBeforeTheAnswer)
+                    delete parent.data();
+                kill(server.pid, SIGCONT);
+                answeredAt = ticks;
+                phase = 2;
+            } else if (phase >= 1 && wizard) {
+                openedAt = ticks;
+                if (auto* page = dynamic_cast<RISelectProoferPage*>(wizard->currentPage()))
+                    if (const auto proofer = boost::dynamic_pointer_cast<ProoferModel>(page->selectedProofer()))
+                        chosen = QString::fromStdString(proofer->prooferName());
+                phase = 3;
+                wizard->done(QDialog::Rejected);
+            }
+        });
+        timer.start();
+        boost::shared_ptr<ColorObjectModel> finalStrategy;
+        EXPECT_EQ(runRefineInksWizardForStrategy(window, findStrategyByName("Offset to Proof"), nullptr, "Shown Name",
+                                                 WizardRunSettings::fromPreferences(), &finalStrategy),
+                  int(QDialog::Rejected));
+        timer.stop();
+        EXPECT_GT(answeredAt, 0) << "the window's events stood still while the stopped server was asked";
+        if (closedBeforeTheAnswer) {
+            EXPECT_FALSE(parent);
+            EXPECT_EQ(openedAt, -1) << "a wizard opened on a window that was closed";
+        } else {
+            EXPECT_GT(openedAt, answeredAt);
+            EXPECT_EQ(chosen, "Sim Proofer 6") << told.join(" | ").toStdString();
+        }
+        EXPECT_TRUE(finalStrategy) << "the strategy the last wizard ended with";
+        delete parent.data();
+        resetIncompleteWorkModel();
+    }
+}
+
+// The making of a resumed run's wizard asks the proof server nothing even
+// when the proofers were not read since: the proofer is the one the
+// opening action found. In the select-proofer mode the page's list asks
+// for the proofers as any list does, answered from the last read while a
+// read goes on in the background; no read is taken in place.
+TEST_F(RIProoferPageOnAServerTest, MakingAResumedRunsWizardAsksTheServerNothing)
+{
+    ProofingTest::ProofServerPeer server;
+    const auto counting = useCountingServer(server.name());
+    const ProoferModelPtr listed = findProoferByName("Sim Proofer 6");
+    ASSERT_TRUE(listed);
+    for (const bool selectProofer : {false, true}) {
+        SCOPED_TRACE(selectProofer ? "select-proofer mode" : "strategy mode");
+        const auto record = recordOfProofer(listed, selectProofer ? RefineInksRecord::SelectProoferPage
+                                                                  : RefineInksRecord::SelectStrategyPage);
+        colorObjectDatabaseModel()->proofers()->unloadChildren();
+        server.sim().clearJournal();
+        counting->taken = 0;
+        {
+            RIWizard wizard(nullptr, record, listed, selectProofer);
+            EXPECT_EQ(counting->taken, 0) << "the wizard's making read the proofers in place";
+            EXPECT_EQ(wizard.data()->proofer(), listed);
+            EXPECT_EQ(wizard.resumedProofer(), listed);
+        }
+        const std::vector<std::string> asked = server.sim().journal();
+        if (!selectProofer)
+            EXPECT_TRUE(asked.empty()) << asked.size() << " requests, the first " << asked.front();
+        EXPECT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+        QCoreApplication::sendPostedEvents();
+        resetIncompleteWorkModel();
+    }
+}
+
+// A resumed record whose proofer the opening action did not find: the
+// proofer page says "COULD NOT FIND PROOFER: <the record's name>" as the
+// resume stops on it, and its resume step asks the proof server nothing.
+TEST_F(RIProoferPageOnAServerTest, AResumedRecordWhoseProoferIsGoneTellsItOnThePageWithoutAskingTheServer)
+{
+    ProofingTest::ProofServerPeer server;
+    const auto counting = useCountingServer(server.name());
+    const ProoferModelPtr listed = findProoferByName("Sim Proofer 6");
+    ASSERT_TRUE(listed);
+    auto record = recordOfProofer(listed, RefineInksRecord::SelectProoferPage);
+    record->ProoferName = "Gone Proofer";
+    record->StationId = 9;
+    record->CmsId = 99;
+    bool exiting = true;
+    EXPECT_FALSE(lookUpRecordProofer(*record, &exiting));
+    EXPECT_FALSE(exiting);
+    const QString gone = "COULD NOT FIND PROOFER: Gone Proofer";
+    {
+        // As the user meets it: the resume stops on the page with its word.
+        RIWizard wizard(nullptr, record, nullptr, true);
+        QStringList told;
+        int stoppedOn = -1;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told << box->text();
+                box->done(QMessageBox::Ok);
+            } else if (!wizard.isResuming() && wizard.isVisible()) {
+                stoppedOn = wizard.currentId();
+                wizard.done(QDialog::Rejected);
+            }
+        });
+        timer.start();
+        wizard.execResuming(RefineInks::resumeStepCount(record), QString(), QString());
+        EXPECT_TRUE(told.contains(gone)) << told.join(" | ").toStdString();
+        EXPECT_EQ(stoppedOn, int(RIWizard::SelectProoferPageId));
+    }
+    ASSERT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+    QCoreApplication::sendPostedEvents();
+    RIWizard wizard(nullptr, record, nullptr, true);
+    auto* page = dynamic_cast<RISelectProoferPage*>(wizard.page(RIWizard::SelectProoferPageId));
+    ASSERT_TRUE(page);
+    colorObjectDatabaseModel()->proofers()->unloadChildren();
+    counting->taken = 0;
+    EXPECT_FALSE(page->autoAdvanceOnResume());
+    EXPECT_EQ(page->errorMessage(), gone);
+    EXPECT_EQ(counting->taken, 0) << "the page's resume step read the proofers in place";
+    EXPECT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+    QCoreApplication::sendPostedEvents();
+    resetIncompleteWorkModel();
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST_F(RIResultPageTest, ReplayStopsOnTheLastRecordedIterationOfAResultPage)
         auto record = boost::make_shared<RefineInksRecord>(-1, 0, Keywords::DateTime());
         record->PageId = c.pageId;
         record->TintRefinementFileNames.assign(std::size_t(c.tintFiles), "x.txt");
-        RIWizard wizard(nullptr, record, false);
+        RIWizard wizard(nullptr, record, nullptr, false);
         auto* page = dynamic_cast<RIResultPage*>(wizard.page(RIWizard::ResultPageId));
         ASSERT_TRUE(page);
         wizard.data()->setIteration(c.iteration);
@@ -117,7 +117,7 @@ TEST_F(RIResultPageTest, ARunTheProgramOpensItselfTakesThePreferredFormula)
 // and the report the user had there stays as it was, with nothing beside it.
 TEST_F(RIResultPageTest, AReportThatCannotBeWrittenNamesTheFileAndKeepsTheEarlierOne)
 {
-    RIWizard wizard(nullptr, nullptr, false);
+    RIWizard wizard(nullptr, nullptr, nullptr, false);
     wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
     wizard.data()->setRefinement(refined({"Deep Red", "Leaf"}, 1));
     auto* page = dynamic_cast<RIResultPage*>(wizard.page(RIWizard::ResultPageId));
@@ -176,7 +176,7 @@ TEST_F(RIResultPageTest, SavesTheReportAndOnRequestItsVerificationFiles)
     huemeasure::setLayoutFolder((m_dir / "layouts").string());
     Measure::Meter::instance()->setDummy(Measure::Meter::Strip);
     Measure::Meter::instance()->reconnect(true);
-    RIWizard wizard(nullptr, nullptr, false);
+    RIWizard wizard(nullptr, nullptr, nullptr, false);
     wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
     wizard.data()->setRefinement(refined({"Deep Red", "Leaf"}, 1));
     auto* page = dynamic_cast<RIResultPage*>(wizard.page(RIWizard::ResultPageId));
@@ -239,7 +239,7 @@ TEST_F(RIResultPageTest, ResultPageAtTheWizardsSizeDrawsEveryTextWholeAndApart)
     const TextLayout::EnglishTexts english(ZQ_SOURCE_DIR "/../ChromacoreAssistant/Resources");
     fs::create_directories(m_dir / "layouts");
     huemeasure::setLayoutFolder((m_dir / "layouts").string());
-    RIWizard wizard(nullptr, nullptr, false);
+    RIWizard wizard(nullptr, nullptr, nullptr, false);
     wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
     wizard.data()->setRefinement(refined({"Deep Red", "Leaf"}, 1));
     wizard.setStartId(RIWizard::ResultPageId);
@@ -330,7 +330,7 @@ TEST_F(RIResultPageTest, EveryPageAt800By600DrawsEveryTextWholeAndApart)
     }
     for (const int id : {int(RIWizard::SelectStrategyPageId), int(RIWizard::SelectInksPageId),
                          int(RIWizard::OutOfGamutPageId), int(RIWizard::ChartSizePageId)}) {
-        RIWizard wizard(nullptr, nullptr, false);
+        RIWizard wizard(nullptr, nullptr, nullptr, false);
         ASSERT_TRUE(wizard.page(id)) << id;
         wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
         wizard.setStartId(id);
@@ -339,7 +339,7 @@ TEST_F(RIResultPageTest, EveryPageAt800By600DrawsEveryTextWholeAndApart)
         check(wizard, "page-" + std::to_string(id));
     }
 
-    RIWizard wizard(nullptr, nullptr, false);
+    RIWizard wizard(nullptr, nullptr, nullptr, false);
     wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
     wizard.data()->setRefinement(refined({"Deep Red", "Leaf"}, 1));
     wizard.setStartId(RIWizard::ResultPageId);
@@ -388,7 +388,7 @@ TEST_F(RIResultPageTest, EveryPageBeforeThePrintReadsAsEnglish)
     for (const int id :
          {int(RIWizard::SelectProoferPageId), int(RIWizard::SelectStrategyPageId), int(RIWizard::SelectInksPageId),
           int(RIWizard::OutOfGamutPageId), int(RIWizard::ChartSizePageId)}) {
-        RIWizard wizard(nullptr, nullptr, false);
+        RIWizard wizard(nullptr, nullptr, nullptr, false);
         if (!wizard.page(id))
             continue;
         wizard.data()->setStrategy(m_strategy, false, nullptr, nullptr, nullptr);
@@ -405,7 +405,7 @@ TEST_F(RIResultPageTest, EveryPageBeforeThePrintReadsAsEnglish)
 
 TEST_F(RIResultPageTest, FailedStrategyUpdateStillEndsTheRunOnTheSummary)
 {
-    RIWizard wizard(nullptr, nullptr, false);
+    RIWizard wizard(nullptr, nullptr, nullptr, false);
     wizard.data()->setIteration(2);
     auto* page = dynamic_cast<RIResultPage*>(wizard.page(RIWizard::ResultPageId));
     ASSERT_TRUE(page);
