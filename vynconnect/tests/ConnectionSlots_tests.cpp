@@ -606,3 +606,50 @@ TEST(LocalSlots, CountChangesDuringACheckOfAStoppedServerDoNotWaitForIt)
         VynConnect_end(s);
     EXPECT_EQ(VynConnect_getNbrOfConnections(s), -1);
 }
+
+// While one thread upgrades a light connection to the full login and the
+// server holds that login, another thread's calls on the connection do not
+// wait for the login: they use the connection the upgrade ended and fail at
+// once, and once the login is answered they use the new one.
+TEST(LocalSlots, CallsDuringAnUpgradesHeldLoginFailAtOnceAndThenUseTheNewConnection)
+{
+    vyntest::Server server;
+    const std::string s = server.name();
+    ASSERT_EQ(VynConnect_init(s.c_str(), 0), 1);
+    char version[256] = "";
+    ASSERT_EQ(VynConnect_getVantrelVersion(version, s.c_str()), 1);
+    ASSERT_STREQ(version, "5.0.0");
+
+    server.sim->holdLogins(true);
+    std::atomic<int> upgraded{-1};
+    std::thread upgrading([&] { upgraded = VynConnect_init(s.c_str(), 1); });
+    for (int i = 0; i < 6000 && server.sim->heldLogins() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(server.sim->heldLogins(), 1);
+    // Run on their own thread, so that a fault shows as a failure, not a hang.
+    std::atomic<int> answered{0}, found{0};
+    std::atomic<bool> done{false};
+    std::thread calling([&] {
+        for (int i = 0; i < 5; ++i) {
+            char v[256] = "";
+            found += VynConnect_getVantrelVersion(v, s.c_str());
+            ++answered;
+        }
+        done = true;
+    });
+    for (int i = 0; i < 120000 && !done && upgraded < 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(answered.load(), 5) << "calls waited for the upgrade's login";
+    EXPECT_EQ(found.load(), 0) << "the connection the upgrade ended answers nothing";
+    EXPECT_EQ(server.sim->heldLogins(), 1);
+
+    server.sim->holdLogins(false);
+    upgrading.join();
+    calling.join();
+    EXPECT_EQ(upgraded.load(), 1);
+    EXPECT_EQ(server.sim->lastLoginType(), proofsim::kLoginFull);
+    ASSERT_EQ(VynConnect_getVantrelVersion(version, s.c_str()), 1);
+    EXPECT_STREQ(version, "5.0.0");
+    VynConnect_end(s.c_str());
+    EXPECT_EQ(VynConnect_getNbrOfConnections(s.c_str()), -1);
+}
