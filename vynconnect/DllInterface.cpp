@@ -494,8 +494,7 @@ int CDllInterface::GetStringParameter(int32_t type, int32_t id, const char* key,
         return KRN_ERR_TOO_LONG;
     std::vector<char> local(length >= 4096 ? static_cast<size_t>(length) + 1 : 4096, '\0');
     return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
-        int r =
-            table->GetStringParameter(connection, type, id, key, local.data(), static_cast<uint32_t>(length), pos);
+        int r = table->GetStringParameter(connection, type, id, key, local.data(), static_cast<uint32_t>(length), pos);
         if (r == KRN_OK) {
             // The UTF-8 form may be longer than the local one: it must fit
             // the caller's buffer whole, or the read fails.

@@ -358,12 +358,11 @@ TEST(DllInterface, ACallTheServerKeepsWaitingHoldsUpNoOtherCallOfTheConnection)
         const int count = stalled.dll.GetTicketCount(KRN_TICKET_SYSTEM);
         std::vector<int32_t> ids(count > 0 ? static_cast<size_t>(count) : 1, -1);
         char version[256] = "";
-        const bool answered =
-            count > 0 && stalled.dll.GetTicketIDs(KRN_TICKET_SYSTEM, ids.data(), count) == KRN_OK
-            && stalled.dll.GetStringParameter(KRN_TICKET_SYSTEM, ids[0], "System/Product/VantrelVersion", version,
-                                              256, 0)
-                   == KRN_OK
-            && std::string(version) == "5.0.0";
+        const bool answered = count > 0 && stalled.dll.GetTicketIDs(KRN_TICKET_SYSTEM, ids.data(), count) == KRN_OK
+                              && stalled.dll.GetStringParameter(KRN_TICKET_SYSTEM, ids[0],
+                                                                "System/Product/VantrelVersion", version, 256, 0)
+                                     == KRN_OK
+                              && std::string(version) == "5.0.0";
         if (answered && !stalled.ended)
             ++answeredWhileStalled;
     }
@@ -389,9 +388,8 @@ TEST(DllInterface, AnUnloadWaitsForTheCallInsideTheTicketLayerWhichAnswersAnErro
         stalled.dll.UnloadDll();
         unloaded = true;
     });
-    ASSERT_TRUE(waitFor([&] {
-        return trace.count("CDllInterface::UnloadDll Waiting for 1 calls") == 1 || unloaded.load();
-    }));
+    ASSERT_TRUE(
+        waitFor([&] { return trace.count("CDllInterface::UnloadDll Waiting for 1 calls") == 1 || unloaded.load(); }));
     EXPECT_FALSE(unloaded.load()) << "the unload went while the abort was inside the ticket layer";
     EXPECT_EQ(stalled.dll.GetTicketCount(KRN_TICKET_SYSTEM), KRN_ERR_LOAD) << "a new call entered during the unload";
 
@@ -399,6 +397,7 @@ TEST(DllInterface, AnUnloadWaitsForTheCallInsideTheTicketLayerWhichAnswersAnErro
     stalled.caller.join();
     unloader.join();
     EXPECT_NE(stalled.status.load(), KRN_OK);
-    EXPECT_LT(firstLine(trace, "CDllInterface::AbortJob Finished"), firstLine(trace, "CDllInterface::UnloadDll finished"));
+    EXPECT_LT(firstLine(trace, "CDllInterface::AbortJob Finished"),
+              firstLine(trace, "CDllInterface::UnloadDll finished"));
     EXPECT_FALSE(stalled.dll.hasTable());
 }
