@@ -401,3 +401,30 @@ TEST(DllInterface, AnUnloadWaitsForTheCallInsideTheTicketLayerWhichAnswersAnErro
               firstLine(trace, "CDllInterface::UnloadDll finished"));
     EXPECT_FALSE(stalled.dll.hasTable());
 }
+
+// A disconnect while a connect waits for the server's login answer meant
+// that connection too: the connect, once answered, ends what it made and
+// fails as a lost connection. A connect after the disconnect is a new one
+// and stays.
+TEST(DllInterface, AConnectOvertakenByADisconnectEndsWhatItMade)
+{
+    vyntest::Server server;
+    CDllInterface dll;
+    ASSERT_TRUE(dll.LoadDll());
+    server.sim->holdLogins(true);
+    std::atomic<int> connected{1};
+    std::jthread connecting([&] { connected = dll.Connect(server.name().c_str()); });
+    ASSERT_TRUE(waitFor([&] { return server.sim->heldLogins() == 1; }));
+    EXPECT_EQ(dll.Disconnect(), KRN_OK) << "the disconnect waits for no login";
+    server.sim->holdLogins(false);
+    connecting.join();
+    EXPECT_EQ(connected.load(), KRN_ERR_CONNECTION_LOST);
+    EXPECT_TRUE(waitFor([&] { return server.sim->sessionCount() == 0; })) << "the connection made was ended";
+    EXPECT_EQ(dll.GetTicketCount(KRN_TICKET_SYSTEM), KRN_ERR_CONNECTION_LOST);
+
+    ASSERT_EQ(dll.Connect(server.name().c_str()), KRN_OK);
+    EXPECT_GT(dll.GetTicketCount(KRN_TICKET_SYSTEM), 0);
+    EXPECT_EQ(server.sim->sessionCount(), 1);
+    dll.Disconnect();
+    dll.UnloadDll();
+}
