@@ -207,6 +207,14 @@ void logoutConnection(KrnConnection* conn)
         if (conn->com.exit)
             conn->com.exit(&conn->login);
         if (wasConnected && conn->module) {
+            // The session's end has ended the waits of the calls still
+            // inside the library; the library goes once they left it.
+            std::unique_lock<std::mutex> lk(conn->mutex);
+            if (conn->callsInside > 0) {
+                writeLogLine(0, conn, "logout waits for %d calls to leave ComPanel.dll\n", conn->callsInside);
+                conn->callsLeft.wait(lk, [conn] { return conn->callsInside == 0; });
+            }
+            lk.unlock();
             dlclose(conn->module);
             conn->module = nullptr;
         }
@@ -231,6 +239,25 @@ KrnConnection* newConnection()
     std::lock_guard<std::mutex> lk(r.mutex);
     r.all.push_back(c);
     return c;
+}
+
+ClientCall::ClientCall(KrnConnection* conn) : conn_(conn)
+{
+    if (!conn_)
+        return;
+    std::lock_guard<std::mutex> lk(conn_->mutex);
+    entered_ = conn_->connected;
+    if (entered_)
+        ++conn_->callsInside;
+}
+
+ClientCall::~ClientCall()
+{
+    if (!entered_)
+        return;
+    std::lock_guard<std::mutex> lk(conn_->mutex);
+    if (--conn_->callsInside == 0)
+        conn_->callsLeft.notify_all();
 }
 
 bool isConnected(KrnConnection* conn)
@@ -444,7 +471,8 @@ int slotRegisterStatusCallback(KrnConnection* conn, int32_t job, KrnStatusCallba
             writeLogLine(2, conn, "RegisterStatusCallback: All job tickets\n");
         else
             writeLogLine(2, conn, "RegisterStatusCallback: Jobticket %d\n", job);
-        if (!conn || !isConnected(conn)) {
+        const ClientCall call(conn);
+        if (!call) {
             writeLogLine(0, conn, "KrnRegisterStatusCallback: Connection lost\n");
             return KRN_ERR_CONNECTION_LOST;
         }

@@ -6,6 +6,7 @@
 #include "Imported/ComPanel/ComPanel.h"
 #include "KrnConnect/KrnInterface.h"
 
+#include <condition_variable>
 #include <mutex>
 
 struct KrnConnection
@@ -21,6 +22,10 @@ struct KrnConnection
     // waits on a destroyed one; mutexOpen says whether the connection has it.
     std::mutex mutex;
     bool mutexOpen = false;
+    // Calls inside the client library on this record now (guarded by
+    // mutex): a logout lets the library go only once none is left.
+    int callsInside = 0;
+    std::condition_variable callsLeft;
 };
 
 namespace krn {
@@ -38,5 +43,23 @@ void removeStatusCallback(KrnConnection* conn, int32_t jobId);
 KrnStatusCallback findStatusCallback(KrnConnection* conn, int32_t jobId, bool& found);
 
 int disconnect(KrnConnection* conn);
+
+// A call into the client library through a record: entered only while the
+// record is connected, and counted while it lasts, so that a logout on
+// another thread waits for it to leave before it lets the library go.
+class ClientCall
+{
+public:
+    explicit ClientCall(KrnConnection* conn);
+    ~ClientCall();
+    ClientCall(const ClientCall&) = delete;
+    ClientCall& operator=(const ClientCall&) = delete;
+    // Entered: the record was connected, its table and session usable.
+    explicit operator bool() const { return entered_; }
+
+private:
+    KrnConnection* conn_;
+    bool entered_ = false;
+};
 
 } // namespace krn

@@ -35,9 +35,9 @@ std::string previewName(const std::string& path, int32_t jobId)
     return base + "_" + std::to_string(jobId) + "_%04d.jpg";
 }
 
-bool lost(KrnConnection* conn, const char* line)
+bool lost(const ClientCall& call, KrnConnection* conn, const char* line)
 {
-    if (conn && isConnected(conn) && conn->access)
+    if (call && conn->access)
         return false;
     writeLogLine(0, conn, "%s", line);
     return true;
@@ -123,7 +123,8 @@ int slotCreateJobInWorkflow(KrnConnection* conn, const char* file, int32_t workf
 {
     try {
         writeLogLine(2, conn, "CreateJobInWorkflow: Tiff file %s\n", file ? file : "");
-        if (lost(conn, "CreateJobInWorkflow: Connection lost\n"))
+        const ClientCall call(conn);
+        if (lost(call, conn, "CreateJobInWorkflow: Connection lost\n"))
             return KRN_ERR_CONNECTION_LOST;
         ComPanelTicketAccess& a = *conn->access;
         ComPanelTicket* wf = nullptr;
@@ -151,7 +152,8 @@ int slotCreateJob(KrnConnection* conn, const char* file, int32_t* jobId, int32_t
 {
     try {
         writeLogLine(2, conn, "KrnCreateJob: Tiff file %s\n", file ? file : "");
-        if (lost(conn, "KrnCreateJob: Connection lost\n"))
+        const ClientCall call(conn);
+        if (lost(call, conn, "KrnCreateJob: Connection lost\n"))
             return KRN_ERR_CONNECTION_LOST;
         ComPanelTicketAccess& a = *conn->access;
         int32_t id = createJobTicketWithRetries(conn, file ? file : "", -1);
@@ -191,7 +193,8 @@ int slotAbortJob(KrnConnection* conn, int32_t jobId)
 {
     try {
         writeLogLine(2, conn, "KrnAbortJob: Jobticket %d\n", jobId);
-        if (lost(conn, "KrnAbortJob: Connection lost\n"))
+        const ClientCall call(conn);
+        if (lost(call, conn, "KrnAbortJob: Connection lost\n"))
             return KRN_ERR_CONNECTION_LOST;
         ComPanelRemoteBlock b{};
         b.ticketId = jobId;
@@ -211,7 +214,8 @@ int slotPrintJob(KrnConnection* conn, int32_t jobId)
 {
     try {
         writeLogLine(2, conn, "KrnPrintJob: Jobticket %d\n", jobId);
-        if (lost(conn, "KrnPrintJob: Connection lost\n"))
+        const ClientCall call(conn);
+        if (lost(call, conn, "KrnPrintJob: Connection lost\n"))
             return KRN_ERR_CONNECTION_LOST;
         ComPanelTicketAccess& a = *conn->access;
         bool fromHost = setInt(a, KRN_TICKET_JOB, jobId, "Job/FromVantrel", 1);
@@ -233,7 +237,8 @@ int slotDeleteJob(KrnConnection* conn, int32_t jobId)
 {
     try {
         writeLogLine(2, conn, "KrnDeleteJob: Jobticket %d\n", jobId);
-        if (lost(conn, "KrnDeleteJob: Connection lost\n"))
+        const ClientCall call(conn);
+        if (lost(call, conn, "KrnDeleteJob: Connection lost\n"))
             return KRN_ERR_CONNECTION_LOST;
         removeStatusCallback(conn, jobId);
         int32_t parent = readInt(*conn->access, KRN_TICKET_JOB, jobId, "General/ParentID", -1);

@@ -20,12 +20,13 @@ constexpr const char* kStringUnset = "not set";
 
 // The frame every ticket slot shares: a lost connection answers -120 before
 // any client call, an exception -121. The connection mutex guards only the
-// flag read; the client call runs without it.
+// flag read and the count of calls inside; the client call runs without it.
 template <typename Body>
 int framed(KrnConnection* conn, const char* lostLine, const char* exceptionLine, Body body)
 {
     try {
-        if (!conn || !isConnected(conn) || !conn->access) {
+        const ClientCall call(conn);
+        if (!call || !conn->access) {
             writeLogLine(0, conn, "%s", lostLine);
             return KRN_ERR_CONNECTION_LOST;
         }
@@ -312,7 +313,8 @@ int slotIsAlive(KrnConnection* conn)
         writeLogLine(2, conn, "IsAlive\n");
         if (!conn)
             return 0;
-        if (!isConnected(conn)) {
+        const ClientCall call(conn);
+        if (!call) {
             writeLogLine(0, conn, "IsAlive: Connection to server %s is not valid\n", conn->login.serverName);
             return 0;
         }
@@ -338,7 +340,8 @@ int slotBackup(KrnConnection* conn, const char* localPath, const char* component
 {
     try {
         writeLogLine(2, conn, "Krn Backup\n");
-        if (!conn || !conn->com.remoteOperation || !conn->com.getFile)
+        const ClientCall call(conn);
+        if (!call || !conn->com.remoteOperation || !conn->com.getFile)
             return KRN_ERR_BACKUP;
         const char* what = components && *components ? components : "PAP, TIK";
         if (!fitsRemoteText(what)) {
@@ -371,7 +374,8 @@ int slotRestore(KrnConnection* conn, const char* localPath)
         writeLogLine(2, conn, "Krn Restore\n");
         if (!localPath || !*localPath)
             return KRN_ERR_BACKUP_FILE;
-        if (!conn || !conn->com.remoteOperation)
+        const ClientCall call(conn);
+        if (!call || !conn->com.remoteOperation)
             return KRN_ERR_RESTORE;
         std::string path = localPath;
         auto cut = path.find_last_of("\\/");

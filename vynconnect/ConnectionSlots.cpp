@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -75,56 +76,101 @@ bool validName(const char* name)
     return name && std::strlen(name) < sizeof(ConnectionSlot::name) && strcasecmp(name, "none") != 0;
 }
 
-// One lock per server name in use, case-blind like the slot lookup. What
-// opens, counts, checks and frees one server's connection runs as a whole
-// under it (one connection made, every count kept), while connects to other
-// servers go on in parallel. Taken before g_slotMutex, never while holding it;
-// recursive, as the connection check is made of the other exports.
-class ServerLock
+// Work on one server's connection that may wait for the server (a connect,
+// an upgrade, a check, a reconnect, a reset): one thread at a time per
+// server name, case-blind like the slot lookup, so threads that open one
+// new server make one connection and keep every count, while work on other
+// servers goes on in parallel. No lock is held while the work waits for the
+// server: the work is marked in g_work, and other threads wait for the mark
+// to go (a condition on g_slotMutex). A count change that needs no server is
+// not held up by it: a light init of a connection the work keeps, and any
+// end, is recorded with the work and applied when it ends. Re-entrant on the
+// working thread, as the connection check is made of the other exports.
+struct WorkState
+{
+    std::thread::id thread;
+    int depth = 0;
+    // The work began on a connected slot of the name: it keeps (checks,
+    // reconnects or upgrades) a connection that light inits may count on.
+    bool keeping = false;
+    // Count changes of other threads made during the work.
+    int pendingReferences = 0;
+};
+std::map<std::string, WorkState> g_work; // under g_slotMutex
+std::condition_variable g_workEnded;     // with g_slotMutex
+
+class ServerWork
 {
 public:
-    explicit ServerLock(const char* name) : key_(foldedDeviceName(name))
+    // Waits until no other thread works on the server, then begins work on
+    // it; unless `instead`, called under g_slotMutex with the other thread's
+    // work each time one is found, takes the caller's part and answers true:
+    // then no work is begun.
+    template <class Instead>
+    ServerWork(const char* name, Instead&& instead) : key_(foldedDeviceName(name))
     {
-        {
-            std::lock_guard<std::mutex> lock(tableMutex());
-            auto& entry = table()[key_];
-            if (!entry)
-                entry = std::make_unique<Entry>();
-            ++entry->users;
-            entry_ = entry.get();
+        std::unique_lock<std::mutex> lock(g_slotMutex);
+        for (;;) {
+            auto it = g_work.find(key_);
+            if (it == g_work.end() || it->second.thread == std::this_thread::get_id()) {
+                WorkState& w = g_work[key_];
+                if (w.depth++ == 0) {
+                    w.thread = std::this_thread::get_id();
+                    const int i = matchLocked(name);
+                    w.keeping = i >= 0 && g_slots[i].connected;
+                }
+                begun_ = true;
+                return;
+            }
+            if (instead(it->second))
+                return;
+            g_workEnded.wait(lock);
         }
-        entry_->mutex.lock();
     }
-    ~ServerLock()
+    explicit ServerWork(const char* name) : ServerWork(name, [](WorkState&) { return false; }) {}
+    ~ServerWork()
     {
-        entry_->mutex.unlock();
-        std::lock_guard<std::mutex> lock(tableMutex());
-        if (--entry_->users == 0)
-            table().erase(key_);
+        if (!begun_)
+            return;
+        std::shared_ptr<CDllInterface> ended;
+        {
+            std::lock_guard<std::mutex> lock(g_slotMutex);
+            auto it = g_work.find(key_);
+            if (--it->second.depth > 0)
+                return;
+            // What other threads counted meanwhile, on the connection the
+            // work leaves; with none left, it is ended as the last end does.
+            const int pending = it->second.pendingReferences;
+            g_work.erase(it);
+            const int i = matchLocked(key_.c_str());
+            if (pending != 0 && i >= 0 && g_slots[i].connected) {
+                ConnectionSlot& s = g_slots[i];
+                s.referenceCount += pending;
+                if (s.referenceCount <= 0) {
+                    clearSlotLocked(s);
+                    ended = std::move(s.dll);
+                }
+            }
+        }
+        g_workEnded.notify_all();
+        if (ended) {
+            ended->Disconnect();
+            ended->UnloadDll();
+        }
     }
-    ServerLock(const ServerLock&) = delete;
-    ServerLock& operator=(const ServerLock&) = delete;
+    ServerWork(const ServerWork&) = delete;
+    ServerWork& operator=(const ServerWork&) = delete;
 
 private:
-    struct Entry
+    static int matchLocked(const char* name)
     {
-        std::recursive_mutex mutex;
-        int users = 0;
-    };
-    // Never destroyed: an export still running while the program exits
-    // finds the table whole.
-    static std::mutex& tableMutex()
-    {
-        static auto* m = new std::mutex;
-        return *m;
-    }
-    static std::map<std::string, std::unique_ptr<Entry>>& table()
-    {
-        static auto* t = new std::map<std::string, std::unique_ptr<Entry>>;
-        return *t;
+        for (int i = 0; i < kSlotCount; ++i)
+            if (strcasecmp(g_slots[i].name, name) == 0)
+                return i;
+        return -1;
     }
     std::string key_;
-    Entry* entry_ = nullptr;
+    bool begun_ = false;
 };
 
 // The slot still carries the name; caller holds g_slotMutex.
@@ -244,7 +290,7 @@ int findConnectionSlot(const char* name, int loginKind)
     if (kind == -1 && !connected)
         return i;
     if (kind < loginKind) {
-        ServerLock serverLock(name);
+        ServerWork work(name);
         {
             std::lock_guard<std::mutex> lock(g_slotMutex);
             if (!namedLocked(s, name))
@@ -257,7 +303,7 @@ int findConnectionSlot(const char* name, int loginKind)
         if (!dll)
             return -1;
         if (dll->IsAlive() == 0) {
-            ServerLock serverLock(name);
+            ServerWork work(name);
             {
                 std::lock_guard<std::mutex> lock(g_slotMutex);
                 // Another thread reconnected or freed it meanwhile.
@@ -349,7 +395,7 @@ int upgradeSlotToFullLogin(int index, int kind)
     // it to name the slot, and disconnecting waits for that thread.
     if (name == "none")
         return 0;
-    ServerLock serverLock(name.c_str());
+    ServerWork work(name.c_str());
     std::shared_ptr<CDllInterface> dll;
     std::string host;
     {
@@ -465,8 +511,19 @@ int VynConnect_init(const char* server, int mode)
     return guarded("VynConnect_init", 0, [&] {
         if (!server)
             return 0;
-        ServerLock serverLock(server);
         int kind = mode > 0 ? 1 : 0;
+        // A light init of a connection another thread is checking or
+        // reconnecting counts on it at once, not after the server answers.
+        bool counted = false;
+        ServerWork work(server, [&](WorkState& other) {
+            if (!other.keeping || kind != 0)
+                return false;
+            ++other.pendingReferences;
+            counted = true;
+            return true;
+        });
+        if (counted)
+            return 1;
         int i = findConnectionSlot(server, kind);
         if (i < 0)
             return 0;
@@ -491,15 +548,21 @@ void VynConnect_end(const char* server)
     guardedVoid("VynConnect_end", [&] {
         if (!server)
             return;
+        // A count change: it asks the server nothing, and waits for no other
+        // thread's work on it (recorded with that work instead).
         std::shared_ptr<CDllInterface> dll;
         {
-            ServerLock serverLock(server);
-            int i = findConnectionSlot(server, 0);
+            std::lock_guard<std::mutex> lock(g_slotMutex);
+            auto other = g_work.find(foldedDeviceName(server));
+            if (other != g_work.end() && other->second.thread != std::this_thread::get_id()) {
+                --other->second.pendingReferences;
+                return;
+            }
+            const int i = validName(server) ? matchLocked(server) : -1;
             if (i < 0)
                 return;
-            std::lock_guard<std::mutex> lock(g_slotMutex);
             ConnectionSlot& s = g_slots[i];
-            if (!namedLocked(s, server) || !s.connected)
+            if (!s.connected)
                 return;
             s.referenceCount -= 1;
             if (s.referenceCount > 0)
@@ -521,7 +584,7 @@ int VynConnect_initWithCheck(const char* server)
     return guarded("VynConnect_initWithCheck", 0, [&] {
         if (!server)
             return 0;
-        ServerLock serverLock(server);
+        ServerWork work(server);
         int i = findConnectionSlot(server, 0);
         if (i < 0)
             return 0;
@@ -578,7 +641,7 @@ void VynConnect_reset(bool disconnect, const char* server)
             return;
         std::shared_ptr<CDllInterface> dll;
         {
-            ServerLock serverLock(server);
+            ServerWork work(server);
             int i = findConnectionSlot(server, 0);
             if (i < 0)
                 return;
@@ -615,7 +678,7 @@ void VynConnect_checkConnection(const char* server)
             return;
         // The whole check holds the server, so no init or end of another
         // thread falls between its reset and the rebuilt count.
-        ServerLock serverLock(server);
+        ServerWork work(server);
         int n = VynConnect_getNbrOfConnections(server);
         if (n <= 0)
             return;

@@ -226,13 +226,32 @@ CDllInterface::~CDllInterface()
 template <class F>
 int CDllInterface::locked(const char* fn, F&& f)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    traceLog(fn, "Inside lock");
-    if (!table_) {
-        traceLog(fn, "Finished (status %d, no ticket layer)", KRN_ERR_LOAD);
-        return KRN_ERR_LOAD;
+    // The lock covers only what the call reads of this object: the ticket
+    // layer's call runs without it, so a call the server keeps waiting holds
+    // up no other call of the connection. The call is counted, and the layer
+    // is not let go of while a call is inside it.
+    KrnInterface* table = nullptr;
+    KrnConnection* connection = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        traceLog(fn, "Inside lock");
+        if (!table_ || unloading_) {
+            traceLog(fn, "Finished (status %d, no ticket layer)", KRN_ERR_LOAD);
+            return KRN_ERR_LOAD;
+        }
+        table = table_;
+        connection = connection_;
+        ++callsInFlight_;
     }
-    return f();
+    const Leave leave{*this};
+    return f(table, connection);
+}
+
+CDllInterface::Leave::~Leave()
+{
+    std::lock_guard<std::mutex> lock(self.mutex_);
+    if (--self.callsInFlight_ == 0)
+        self.drained_.notify_all();
 }
 
 bool CDllInterface::LoadDll()
@@ -286,14 +305,22 @@ bool CDllInterface::UnloadDll()
 {
     const char* fn = "CDllInterface::UnloadDll";
     traceLog(fn, "Before lock");
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     traceLog(fn, "Inside lock");
+    // No new call enters the layer, and the calls inside it leave before it
+    // goes. A disconnect before the unload ends their waits for the server.
+    unloading_ = true;
+    if (callsInFlight_ > 0) {
+        traceLog(fn, "Waiting for %d calls to leave the ticket layer", callsInFlight_);
+        drained_.wait(lock, [this] { return callsInFlight_ == 0; });
+    }
     if (module_ && dlclose(module_) != 0)
         traceLog(fn, "Could not unload KrnConnect library, Windows error %d", errno);
     module_ = nullptr;
     getInterface_ = nullptr;
     table_ = nullptr;
     setConnection(nullptr);
+    unloading_ = false;
     {
         std::lock_guard<std::mutex> state(state_->mutex);
         state_->alive = false;
@@ -302,45 +329,82 @@ bool CDllInterface::UnloadDll()
     return true;
 }
 
+int CDllInterface::connectWith(const char* fn, int (*connect)(KrnInterface*, const char*, KrnConnection**),
+                               const char* server)
+{
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        uint64_t disconnects;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            disconnects = disconnects_;
+        }
+        // The layer makes a new record for each connect; the calls under way
+        // keep the one they started with (records are never freed), and
+        // calls made meanwhile still use the old, which a reconnect has
+        // ended, so they fail at once as a lost connection.
+        KrnConnection* made = connection;
+        int r = connect(table, server, &made);
+        bool ended;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ended = disconnects_ != disconnects;
+            setConnection(made);
+        }
+        if (ended && r == KRN_OK) {
+            // A disconnect came while connecting: it meant this connection too.
+            table->Disconnect(made);
+            r = KRN_ERR_CONNECTION_LOST;
+            traceLog(fn, "Disconnected while connecting");
+        }
+        traceLog(fn, "Finished (status %d)", r);
+        return r;
+    });
+}
+
 int CDllInterface::Connect(const char* server)
 {
     const char* fn = "CDllInterface::Connect";
     traceLog(fn, "Before lock (Server %s)", nn(server));
-    return locked(fn, [&] {
-        KrnConnection* made = connection_;
-        int r = table_->Connect(server, &made);
-        setConnection(made);
-        traceLog(fn, "Finished (status %d)", r);
-        return r;
-    });
+    return connectWith(
+        fn, [](KrnInterface* t, const char* name, KrnConnection** out) { return t->Connect(name, out); }, server);
 }
 
 int CDllInterface::ConnectLight(const char* server)
 {
     const char* fn = "CDllInterface::ConnectLight";
     traceLog(fn, "Before lock (Server %s)", nn(server));
-    return locked(fn, [&] {
-        KrnConnection* made = connection_;
-        int r = table_->ConnectEx(server, KRN_LOGIN_LIGHT, &made);
-        setConnection(made);
-        traceLog(fn, "Finished (status %d)", r);
-        return r;
-    });
+    return connectWith(
+        fn,
+        [](KrnInterface* t, const char* name, KrnConnection** out) { return t->ConnectEx(name, KRN_LOGIN_LIGHT, out); },
+        server);
 }
 
 int CDllInterface::Disconnect()
 {
     const char* fn = "CDllInterface::Disconnect";
     traceLog(fn, "Before lock");
-    std::lock_guard<std::mutex> lock(mutex_);
-    traceLog(fn, "Inside lock");
+    KrnInterface* table = nullptr;
+    KrnConnection* connection = nullptr;
     {
-        std::lock_guard<std::mutex> state(state_->mutex);
-        state_->alive = false;
+        std::lock_guard<std::mutex> lock(mutex_);
+        traceLog(fn, "Inside lock");
+        ++disconnects_;
+        {
+            std::lock_guard<std::mutex> state(state_->mutex);
+            state_->alive = false;
+        }
+        // Taken during an unload's wait too: it is what ends the calls
+        // the unload waits for.
+        if (!table_)
+            return 0;
+        table = table_;
+        connection = connection_;
+        ++callsInFlight_;
     }
-    if (!table_)
-        return 0;
-    int r = table_->Disconnect(connection_);
+    // The logout waits for the server, without the lock; the session's end
+    // then ends every other call's wait on this connection.
+    const Leave leave{*this};
+    int r = table->Disconnect(connection);
     traceLog(fn, "Finished (status %d)", r);
     return r;
 }
@@ -349,8 +413,8 @@ int CDllInterface::GetTicketCount(int32_t type)
 {
     const char* fn = "CDllInterface::GetTicketCount";
     traceLog(fn, "Before lock (Ticket type %d)", type);
-    return locked(fn, [&] {
-        int r = table_->GetTicketCount(connection_, type);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->GetTicketCount(connection, type);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -360,8 +424,8 @@ int CDllInterface::GetTicketIDs(int32_t type, int32_t* ids, int32_t capacity)
 {
     const char* fn = "CDllInterface::GetTicketIDs";
     traceLog(fn, "Before lock (Ticket type %d, capacity %d", type, capacity);
-    return locked(fn, [&] {
-        int r = table_->GetTicketIDs(connection_, type, ids, capacity);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->GetTicketIDs(connection, type, ids, capacity);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -371,8 +435,8 @@ int CDllInterface::CreateJob(const char* file, int32_t* jobId, int32_t* printerI
 {
     const char* fn = "CDllInterface::CreateJob";
     traceLog(fn, "Before lock (File %s", nn(file));
-    return locked(fn, [&] {
-        int r = table_->CreateJob(connection_, file, jobId, printerId);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->CreateJob(connection, file, jobId, printerId);
         traceLog(fn, "Finished (status %d, job %d)", r, jobId ? *jobId : -1);
         return r;
     });
@@ -382,8 +446,8 @@ int CDllInterface::CreateJobInWorkflow(const char* file, int32_t workflowId, int
 {
     const char* fn = "CDllInterface::CreateJobInWorkflow";
     traceLog(fn, "Before lock (File %s, Workflow ID %d", nn(file), workflowId);
-    return locked(fn, [&] {
-        int r = table_->CreateJobInWorkflow(connection_, file, workflowId, jobId);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->CreateJobInWorkflow(connection, file, workflowId, jobId);
         traceLog(fn, "Finished (status %d, job %d)", r, jobId ? *jobId : -1);
         return r;
     });
@@ -393,8 +457,8 @@ int CDllInterface::AbortJob(int32_t jobId)
 {
     const char* fn = "CDllInterface::AbortJob";
     traceLog(fn, "Before lock (Job ID %d", jobId);
-    return locked(fn, [&] {
-        int r = table_->AbortJob(connection_, jobId);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->AbortJob(connection, jobId);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -404,8 +468,8 @@ int CDllInterface::PrintJob(int32_t jobId)
 {
     const char* fn = "CDllInterface::PrintJob";
     traceLog(fn, "Before lock (Job ID %d", jobId);
-    return locked(fn, [&] {
-        int r = table_->PrintJob(connection_, jobId);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->PrintJob(connection, jobId);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -415,8 +479,8 @@ int CDllInterface::RegisterStatusCallback(int32_t jobId, KrnStatusCallback cb)
 {
     const char* fn = "CDllInterface::RegisterStatusCallback";
     traceLog(fn, "Before lock (Job ID %d, callback %s", jobId, cb ? "set" : "nullptr");
-    return locked(fn, [&] {
-        int r = table_->RegisterStatusCallback(connection_, jobId, cb);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->RegisterStatusCallback(connection, jobId, cb);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -429,9 +493,8 @@ int CDllInterface::GetStringParameter(int32_t type, int32_t id, const char* key,
     if (!out || length <= 0)
         return KRN_ERR_TOO_LONG;
     std::vector<char> local(length >= 4096 ? static_cast<size_t>(length) + 1 : 4096, '\0');
-    return locked(fn, [&] {
-        int r =
-            table_->GetStringParameter(connection_, type, id, key, local.data(), static_cast<uint32_t>(length), pos);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->GetStringParameter(connection, type, id, key, local.data(), static_cast<uint32_t>(length), pos);
         if (r == KRN_OK) {
             // The UTF-8 form may be longer than the local one: it must fit
             // the caller's buffer whole, or the read fails.
@@ -451,8 +514,8 @@ int CDllInterface::SetStringParameter(int32_t type, int32_t id, const char* key,
     const char* fn = "CDllInterface::SetStringParameter";
     traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, value %s", type, id, nn(key), nn(value));
     std::string local = value ? UTF8ToLocalEncoding(value) : std::string();
-    return locked(fn, [&] {
-        int r = table_->SetStringParameter(connection_, type, id, key, value ? local.c_str() : nullptr);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->SetStringParameter(connection, type, id, key, value ? local.c_str() : nullptr);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -463,8 +526,8 @@ int CDllInterface::SetStringArrayParameter(int32_t type, int32_t id, const char*
     const char* fn = "CDllInterface::SetStringArrayParameter";
     traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, value %s, pos %d", type, id, nn(key), nn(value),
              pos);
-    return locked(fn, [&] {
-        int r = table_->SetStringArrayParameter(connection_, type, id, key, value, pos);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->SetStringArrayParameter(connection, type, id, key, value, pos);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -474,8 +537,8 @@ int CDllInterface::GetIntParameter(int32_t type, int32_t id, const char* key, in
 {
     const char* fn = "CDllInterface::GetIntParameter";
     traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, pos %d", type, id, nn(key), pos);
-    return locked(fn, [&] {
-        int r = table_->GetIntParameter(connection_, type, id, key, out, pos);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->GetIntParameter(connection, type, id, key, out, pos);
         traceLog(fn, "Finished (status %d, value %d)", r, out ? *out : 0);
         return r;
     });
@@ -485,8 +548,8 @@ int CDllInterface::SetIntParameter(int32_t type, int32_t id, const char* key, in
 {
     const char* fn = "CDllInterface::SetIntParameter";
     traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, value %d", type, id, nn(key), value);
-    return locked(fn, [&] {
-        int r = table_->SetIntParameter(connection_, type, id, key, value);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->SetIntParameter(connection, type, id, key, value);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -496,8 +559,8 @@ int CDllInterface::SetIntArrayParameter(int32_t type, int32_t id, const char* ke
 {
     const char* fn = "CDllInterface::SetIntArrayParameter";
     traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, value %d, pos %d", type, id, nn(key), value, pos);
-    return locked(fn, [&] {
-        int r = table_->SetIntArrayParameter(connection_, type, id, key, value, pos);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->SetIntArrayParameter(connection, type, id, key, value, pos);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -507,8 +570,8 @@ int CDllInterface::GetDoubleParameter(int32_t type, int32_t id, const char* key,
 {
     const char* fn = "CDllInterface::GetDoubleParameter";
     traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, pos %d", type, id, nn(key), pos);
-    return locked(fn, [&] {
-        int r = table_->GetDoubleParameter(connection_, type, id, key, out, pos);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->GetDoubleParameter(connection, type, id, key, out, pos);
         traceLog(fn, "Finished (status %d, value %f)", r, out ? *out : 0.0);
         return r;
     });
@@ -518,8 +581,8 @@ int CDllInterface::SetDoubleParameter(int32_t type, int32_t id, const char* key,
 {
     const char* fn = "CDllInterface::SetDoubleParameter";
     traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, value %f", type, id, nn(key), value);
-    return locked(fn, [&] {
-        int r = table_->SetDoubleParameter(connection_, type, id, key, value);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->SetDoubleParameter(connection, type, id, key, value);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -529,8 +592,8 @@ int CDllInterface::SetDoubleArrayParameter(int32_t type, int32_t id, const char*
 {
     const char* fn = "CDllInterface::SetDoubleArrayParameter";
     traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d, Key %s, value %f, pos %d", type, id, nn(key), value, pos);
-    return locked(fn, [&] {
-        int r = table_->SetDoubleArrayParameter(connection_, type, id, key, value, pos);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->SetDoubleArrayParameter(connection, type, id, key, value, pos);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -540,8 +603,8 @@ int CDllInterface::CreateTicket(int32_t type, int32_t* newId)
 {
     const char* fn = "CDllInterface::CreateTicket";
     traceLog(fn, "Before lock (Ticket type %d", type);
-    return locked(fn, [&] {
-        int r = table_->CreateTicket(connection_, type, newId);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->CreateTicket(connection, type, newId);
         traceLog(fn, "Finished (status %d, id %d)", r, newId ? *newId : -1);
         return r;
     });
@@ -551,8 +614,8 @@ int CDllInterface::CloneTicket(int32_t type, int32_t id, int32_t* newId)
 {
     const char* fn = "CDllInterface::CloneTicket";
     traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d", type, id);
-    return locked(fn, [&] {
-        int r = table_->CloneTicket(connection_, type, id, newId);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->CloneTicket(connection, type, id, newId);
         traceLog(fn, "Finished (status %d, id %d)", r, newId ? *newId : -1);
         return r;
     });
@@ -563,8 +626,8 @@ int CDllInterface::MergeTicket(int32_t srcType, int32_t srcId, int32_t dstType, 
     const char* fn = "CDllInterface::MergeTicket";
     traceLog(fn, "Before lock (Source type %d, Source ID %d, Target type %d, Target ID %d", srcType, srcId, dstType,
              dstId);
-    return locked(fn, [&] {
-        int r = table_->MergeTicket(connection_, srcType, srcId, dstType, dstId);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->MergeTicket(connection, srcType, srcId, dstType, dstId);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -574,8 +637,8 @@ int CDllInterface::DeleteTicket(int32_t type, int32_t id)
 {
     const char* fn = "CDllInterface::DeleteTicket";
     traceLog(fn, "Before lock (Ticket type %d, Ticket ID %d", type, id);
-    return locked(fn, [&] {
-        int r = table_->DeleteTicket(connection_, type, id);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->DeleteTicket(connection, type, id);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -585,8 +648,8 @@ int CDllInterface::DeleteJob(int32_t jobId)
 {
     const char* fn = "CDllInterface::DeleteJob";
     traceLog(fn, "Before lock (Job ID %d", jobId);
-    return locked(fn, [&] {
-        int r = table_->DeleteJob(connection_, jobId);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->DeleteJob(connection, jobId);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -596,8 +659,8 @@ int CDllInterface::GetFile(const char* localPath, const char* serverPath)
 {
     const char* fn = "CDllInterface::GetFile";
     traceLog(fn, "Before lock (Local %s, Server %s", nn(localPath), nn(serverPath));
-    return locked(fn, [&] {
-        int r = table_->GetFile(connection_, localPath, serverPath);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->GetFile(connection, localPath, serverPath);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -607,8 +670,8 @@ int CDllInterface::Backup(const char* localPath, const char* components)
 {
     const char* fn = "CDllInterface::Backup";
     traceLog(fn, "Before lock (File %s, Components %s", nn(localPath), nn(components));
-    return locked(fn, [&] {
-        int r = table_->Backup(connection_, localPath, components);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->Backup(connection, localPath, components);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });
@@ -618,8 +681,8 @@ int CDllInterface::Restore(const char* localPath)
 {
     const char* fn = "CDllInterface::Restore";
     traceLog(fn, "Before lock (File %s", nn(localPath));
-    return locked(fn, [&] {
-        int r = table_->Restore(connection_, localPath);
+    return locked(fn, [&](KrnInterface* table, KrnConnection* connection) {
+        int r = table->Restore(connection, localPath);
         traceLog(fn, "Finished (status %d)", r);
         return r;
     });

@@ -1,12 +1,14 @@
 // CDllInterface: one proof-server connection. It loads the ticket layer
-// (libKrnConnect.so) at run time, serialises every call on its own mutex,
-// traces each call and caches the server's alive answer.
+// (libKrnConnect.so) at run time, traces each call and caches the server's
+// alive answer. Calls of several threads run side by side: the object's
+// mutex guards its own fields only, never a wait for the server.
 #pragma once
 
 #include "KrnConnect/KrnInterface.h"
 #include "ZQTypes/zq_format.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -78,8 +80,17 @@ public:
 private:
     struct AliveState;
 
+    // Takes the mutex to read the table and the connection, then calls
+    // f(table, connection) without it, counted as a call in flight.
     template <class F>
     int locked(const char* fn, F&& f);
+    int connectWith(const char* fn, int (*connect)(KrnInterface*, const char*, KrnConnection**), const char* server);
+    // Ends a call in flight; the last one wakes an unload waiting for it.
+    struct Leave
+    {
+        CDllInterface& self;
+        ~Leave();
+    };
     // Waits for the answer of the real alive test under way, starting one
     // when none is, until it comes or until `until` (time_point::max: as
     // long as the test takes); the server's answer, or none in time. The
@@ -97,6 +108,14 @@ private:
     KrnInterface* table_ = nullptr;
     KrnConnection* connection_ = nullptr;
     std::mutex mutex_;
+    // Calls inside the ticket layer now; an unload waits for none to be
+    // left, and refuses new ones meanwhile.
+    int callsInFlight_ = 0;
+    bool unloading_ = false;
+    std::condition_variable drained_;
+    // Disconnects so far: a connect that a disconnect overtook ends what it
+    // made.
+    uint64_t disconnects_ = 0;
     // alive, retries and lastAliveCheck, with the test under way: shared with
     // the thread that asks the server, which may outlive this object when
     // the server keeps it waiting.

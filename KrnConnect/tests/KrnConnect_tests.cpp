@@ -378,3 +378,48 @@ TEST(KrnConnect, RefusedJobOperationNotificationKeepsTheLogin)
     EXPECT_EQ(krn().GetTicketCount(c.h, 0), 1) << "the connection stays logged in";
     EXPECT_TRUE(krn().IsAlive(c.h));
 }
+
+// A disconnect while another thread's call is still inside the client
+// library: the logout lets the library go only once that call left it, and
+// the call, whose session ended under it, answers an error.
+TEST(KrnConnect, ALogoutLetsTheClientLibraryGoOnlyOnceTheCallsInsideItLeft)
+{
+    useLoginSetting();
+    setenv("KRN_COMPANEL_LIBRARY", fake("stalls").c_str(), 1);
+    void* lib = dlopen(fake("stalls").c_str(), RTLD_NOW | RTLD_NODELETE);
+    ASSERT_NE(lib, nullptr);
+    auto inside = reinterpret_cast<int (*)()>(dlsym(lib, "FakeComPanelCallsInside"));
+    auto release = reinterpret_cast<void (*)()>(dlsym(lib, "FakeComPanelRelease"));
+    ASSERT_TRUE(inside && release);
+    KrnConnection* h = nullptr;
+    ASSERT_EQ(krn().Connect("127.0.0.1:1", &h), KRN_OK);
+
+    std::atomic<int> aborted{KRN_OK};
+    std::thread call([&] { aborted = krn().AbortJob(h, 7); });
+    ASSERT_TRUE(waitUntil([&] { return inside() == 1; }));
+    // The day's log is shared by every run: the line counts from here.
+    const std::string waits = "logout waits for 1 calls to leave ComPanel.dll";
+    const auto waitLines = [&] {
+        const std::string log = todaysLog();
+        size_t n = 0;
+        for (size_t at = log.find(waits); at != std::string::npos; at = log.find(waits, at + 1))
+            ++n;
+        return n;
+    };
+    const size_t waitsBefore = waitLines();
+    std::atomic<bool> disconnected{false};
+    std::thread ending([&] {
+        krn().Disconnect(h);
+        disconnected = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return disconnected || waitLines() > waitsBefore; }));
+    EXPECT_FALSE(disconnected.load()) << "the client library went while a call was inside it";
+
+    release();
+    call.join();
+    ending.join();
+    EXPECT_EQ(aborted.load(), KRN_ERR_ABORT) << "the call's session ended under it";
+    EXPECT_EQ(inside(), 0);
+    EXPECT_EQ(krn().AbortJob(h, 7), KRN_ERR_CONNECTION_LOST) << "no call enters a record that logged out";
+    unsetenv("KRN_COMPANEL_LIBRARY");
+}

@@ -549,3 +549,107 @@ TEST(LocalSlots, ChecksOfAStoppedServerShareOneTestAndEachEndsAtItsOwnBound)
     EXPECT_TRUE(VynConnect_connectionIsValid(s)) << "the server answers once it goes on";
     VynConnect_end(s);
 }
+
+// While one thread checks a stopped server's connection (its alive test,
+// then the reset's logout and the reconnect's login, each waiting for the
+// server), another thread's light inits and end of that server are count
+// changes that need no server: each returns while the check still waits,
+// and the check's rebuilt count takes them once the server goes on.
+TEST(LocalSlots, CountChangesDuringACheckOfAStoppedServerDoNotWaitForIt)
+{
+    ServerProcess server;
+    ASSERT_FALSE(server.name.empty());
+    const char* s = server.name.c_str();
+    unsetenv("COMPANEL_TIMEOUT_MS");
+    ASSERT_EQ(VynConnect_init(s, 0), 1);
+    ASSERT_EQ(VynConnect_init(s, 0), 1);
+
+    const vyntest::TraceLines trace;
+    server.stop();
+    std::atomic<bool> checked{false};
+    std::thread checking([&] {
+        VynConnect_checkConnection(s);
+        checked = true;
+    });
+    // Told by the trace: the check's alive test has been sent.
+    for (int i = 0; i < 60000 && trace.count("CDllInterface::IsAliveNow Asking the server") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(trace.count("CDllInterface::IsAliveNow Asking the server"), 1);
+
+    // The check waits at least its alive bound and a reply time-out while
+    // the server stays stopped; the count changes run on their own thread
+    // so that a fault shows as a failure, not a hang.
+    std::atomic<int> changesDone{0};
+    std::atomic<int> initsCounted{0};
+    std::atomic<bool> changesEndedBeforeTheCheck{false};
+    std::thread changing([&] {
+        initsCounted += VynConnect_init(s, 0);
+        ++changesDone;
+        initsCounted += VynConnect_init(s, 0);
+        ++changesDone;
+        VynConnect_end(s);
+        ++changesDone;
+        changesEndedBeforeTheCheck = !checked;
+    });
+    for (int i = 0; i < 120000 && changesDone < 3 && !checked; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(changesDone.load(), 3) << "count changes waited for the check of the stopped server";
+    EXPECT_FALSE(checked.load());
+
+    server.goOn();
+    changing.join();
+    checking.join();
+    EXPECT_TRUE(changesEndedBeforeTheCheck.load());
+    EXPECT_EQ(initsCounted.load(), 2);
+    EXPECT_EQ(VynConnect_getNbrOfConnections(s), 3) << "two references, two inits and one end during the check";
+    for (int i = 0; i < 3; ++i)
+        VynConnect_end(s);
+    EXPECT_EQ(VynConnect_getNbrOfConnections(s), -1);
+}
+
+// While one thread upgrades a light connection to the full login and the
+// server holds that login, another thread's calls on the connection do not
+// wait for the login: they use the connection the upgrade ended and fail at
+// once, and once the login is answered they use the new one.
+TEST(LocalSlots, CallsDuringAnUpgradesHeldLoginFailAtOnceAndThenUseTheNewConnection)
+{
+    vyntest::Server server;
+    const std::string s = server.name();
+    ASSERT_EQ(VynConnect_init(s.c_str(), 0), 1);
+    char version[256] = "";
+    ASSERT_EQ(VynConnect_getVantrelVersion(version, s.c_str()), 1);
+    ASSERT_STREQ(version, "5.0.0");
+
+    server.sim->holdLogins(true);
+    std::atomic<int> upgraded{-1};
+    std::thread upgrading([&] { upgraded = VynConnect_init(s.c_str(), 1); });
+    for (int i = 0; i < 6000 && server.sim->heldLogins() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(server.sim->heldLogins(), 1);
+    // Run on their own thread, so that a fault shows as a failure, not a hang.
+    std::atomic<int> answered{0}, found{0};
+    std::atomic<bool> done{false};
+    std::thread calling([&] {
+        for (int i = 0; i < 5; ++i) {
+            char v[256] = "";
+            found += VynConnect_getVantrelVersion(v, s.c_str());
+            ++answered;
+        }
+        done = true;
+    });
+    for (int i = 0; i < 120000 && !done && upgraded < 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(answered.load(), 5) << "calls waited for the upgrade's login";
+    EXPECT_EQ(found.load(), 0) << "the connection the upgrade ended answers nothing";
+    EXPECT_EQ(server.sim->heldLogins(), 1);
+
+    server.sim->holdLogins(false);
+    upgrading.join();
+    calling.join();
+    EXPECT_EQ(upgraded.load(), 1);
+    EXPECT_EQ(server.sim->lastLoginType(), proofsim::kLoginFull);
+    ASSERT_EQ(VynConnect_getVantrelVersion(version, s.c_str()), 1);
+    EXPECT_STREQ(version, "5.0.0");
+    VynConnect_end(s.c_str());
+    EXPECT_EQ(VynConnect_getNbrOfConnections(s.c_str()), -1);
+}

@@ -282,3 +282,149 @@ TEST(DllInterface, ChecksOfASilentServerShareOneTestAndTheConnectionsCallsGoOn)
     dll.Disconnect();
     dll.UnloadDll();
 }
+
+namespace {
+
+int journalLines(proofsim::ProofServer& sim, const std::string& text)
+{
+    int n = 0;
+    for (const auto& line : sim.journal())
+        if (line.find(text) != std::string::npos)
+            ++n;
+    return n;
+}
+
+// Position of the first trace line holding "<function> <message start>", or
+// the number of lines when none does.
+size_t firstLine(const vyntest::TraceLines& trace, const std::string& functionAndMessage)
+{
+    const auto lines = trace.all();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(" " + functionAndMessage) != std::string::npos)
+            return i;
+    return lines.size();
+}
+
+// Waits for the condition to hold, told by state and never by time; the
+// count only keeps a fault from hanging the run.
+template <class F>
+bool waitFor(F&& holds)
+{
+    for (int i = 0; i < 120000; ++i) {
+        if (holds())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return holds();
+}
+
+// A connection whose server leaves one job's abort unanswered (the client
+// waits its whole reply time-out for it). The request is at the server.
+struct StalledAbort
+{
+    StalledAbort()
+    {
+        EXPECT_TRUE(dll.LoadDll());
+        EXPECT_EQ(dll.Connect(server.name().c_str()), 0);
+        server.sim->silenceRemote("remote.job.abort", true);
+        caller = std::jthread([this] {
+            status = dll.AbortJob(7);
+            ended = true;
+        });
+        EXPECT_TRUE(waitFor([this] { return journalLines(*server.sim, "remote.job.abort") == 1; }))
+            << "the abort never reached the server";
+    }
+    vyntest::Server server;
+    CDllInterface dll;
+    std::atomic<int> status{KRN_OK};
+    std::atomic<bool> ended{false};
+    std::jthread caller;
+};
+
+} // namespace
+
+// One thread's call waits for a server that does not answer it; another
+// thread's calls on the same connection are answered meanwhile, every one
+// before the waiting call ends. The disconnect then ends the wait at once,
+// with an error.
+TEST(DllInterface, ACallTheServerKeepsWaitingHoldsUpNoOtherCallOfTheConnection)
+{
+    const vyntest::TraceLines trace;
+    StalledAbort stalled;
+    constexpr int kCalls = 20;
+    int answeredWhileStalled = 0;
+    for (int i = 0; i < kCalls; ++i) {
+        // The system ticket's seeded version, read whole: count, ids, value.
+        const int count = stalled.dll.GetTicketCount(KRN_TICKET_SYSTEM);
+        std::vector<int32_t> ids(count > 0 ? static_cast<size_t>(count) : 1, -1);
+        char version[256] = "";
+        const bool answered = count > 0 && stalled.dll.GetTicketIDs(KRN_TICKET_SYSTEM, ids.data(), count) == KRN_OK
+                              && stalled.dll.GetStringParameter(KRN_TICKET_SYSTEM, ids[0],
+                                                                "System/Product/VantrelVersion", version, 256, 0)
+                                     == KRN_OK
+                              && std::string(version) == "5.0.0";
+        if (answered && !stalled.ended)
+            ++answeredWhileStalled;
+    }
+    EXPECT_EQ(answeredWhileStalled, kCalls) << "calls waited behind the abort the server keeps waiting";
+    EXPECT_FALSE(stalled.ended);
+
+    stalled.dll.Disconnect();
+    stalled.caller.join();
+    EXPECT_NE(stalled.status.load(), KRN_OK) << "an abort the server never answered";
+    EXPECT_EQ(trace.count("CDllInterface::AbortJob Finished"), 1);
+    stalled.dll.UnloadDll();
+}
+
+// An unload while a call is inside the ticket layer waits for it to leave
+// and lets no new call in; the disconnect that ends the call's wait is let
+// through, the call answers an error, and only then does the unload end.
+TEST(DllInterface, AnUnloadWaitsForTheCallInsideTheTicketLayerWhichAnswersAnError)
+{
+    const vyntest::TraceLines trace;
+    StalledAbort stalled;
+    std::atomic<bool> unloaded{false};
+    std::jthread unloader([&] {
+        stalled.dll.UnloadDll();
+        unloaded = true;
+    });
+    ASSERT_TRUE(
+        waitFor([&] { return trace.count("CDllInterface::UnloadDll Waiting for 1 calls") == 1 || unloaded.load(); }));
+    EXPECT_FALSE(unloaded.load()) << "the unload went while the abort was inside the ticket layer";
+    EXPECT_EQ(stalled.dll.GetTicketCount(KRN_TICKET_SYSTEM), KRN_ERR_LOAD) << "a new call entered during the unload";
+
+    stalled.dll.Disconnect();
+    stalled.caller.join();
+    unloader.join();
+    EXPECT_NE(stalled.status.load(), KRN_OK);
+    EXPECT_LT(firstLine(trace, "CDllInterface::AbortJob Finished"),
+              firstLine(trace, "CDllInterface::UnloadDll finished"));
+    EXPECT_FALSE(stalled.dll.hasTable());
+}
+
+// A disconnect while a connect waits for the server's login answer meant
+// that connection too: the connect, once answered, ends what it made and
+// fails as a lost connection. A connect after the disconnect is a new one
+// and stays.
+TEST(DllInterface, AConnectOvertakenByADisconnectEndsWhatItMade)
+{
+    vyntest::Server server;
+    CDllInterface dll;
+    ASSERT_TRUE(dll.LoadDll());
+    server.sim->holdLogins(true);
+    std::atomic<int> connected{1};
+    std::jthread connecting([&] { connected = dll.Connect(server.name().c_str()); });
+    ASSERT_TRUE(waitFor([&] { return server.sim->heldLogins() == 1; }));
+    EXPECT_EQ(dll.Disconnect(), KRN_OK) << "the disconnect waits for no login";
+    server.sim->holdLogins(false);
+    connecting.join();
+    EXPECT_EQ(connected.load(), KRN_ERR_CONNECTION_LOST);
+    EXPECT_TRUE(waitFor([&] { return server.sim->sessionCount() == 0; })) << "the connection made was ended";
+    EXPECT_EQ(dll.GetTicketCount(KRN_TICKET_SYSTEM), KRN_ERR_CONNECTION_LOST);
+
+    ASSERT_EQ(dll.Connect(server.name().c_str()), KRN_OK);
+    EXPECT_GT(dll.GetTicketCount(KRN_TICKET_SYSTEM), 0);
+    EXPECT_EQ(server.sim->sessionCount(), 1);
+    dll.Disconnect();
+    dll.UnloadDll();
+}
