@@ -59,7 +59,9 @@ bool KeepGuiEventsGoing::active() { return onGuiThread() && g_keepGoing > 0; }
 
 bool KeepGuiEventsGoing::endedByExit() const { return onGuiThread() && g_waitsEndedByExit != m_waitsEndedByExit; }
 
-void runOffGuiThread(const std::function<void()>& work)
+namespace {
+
+void runWaiting(const std::function<void()>& work, QEventLoop::ProcessEventsFlags flags)
 {
     if (!KeepGuiEventsGoing::active()) {
         work();
@@ -94,9 +96,7 @@ void runOffGuiThread(const std::function<void()>& work)
     bool began = false;
     sigfwd::invokeMethod(
         &loop, [&began] { began = true; }, Qt::QueuedConnection);
-    // User input is held back, not lost: a click or a key press meant for
-    // the window would start its next step before this one has its answer.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec(flags);
     g_keepGoing = keepGoing;
     // The loop also ends when the application exits; the work is still
     // waited for, as nothing may outlive what it uses here.
@@ -105,6 +105,46 @@ void runOffGuiThread(const std::function<void()>& work)
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+} // namespace
+
+void runOffGuiThread(const std::function<void()>& work)
+{
+    // User input is held back, not lost: a click or a key press meant for
+    // the window would start its next step before this one has its answer.
+    runWaiting(work, QEventLoop::ExcludeUserInputEvents);
+}
+
+void runOffGuiThreadTakingInput(const std::function<void()>& work) { runWaiting(work, QEventLoop::AllEvents); }
+
+bool processGuiEventsOnce()
+{
+    if (!onGuiThread()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return true;
+    }
+    // A loop that ends with the call posted behind what is pending: one
+    // round, as processEvents gives, but one that the application's exit
+    // ends, so that the exit is seen.
+    QEventLoop loop;
+    bool began = false, finished = false;
+    sigfwd::invokeMethod(
+        &loop, [&began] { began = true; }, Qt::QueuedConnection);
+    sigfwd::invokeMethod(
+        &loop,
+        [&loop, &finished] {
+            finished = true;
+            loop.quit();
+        },
+        Qt::QueuedConnection);
+    const int keepGoing = g_keepGoing;
+    g_keepGoing = 0;
+    loop.exec(QEventLoop::AllEvents);
+    g_keepGoing = keepGoing;
+    if (began && !finished)
+        ++g_waitsEndedByExit;
+    return finished;
 }
 
 void startOffGuiThread(const std::string& what, std::function<void()> work)

@@ -1,13 +1,17 @@
 // Progress dialog handlers and the worker-thread runner.
 #include "View/ProgressDialog.h"
 
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/PostedCalls.h"
 #include "AppServices/SignalForwarding.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/WizardHistory.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -16,11 +20,157 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <future>
 #include <limits>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
+
+// The input a hold keeps back, the windows it keeps it from and the controls
+// that still take it; only ever touched on the GUI thread.
+class InputHolder : public QObject
+{
+public:
+    int depth = 0;
+    std::vector<QPointer<QWidget>> takesInput;
+
+    void begin()
+    {
+        if (depth++ > 0)
+            return;
+        m_heldWindows.clear();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                m_heldWindows.emplace_back(window);
+        qApp->installEventFilter(this);
+    }
+
+    void end()
+    {
+        if (--depth > 0)
+            return;
+        qApp->removeEventFilter(this);
+        m_heldWindows.clear();
+        if (!m_held.empty() && !m_deliveryPosted) {
+            m_deliveryPosted = true;
+            sigfwd::invokeMethod(this, [this] { deliverHeld(); }, Qt::QueuedConnection);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!heldKind(*event))
+            return false;
+        QWidget* widget = widgetOf(receiver);
+        if (!widget || !held(widget))
+            return false;
+        m_held.push_back({QPointer<QObject>(receiver), std::unique_ptr<QEvent>(event->clone())});
+        // A refused close leaves the window open; any other waits as taken.
+        if (event->type() == QEvent::Close)
+            event->ignore();
+        else
+            event->accept();
+        return true;
+    }
+
+private:
+    struct Held
+    {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+
+    static bool heldKind(const QEvent& event)
+    {
+        switch (event.type()) {
+        case QEvent::Shortcut:
+            // Sent by the toolkit for a key press, never spontaneous.
+            return true;
+        case QEvent::MouseMove:
+            // A drag waits with its press; a plain move is no request.
+            return event.spontaneous() && static_cast<const QMouseEvent&>(event).buttons() != Qt::NoButton;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Close:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+            // A user's, as the platform or a user's simulation gives them;
+            // what the program sends itself (a close by code) goes on.
+            return event.spontaneous();
+        default: return false;
+        }
+    }
+
+    // The widget an event is for: a window's own input reaches the widget
+    // with its next step, which is where it is weighed.
+    static QWidget* widgetOf(QObject* receiver)
+    {
+        if (receiver->isWidgetType())
+            return static_cast<QWidget*>(receiver);
+        if (receiver->isWindowType())
+            return nullptr;
+        for (QObject* o = receiver->parent(); o; o = o->parent())
+            if (o->isWidgetType())
+                return static_cast<QWidget*>(o);
+        return nullptr;
+    }
+
+    bool held(QWidget* widget) const
+    {
+        for (const QPointer<QWidget>& control : takesInput)
+            if (control && (control == widget || control->isAncestorOf(widget)))
+                return false;
+        QWidget* window = widget->window();
+        return std::any_of(m_heldWindows.begin(), m_heldWindows.end(),
+                           [window](const QPointer<QWidget>& w) { return w == window; });
+    }
+
+    void deliverHeld()
+    {
+        m_deliveryPosted = false;
+        // A hold begun since (a round of a work's events) keeps it; its end
+        // posts the delivery again. A delivered click may start a new hold,
+        // which keeps the rest.
+        while (depth == 0 && !m_held.empty()) {
+            Held next = std::move(m_held.front());
+            m_held.pop_front();
+            if (!next.receiver)
+                continue;
+            QWidget* widget = widgetOf(next.receiver);
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!widget || (modal && modal != widget->window() && !modal->isAncestorOf(widget)))
+                continue;
+            if (next.event->type() == QEvent::Close)
+                widget->close();
+            else
+                QCoreApplication::sendEvent(next.receiver, next.event.get());
+        }
+    }
+
+    std::vector<QPointer<QWidget>> m_heldWindows;
+    std::deque<Held> m_held;
+    bool m_deliveryPosted = false;
+};
+
+InputHolder& inputHolder()
+{
+    static InputHolder* holder = new InputHolder; // lives to the program's end, as the application's filters may
+    return *holder;
+}
 
 int rounded(double v) { return static_cast<int>(v + 0.49999); }
 
@@ -107,8 +257,14 @@ void ProgressDialog::setProcessEvents(bool on) { m_processEvents = on; }
 
 void ProgressDialog::maybeProcessEvents()
 {
-    if (m_processEvents)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!m_processEvents)
+        return;
+    // The work runs on this thread under the dialog, which blocks the other
+    // windows only once shown: until its end their input waits. The
+    // dialog's own Cancel goes through.
+    const HoldUserInput hold(m_cancellable ? this : nullptr);
+    if (!processGuiEventsOnce())
+        m_exitAsked = true;
 }
 
 void ProgressDialog::onValue(double v)
@@ -191,6 +347,24 @@ void ProgressDialog::showIfDue()
         return;
     m_showPending = false;
     show();
+}
+
+HoldUserInput::HoldUserInput(QWidget* takesInput) : m_holds(onGuiThread() && qobject_cast<QApplication*>(qApp))
+{
+    if (!m_holds)
+        return;
+    InputHolder& holder = inputHolder();
+    holder.takesInput.emplace_back(takesInput);
+    holder.begin();
+}
+
+HoldUserInput::~HoldUserInput()
+{
+    if (!m_holds)
+        return;
+    InputHolder& holder = inputHolder();
+    holder.takesInput.pop_back();
+    holder.end();
 }
 
 bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std::function<bool()>& task,

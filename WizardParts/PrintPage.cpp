@@ -6,6 +6,7 @@
 #include "AppServices/TextLookup.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
+#include "View/ProgressDialog.h"
 #include "Widgets/WarningWidget.h"
 
 #include <QAbstractButton>
@@ -196,22 +197,24 @@ void PrintPage::onPrintFinished()
     }
 }
 
-void runTaskProcessingEvents(const std::function<void()>& task)
+bool runTaskProcessingEvents(const std::function<void()>& task, QWidget* takesInput)
 {
-    std::packaged_task<void()> packaged(task);
-    std::future<void> done = packaged.get_future();
-    std::thread worker(std::move(packaged));
-    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    worker.join();
-    done.get();
+    // The wait is this call's own, whoever called it: on the GUI thread the
+    // task goes to a worker while the events go on.
+    const KeepGuiEventsGoing wait;
+    const HoldUserInput hold(takesInput);
+    runOffGuiThreadTakingInput(task);
+    return !wait.endedByExit();
 }
 
 std::string runPrintFunction(const PrintFunction& function, Progress* progress, std::string& message,
-                             bool runInBackground)
+                             bool runInBackground, QWidget* printControl)
 {
     if (!function)
         return std::string();
+    // Also over a function run in place: the event loops it runs (a press's
+    // reply) are the print's wait as well.
+    const HoldUserInput hold(printControl);
     try {
         if (runInBackground)
             runTaskProcessingEvents([&] { function(progress, message); });
