@@ -20,6 +20,7 @@ namespace {
 // application's exit ended, only ever touched there.
 int g_keepGoing = 0;
 int g_waitsEndedByExit = 0;
+int g_waitsHoldingInput = 0;
 
 // The work started by startOffGuiThread that has not ended yet.
 struct RunningWork
@@ -96,7 +97,10 @@ void runWaiting(const std::function<void()>& work, QEventLoop::ProcessEventsFlag
     bool began = false;
     sigfwd::invokeMethod(
         &loop, [&began] { began = true; }, Qt::QueuedConnection);
+    const bool holdsInput = flags.testFlag(QEventLoop::ExcludeUserInputEvents);
+    g_waitsHoldingInput += holdsInput ? 1 : 0;
     loop.exec(flags);
+    g_waitsHoldingInput -= holdsInput ? 1 : 0;
     g_keepGoing = keepGoing;
     // The loop also ends when the application exits; the work is still
     // waited for, as nothing may outlive what it uses here.
@@ -117,6 +121,8 @@ void runOffGuiThread(const std::function<void()>& work)
 }
 
 void runOffGuiThreadTakingInput(const std::function<void()>& work) { runWaiting(work, QEventLoop::AllEvents); }
+
+bool guiWaitHoldsUserInput() { return onGuiThread() && g_waitsHoldingInput > 0; }
 
 bool processGuiEventsOnce()
 {

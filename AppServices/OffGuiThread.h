@@ -50,6 +50,10 @@ void runOffGuiThread(const std::function<void()>& work);
 // lets the work's own Cancel through, as the plain form cannot).
 void runOffGuiThreadTakingInput(const std::function<void()>& work);
 
+// True on the GUI thread while a wait of runOffGuiThread runs its events,
+// where user input waits: input held back elsewhere waits with it.
+bool guiWaitHoldsUserInput();
+
 // One round of the GUI thread's pending events, for work that runs on the GUI
 // thread itself and lets its window repaint as it goes (a caller that holds
 // back user input). What the round delivers is outside any action. False

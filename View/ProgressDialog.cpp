@@ -142,6 +142,13 @@ private:
     void deliverHeld()
     {
         m_deliveryPosted = false;
+        // A server wait's events hold the user's input back as well: this
+        // input waits with it, looked at again shortly.
+        if (depth == 0 && !m_held.empty() && guiWaitHoldsUserInput()) {
+            m_deliveryPosted = true;
+            sigfwd::singleShot(10, this, [this] { deliverHeld(); });
+            return;
+        }
         // A hold begun since (a round of a work's events) keeps it; its end
         // posts the delivery again. A delivered click may start a new hold,
         // which keeps the rest.
@@ -152,7 +159,11 @@ private:
                 continue;
             QWidget* widget = widgetOf(next.receiver);
             QWidget* modal = QApplication::activeModalWidget();
+            // As the toolkit gives no input to a window a modal one blocks,
+            // nor to a widget no longer shown.
             if (!widget || (modal && modal != widget->window() && !modal->isAncestorOf(widget)))
+                continue;
+            if (next.event->type() != QEvent::Close && next.event->type() != QEvent::Shortcut && !widget->isVisible())
                 continue;
             if (next.event->type() == QEvent::Close)
                 widget->close();
