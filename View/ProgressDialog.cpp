@@ -273,8 +273,7 @@ void ProgressDialog::maybeProcessEvents()
     // The work runs on this thread under the dialog, which blocks the other
     // windows only once shown: until its end their input waits. The
     // dialog's own Cancel goes through.
-    const HoldUserInput hold(m_cancellable ? this : nullptr);
-    if (!processGuiEventsOnce())
+    if (!processEventsHoldingUserInput(m_cancellable ? this : nullptr))
         m_exitAsked = true;
 }
 
@@ -378,6 +377,12 @@ HoldUserInput::~HoldUserInput()
     holder.end();
 }
 
+bool processEventsHoldingUserInput(QWidget* takesInput)
+{
+    const HoldUserInput hold(takesInput);
+    return processGuiEventsOnce();
+}
+
 bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std::function<bool()>& task,
                            bool cancellable, bool busy, boost::shared_ptr<ProgressDialog>* dialogOut, int delay)
 {
@@ -403,9 +408,12 @@ bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std
     }
     // Phase 2: keep the shown dialog alive until the task has finished,
     // sleeping on the future between rounds of events rather than spinning.
+    // Only the shown dialog's events: being modal, it takes the input of the
+    // other windows from them; an exit asked meanwhile is told to the user's
+    // action under way.
     while (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         if (dialog->isVisible())
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            processGuiEventsOnce();
         future.wait_for(std::chrono::milliseconds(dialog->isVisible() ? 5 : 100));
     }
     worker.join();

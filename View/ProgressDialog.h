@@ -35,6 +35,11 @@ private:
     bool m_holds;
 };
 
+// One round of the GUI thread's events for work that runs on it and shows
+// its state as it goes, the user's input held as by HoldUserInput
+// (takesInput). False when the application's exit was asked.
+bool processEventsHoldingUserInput(QWidget* takesInput = nullptr);
+
 class ProgressDialog : public QProgressDialog
 {
     Q_OBJECT
