@@ -56,7 +56,8 @@ public:
         m_heldWindows.clear();
         if (!m_held.empty() && !m_deliveryPosted) {
             m_deliveryPosted = true;
-            sigfwd::invokeMethod(this, [this] { deliverHeld(); }, Qt::QueuedConnection);
+            sigfwd::invokeMethod(
+                this, [this] { deliverHeld(); }, Qt::QueuedConnection);
         }
     }
 

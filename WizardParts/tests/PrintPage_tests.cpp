@@ -779,7 +779,12 @@ TEST(ChartPreview, SizeLineTurnsRedWithTheWarning)
 // through runTaskProcessingEvents with the buttons left enabled.
 TEST(PrintPage, TheUsersClicksAndKeysDuringABackgroundPrintWaitForItsEndAndThenCome)
 {
-    enum class Input { Next, Back, Cancel, Escape };
+    enum class Input {
+        Next,
+        Back,
+        Cancel,
+        Escape
+    };
     // clang-format off
     const struct { const char* what; bool print; Input input; int pageAfter; bool visibleAfter; } cases[] = {
         {"print, Next",    true,  Input::Next,   3, true},
@@ -849,8 +854,8 @@ TEST(PrintPage, TheUsersClicksAndKeysDuringABackgroundPrintWaitForItsEndAndThenC
         // A cancelled wizard leaves its pages: only its window is looked at.
         EXPECT_TRUE(waitUntil([&] {
             return w.wizard.isVisible() == c.visibleAfter && (!c.visibleAfter || w.wizard.currentId() == c.pageAfter);
-        }))
-            << "the held input did not come after the wait: page " << w.wizard.currentId();
+        })) << "the held input did not come after the wait: page "
+            << w.wizard.currentId();
     }
 }
 
