@@ -54,6 +54,7 @@ public:
             return;
         qApp->removeEventFilter(this);
         m_heldWindows.clear();
+        m_passedFrom = nullptr;
         if (!m_held.empty() && !m_deliveryPosted) {
             m_deliveryPosted = true;
             sigfwd::invokeMethod(
@@ -64,11 +65,22 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (!heldKind(*event))
+        const bool input = heldKind(*event);
+        if (!input && !passedOn(receiver, *event))
             return false;
         QWidget* widget = widgetOf(receiver);
-        if (!widget || !held(widget))
+        if (!widget)
             return false;
+        if (!held(widget)) {
+            // What the control that takes input leaves passes on to its
+            // parents as copies of its own, which are weighed as such.
+            if (input && event->type() != QEvent::Close && event->type() != QEvent::Shortcut) {
+                m_passedFrom = widget;
+                m_passedType = event->type();
+            }
+            return false;
+        }
+        m_passedFrom = nullptr;
         m_held.push_back({QPointer<QObject>(receiver), std::unique_ptr<QEvent>(event->clone())});
         // A refused close leaves the window open; any other waits as taken.
         if (event->type() == QEvent::Close)
@@ -84,6 +96,14 @@ private:
         QPointer<QObject> receiver;
         std::unique_ptr<QEvent> event;
     };
+
+    // A copy of the user's input that the toolkit hands on from the widget
+    // it went to (and that did not take it) to that widget's parents.
+    bool passedOn(QObject* receiver, const QEvent& event) const
+    {
+        return m_passedFrom && event.type() == m_passedType && !event.spontaneous() && receiver->isWidgetType()
+               && static_cast<QWidget*>(receiver)->isAncestorOf(m_passedFrom);
+    }
 
     static bool heldKind(const QEvent& event)
     {
@@ -174,6 +194,8 @@ private:
     }
 
     std::vector<QPointer<QWidget>> m_heldWindows;
+    QPointer<QWidget> m_passedFrom;
+    QEvent::Type m_passedType = QEvent::None;
     std::deque<Held> m_held;
     bool m_deliveryPosted = false;
 };

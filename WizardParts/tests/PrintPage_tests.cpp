@@ -783,7 +783,8 @@ TEST(PrintPage, TheUsersClicksAndKeysDuringABackgroundPrintWaitForItsEndAndThenC
         Next,
         Back,
         Cancel,
-        Escape
+        Escape,
+        EscapeWhereTheKeyboardIs
     };
     // clang-format off
     const struct { const char* what; bool print; Input input; int pageAfter; bool visibleAfter; } cases[] = {
@@ -791,6 +792,7 @@ TEST(PrintPage, TheUsersClicksAndKeysDuringABackgroundPrintWaitForItsEndAndThenC
         {"print, Back",    true,  Input::Back,   1, true},
         {"print, Cancel",  true,  Input::Cancel, 0, false},
         {"print, Escape",  true,  Input::Escape, 0, false},
+        {"print, Escape where the keyboard is", true, Input::EscapeWhereTheKeyboardIs, 0, false},
         {"task, Next",     false, Input::Next,   3, true},
         {"task, Cancel",   false, Input::Cancel, 0, false},
         {"task, Escape",   false, Input::Escape, 0, false},
@@ -814,6 +816,9 @@ TEST(PrintPage, TheUsersClicksAndKeysDuringABackgroundPrintWaitForItsEndAndThenC
             case Input::Back: QTest::mouseClick(w.wizard.button(QWizard::BackButton), Qt::LeftButton); break;
             case Input::Cancel: QTest::mouseClick(w.wizard.button(QWizard::CancelButton), Qt::LeftButton); break;
             case Input::Escape: QTest::keyClick(&w.wizard, Qt::Key_Escape); break;
+            case Input::EscapeWhereTheKeyboardIs:
+                QTest::keyClick(w.wizard.focusWidget() ? w.wizard.focusWidget() : &w.wizard, Qt::Key_Escape);
+                break;
             }
             const int startTicks = ticks;
             // Looked at again at each tick: the print waits until then.
@@ -841,6 +846,8 @@ TEST(PrintPage, TheUsersClicksAndKeysDuringABackgroundPrintWaitForItsEndAndThenC
             w.page->setImplementation(simple);
             auto* widget = dynamic_cast<SimplePrintWidget*>(w.page->printWidget());
             ASSERT_NE(widget, nullptr);
+            // The keyboard on the print button, as a click leaves it.
+            widget->printButton()->setFocus(Qt::MouseFocusReason);
             widget->printButton()->click();
         } else {
             w.wizard.button(QWizard::BackButton)->setEnabled(true);
