@@ -56,6 +56,10 @@ KeepGuiEventsGoing::~KeepGuiEventsGoing()
         --g_keepGoing;
 }
 
+WaitsEndedByExit::WaitsEndedByExit() : m_before(g_waitsEndedByExit) {}
+
+bool WaitsEndedByExit::any() const { return onGuiThread() && g_waitsEndedByExit != m_before; }
+
 bool KeepGuiEventsGoing::active() { return onGuiThread() && g_keepGoing > 0; }
 
 bool KeepGuiEventsGoing::endedByExit() const { return onGuiThread() && g_waitsEndedByExit != m_waitsEndedByExit; }

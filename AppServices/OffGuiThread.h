@@ -42,6 +42,20 @@ private:
     int m_waitsEndedByExit;
 };
 
+// From its making on, on the GUI thread: whether a wait (of a user action,
+// or a round of processGuiEventsOnce) was ended by the application's exit,
+// for a step that spans several waits without being a user action itself
+// (a print and what follows it).
+class WaitsEndedByExit
+{
+public:
+    WaitsEndedByExit();
+    bool any() const;
+
+private:
+    int m_before;
+};
+
 // Runs work as above and rethrows what it threw.
 void runOffGuiThread(const std::function<void()>& work);
 

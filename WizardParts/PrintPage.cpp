@@ -146,6 +146,7 @@ void PrintPage::printDone() {}
 void PrintPage::onPrintRequested()
 {
     m_printing = true;
+    m_printExit = std::make_unique<WaitsEndedByExit>();
     if (auto* history = dynamic_cast<WizardWithHistory*>(wizard()))
         history->setRejectBlocked(true);
     if (wizard()) {
@@ -180,7 +181,12 @@ void PrintPage::onPrintFinished()
         wizard()->button(QWizard::NextButton)->setEnabled(m_nextWasEnabled);
     }
     unlockExtraControls();
-    printDone();
+    // The page's step after the print (a measurement to take) is not for a
+    // run that the application's exit is ending.
+    const bool exitEnded = m_printExit && m_printExit->any();
+    m_printExit.reset();
+    if (!exitEnded)
+        printDone();
     // The print control kept the keyboard: a Return meant for Next would
     // print the chart again.
     if (wizard() && isVisible()) {

@@ -12,7 +12,10 @@
 #include <boost/signals2/signal.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class WaitsEndedByExit;
 
 class Progress;
 class QAbstractButton;
@@ -101,6 +104,8 @@ private:
     bool m_backWasEnabled = true;
     bool m_nextWasEnabled = true;
     bool m_printing = false;
+    // Made as a print starts: its end tells whether the exit ended its wait.
+    std::unique_ptr<WaitsEndedByExit> m_printExit;
     bool m_printedSinceEntered = false;
 };
 

@@ -929,4 +929,43 @@ TEST(PrintPage, AnExitAskedDuringATasksWaitEndsItOnceTheTaskHasEndedAndIsTold)
     EXPECT_TRUE(runTaskProcessingEvents([] {})) << "a later wait told of an exit";
 }
 
+// The application's exit asked during a print's wait: the print ends, the
+// page unlocks, but its next step (a measurement the page would take) does
+// not start for a run that is ending; the next print goes on to it again.
+TEST(PrintPage, APrintWhoseWaitTheExitEndedDoesNotGoOnToThePagesNextStep)
+{
+    std::vector<std::string> calls;
+    QTimer::singleShot(0, qApp, [&] {
+        PrintWizard w;
+        std::atomic<bool> exited{false};
+        auto simple = boost::make_shared<SimplePrintImplementation>(1);
+        simple->setPrintFunction(
+            [&](Progress*, std::string&) {
+                runOnGuiThread(
+                    [&] {
+                        QCoreApplication::exit(4);
+                        exited = true;
+                    },
+                    false);
+                for (int i = 0; i < 60000 && !exited; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            },
+            1, 0);
+        w.page->setImplementation(simple);
+        auto* widget = dynamic_cast<SimplePrintWidget*>(w.page->printWidget());
+        ASSERT_NE(widget, nullptr);
+        widget->printButton()->click();
+        calls = w.page->calls;
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"lock", "about", "unlock"}));
+
+    PrintWizard w;
+    auto simple = boost::make_shared<SimplePrintImplementation>(1);
+    simple->setPrintFunction([](Progress*, std::string&) {}, 1, 0);
+    w.page->setImplementation(simple);
+    dynamic_cast<SimplePrintWidget*>(w.page->printWidget())->printButton()->click();
+    EXPECT_EQ(w.page->calls, (std::vector<std::string>{"lock", "about", "unlock", "done"}));
+}
+
 } // namespace
