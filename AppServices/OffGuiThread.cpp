@@ -20,6 +20,7 @@ namespace {
 // application's exit ended, only ever touched there.
 int g_keepGoing = 0;
 int g_waitsEndedByExit = 0;
+int g_waitsHoldingInput = 0;
 
 // The work started by startOffGuiThread that has not ended yet.
 struct RunningWork
@@ -55,11 +56,17 @@ KeepGuiEventsGoing::~KeepGuiEventsGoing()
         --g_keepGoing;
 }
 
+WaitsEndedByExit::WaitsEndedByExit() : m_before(g_waitsEndedByExit) {}
+
+bool WaitsEndedByExit::any() const { return onGuiThread() && g_waitsEndedByExit != m_before; }
+
 bool KeepGuiEventsGoing::active() { return onGuiThread() && g_keepGoing > 0; }
 
 bool KeepGuiEventsGoing::endedByExit() const { return onGuiThread() && g_waitsEndedByExit != m_waitsEndedByExit; }
 
-void runOffGuiThread(const std::function<void()>& work)
+namespace {
+
+void runWaiting(const std::function<void()>& work, QEventLoop::ProcessEventsFlags flags)
 {
     if (!KeepGuiEventsGoing::active()) {
         work();
@@ -94,9 +101,10 @@ void runOffGuiThread(const std::function<void()>& work)
     bool began = false;
     sigfwd::invokeMethod(
         &loop, [&began] { began = true; }, Qt::QueuedConnection);
-    // User input is held back, not lost: a click or a key press meant for
-    // the window would start its next step before this one has its answer.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const bool holdsInput = flags.testFlag(QEventLoop::ExcludeUserInputEvents);
+    g_waitsHoldingInput += holdsInput ? 1 : 0;
+    loop.exec(flags);
+    g_waitsHoldingInput -= holdsInput ? 1 : 0;
     g_keepGoing = keepGoing;
     // The loop also ends when the application exits; the work is still
     // waited for, as nothing may outlive what it uses here.
@@ -105,6 +113,48 @@ void runOffGuiThread(const std::function<void()>& work)
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+} // namespace
+
+void runOffGuiThread(const std::function<void()>& work)
+{
+    // User input is held back, not lost: a click or a key press meant for
+    // the window would start its next step before this one has its answer.
+    runWaiting(work, QEventLoop::ExcludeUserInputEvents);
+}
+
+void runOffGuiThreadTakingInput(const std::function<void()>& work) { runWaiting(work, QEventLoop::AllEvents); }
+
+bool guiWaitHoldsUserInput() { return onGuiThread() && g_waitsHoldingInput > 0; }
+
+bool processGuiEventsOnce()
+{
+    if (!onGuiThread()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return true;
+    }
+    // A loop that ends with the call posted behind what is pending: one
+    // round, as processEvents gives, but one that the application's exit
+    // ends, so that the exit is seen.
+    QEventLoop loop;
+    bool began = false, finished = false;
+    sigfwd::invokeMethod(
+        &loop, [&began] { began = true; }, Qt::QueuedConnection);
+    sigfwd::invokeMethod(
+        &loop,
+        [&loop, &finished] {
+            finished = true;
+            loop.quit();
+        },
+        Qt::QueuedConnection);
+    const int keepGoing = g_keepGoing;
+    g_keepGoing = 0;
+    loop.exec(QEventLoop::AllEvents);
+    g_keepGoing = keepGoing;
+    if (began && !finished)
+        ++g_waitsEndedByExit;
+    return finished;
 }
 
 void startOffGuiThread(const std::string& what, std::function<void()> work)

@@ -42,8 +42,39 @@ private:
     int m_waitsEndedByExit;
 };
 
+// From its making on, on the GUI thread: whether a wait (of a user action,
+// or a round of processGuiEventsOnce) was ended by the application's exit,
+// for a step that spans several waits without being a user action itself
+// (a print and what follows it).
+class WaitsEndedByExit
+{
+public:
+    WaitsEndedByExit();
+    bool any() const;
+
+private:
+    int m_before;
+};
+
 // Runs work as above and rethrows what it threw.
 void runOffGuiThread(const std::function<void()>& work);
+
+// The same, with the window's user input delivered during the wait: for a
+// caller that holds back itself what must wait (View's HoldUserInput, which
+// lets the work's own Cancel through, as the plain form cannot).
+void runOffGuiThreadTakingInput(const std::function<void()>& work);
+
+// True on the GUI thread while a wait of runOffGuiThread runs its events,
+// where user input waits: input held back elsewhere waits with it.
+bool guiWaitHoldsUserInput();
+
+// One round of the GUI thread's pending events, for work that runs on the GUI
+// thread itself and lets its window repaint as it goes (a caller that holds
+// back user input). What the round delivers is outside any action. False
+// when the application's exit was asked, in this round or before: the round
+// then delivers nothing more, and the action under way, if any, learns it
+// through endedByExit().
+bool processGuiEventsOnce();
 
 // The same for work with a result.
 template <class Work>

@@ -7,6 +7,7 @@
 #include "AppServices/OffGuiThread.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/Progress.h"
+#include "View/ProgressDialog.h"
 #include "AppServices/TextLookup.h"
 #include "Controller/VynConnectControl.h"
 #include "Models/VynJob.h"
@@ -233,7 +234,9 @@ bool VynWorkflow::runJob(boost::shared_ptr<VynJob> job, std::string* errorText, 
     VynJob::startThreads(job);
     if (onGuiThread()) {
         // The end is announced on this thread: keep its events going while
-        // waiting, instead of blocking it.
+        // waiting, instead of blocking it; the user's input waits for the
+        // job (a print's own Cancel, where it has one, goes through).
+        const HoldUserInput hold;
         for (;;) {
             {
                 std::lock_guard<std::mutex> g(m_mutex);

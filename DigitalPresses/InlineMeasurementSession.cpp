@@ -31,6 +31,7 @@
 #include "Models/DigitalPressCalibrationModel.h"
 #include "Models/DigitalPressModel.h"
 #include "Models/PrintingPreferences.h"
+#include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/MessageDialog.h"
@@ -99,6 +100,9 @@ void runEventsFor(std::chrono::milliseconds wait)
 {
     std::this_thread::sleep_for(wait);
     if (QCoreApplication::instance()) {
+        // The press is waited for: the user's input waits with it, but for
+        // a print's own Cancel.
+        const HoldUserInput hold;
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, 0);
     }

@@ -20,6 +20,7 @@
 #include "Models/InkModel.h"
 #include "Models/StrategyModel.h"
 #include "Preferences/GeneralPreferences.h"
+#include "View/ProgressDialog.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/AutoDefaultStealer.h"
@@ -337,7 +338,7 @@ void PrintInkBookDialog::onPrint()
         return;
     }
     // Let a failure message queued by the worker arrive before going on.
-    QCoreApplication::processEvents();
+    processEventsHoldingUserInput(this);
     const DigitalPressCalibrationModelPtr configuration = m_data->configuration();
     if (m_cancelled) {
         std::string cold;
@@ -396,7 +397,8 @@ void PrintInkBookDialog::onProgressText(std::string text)
 {
     if (!m_cancelled)
         m_status->setText(QString::fromUtf8(text.c_str()));
-    QCoreApplication::processEvents();
+    // The dialog's own Cancel goes through; the other windows' input waits.
+    processEventsHoldingUserInput(this);
 }
 
 void PrintInkBookDialog::reject()

@@ -487,6 +487,9 @@ bool CRResultPage::leaveWithTheOutcome()
         return true;
     }
     std::string name;
+    // The application's exit asked during the save: the save goes on to its
+    // end, but the wizard does not go on to its next page.
+    bool exitAsked = false;
     try {
         ProgressQObject progress(static_cast<QObject*>(nullptr));
         ProgressDialog dialog(&progress, QString(), QString(), this);
@@ -495,6 +498,7 @@ bool CRResultPage::leaveWithTheOutcome()
         name = proofer->newRefinementName();
         const bool flag = cycles == 1 && relin;
         session->finalize(name, &progress, !flag, flag);
+        exitAsked = dialog.exitAsked();
         m_warning->setWarning(QString());
     } catch (const std::exception& e) {
         m_warning->setWarning(
@@ -512,7 +516,7 @@ bool CRResultPage::leaveWithTheOutcome()
     {
         const WizardServerWait applying(this);
         applied = proofer->recordCheckAndRecalibration(name, &check, &last, cycles, tolerances, relin);
-        if (applying.runEnded())
+        if (applying.runEnded() || exitAsked)
             return false;
     }
     if (!applied) {

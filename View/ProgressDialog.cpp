@@ -1,13 +1,17 @@
 // Progress dialog handlers and the worker-thread runner.
 #include "View/ProgressDialog.h"
 
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/PostedCalls.h"
 #include "AppServices/SignalForwarding.h"
 #include "View/ProgressQObject.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/WizardHistory.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -16,11 +20,191 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <future>
 #include <limits>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
+
+// The input a hold keeps back, the windows it keeps it from and the controls
+// that still take it; only ever touched on the GUI thread.
+class InputHolder : public QObject
+{
+public:
+    int depth = 0;
+    std::vector<QPointer<QWidget>> takesInput;
+
+    void begin()
+    {
+        if (depth++ > 0)
+            return;
+        m_heldWindows.clear();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                m_heldWindows.emplace_back(window);
+        qApp->installEventFilter(this);
+    }
+
+    void end()
+    {
+        if (--depth > 0)
+            return;
+        qApp->removeEventFilter(this);
+        m_heldWindows.clear();
+        m_passedFrom = nullptr;
+        if (!m_held.empty() && !m_deliveryPosted) {
+            m_deliveryPosted = true;
+            sigfwd::invokeMethod(
+                this, [this] { deliverHeld(); }, Qt::QueuedConnection);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const bool input = heldKind(*event);
+        if (!input && !passedOn(receiver, *event))
+            return false;
+        QWidget* widget = widgetOf(receiver);
+        if (!widget)
+            return false;
+        if (!held(widget)) {
+            // What the control that takes input leaves passes on to its
+            // parents as copies of its own, which are weighed as such.
+            if (input && event->type() != QEvent::Close && event->type() != QEvent::Shortcut) {
+                m_passedFrom = widget;
+                m_passedType = event->type();
+            }
+            return false;
+        }
+        m_passedFrom = nullptr;
+        m_held.push_back({QPointer<QObject>(receiver), std::unique_ptr<QEvent>(event->clone())});
+        // A refused close leaves the window open; any other waits as taken.
+        if (event->type() == QEvent::Close)
+            event->ignore();
+        else
+            event->accept();
+        return true;
+    }
+
+private:
+    struct Held
+    {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+
+    // A copy of the user's input that the toolkit hands on from the widget
+    // it went to (and that did not take it) to that widget's parents.
+    bool passedOn(QObject* receiver, const QEvent& event) const
+    {
+        return m_passedFrom && event.type() == m_passedType && !event.spontaneous() && receiver->isWidgetType()
+               && static_cast<QWidget*>(receiver)->isAncestorOf(m_passedFrom);
+    }
+
+    static bool heldKind(const QEvent& event)
+    {
+        switch (event.type()) {
+        case QEvent::Shortcut:
+            // Sent by the toolkit for a key press, never spontaneous.
+            return true;
+        case QEvent::MouseMove:
+            // A drag waits with its press; a plain move is no request.
+            return event.spontaneous() && static_cast<const QMouseEvent&>(event).buttons() != Qt::NoButton;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Close:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove:
+            // A user's, as the platform or a user's simulation gives them;
+            // what the program sends itself (a close by code) goes on.
+            return event.spontaneous();
+        default: return false;
+        }
+    }
+
+    // The widget an event is for: a window's own input reaches the widget
+    // with its next step, which is where it is weighed.
+    static QWidget* widgetOf(QObject* receiver)
+    {
+        if (receiver->isWidgetType())
+            return static_cast<QWidget*>(receiver);
+        if (receiver->isWindowType())
+            return nullptr;
+        for (QObject* o = receiver->parent(); o; o = o->parent())
+            if (o->isWidgetType())
+                return static_cast<QWidget*>(o);
+        return nullptr;
+    }
+
+    bool held(QWidget* widget) const
+    {
+        for (const QPointer<QWidget>& control : takesInput)
+            if (control && (control == widget || control->isAncestorOf(widget)))
+                return false;
+        QWidget* window = widget->window();
+        return std::any_of(m_heldWindows.begin(), m_heldWindows.end(),
+                           [window](const QPointer<QWidget>& w) { return w == window; });
+    }
+
+    void deliverHeld()
+    {
+        m_deliveryPosted = false;
+        // A server wait's events hold the user's input back as well: this
+        // input waits with it, looked at again shortly.
+        if (depth == 0 && !m_held.empty() && guiWaitHoldsUserInput()) {
+            m_deliveryPosted = true;
+            sigfwd::singleShot(10, this, [this] { deliverHeld(); });
+            return;
+        }
+        // A hold begun since (a round of a work's events) keeps it; its end
+        // posts the delivery again. A delivered click may start a new hold,
+        // which keeps the rest.
+        while (depth == 0 && !m_held.empty()) {
+            Held next = std::move(m_held.front());
+            m_held.pop_front();
+            if (!next.receiver)
+                continue;
+            QWidget* widget = widgetOf(next.receiver);
+            QWidget* modal = QApplication::activeModalWidget();
+            // As the toolkit gives no input to a window a modal one blocks,
+            // nor to a widget no longer shown.
+            if (!widget || (modal && modal != widget->window() && !modal->isAncestorOf(widget)))
+                continue;
+            if (next.event->type() != QEvent::Close && next.event->type() != QEvent::Shortcut && !widget->isVisible())
+                continue;
+            if (next.event->type() == QEvent::Close)
+                widget->close();
+            else
+                QCoreApplication::sendEvent(next.receiver, next.event.get());
+        }
+    }
+
+    std::vector<QPointer<QWidget>> m_heldWindows;
+    QPointer<QWidget> m_passedFrom;
+    QEvent::Type m_passedType = QEvent::None;
+    std::deque<Held> m_held;
+    bool m_deliveryPosted = false;
+};
+
+InputHolder& inputHolder()
+{
+    static InputHolder* holder = new InputHolder; // lives to the program's end, as the application's filters may
+    return *holder;
+}
 
 int rounded(double v) { return static_cast<int>(v + 0.49999); }
 
@@ -107,8 +291,13 @@ void ProgressDialog::setProcessEvents(bool on) { m_processEvents = on; }
 
 void ProgressDialog::maybeProcessEvents()
 {
-    if (m_processEvents)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!m_processEvents)
+        return;
+    // The work runs on this thread under the dialog, which blocks the other
+    // windows only once shown: until its end their input waits. The
+    // dialog's own Cancel goes through.
+    if (!processEventsHoldingUserInput(m_cancellable ? this : nullptr))
+        m_exitAsked = true;
 }
 
 void ProgressDialog::onValue(double v)
@@ -193,6 +382,30 @@ void ProgressDialog::showIfDue()
     show();
 }
 
+HoldUserInput::HoldUserInput(QWidget* takesInput) : m_holds(onGuiThread() && qobject_cast<QApplication*>(qApp))
+{
+    if (!m_holds)
+        return;
+    InputHolder& holder = inputHolder();
+    holder.takesInput.emplace_back(takesInput);
+    holder.begin();
+}
+
+HoldUserInput::~HoldUserInput()
+{
+    if (!m_holds)
+        return;
+    InputHolder& holder = inputHolder();
+    holder.takesInput.pop_back();
+    holder.end();
+}
+
+bool processEventsHoldingUserInput(QWidget* takesInput)
+{
+    const HoldUserInput hold(takesInput);
+    return processGuiEventsOnce();
+}
+
 bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std::function<bool()>& task,
                            bool cancellable, bool busy, boost::shared_ptr<ProgressDialog>* dialogOut, int delay)
 {
@@ -218,9 +431,12 @@ bool runWithProgressDialog(QWidget* parent, ProgressQObject* progress, const std
     }
     // Phase 2: keep the shown dialog alive until the task has finished,
     // sleeping on the future between rounds of events rather than spinning.
+    // Only the shown dialog's events: being modal, it takes the input of the
+    // other windows from them; an exit asked meanwhile is told to the user's
+    // action under way.
     while (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         if (dialog->isVisible())
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            processGuiEventsOnce();
         future.wait_for(std::chrono::milliseconds(dialog->isVisible() ? 5 : 100));
     }
     worker.join();

@@ -14,6 +14,32 @@
 class Progress;
 class ProgressQObject;
 
+// While one lives on the GUI thread, the input a user gives to the windows
+// open when the first began (clicks, keys, the wheel, a window's close box,
+// a shortcut) waits, so that none of their handlers runs inside the work
+// under way: a page deleted under its own call, a second print, a run ended
+// mid-save. What waited is delivered in its order once the thread is back in
+// an event loop outside every hold; input for a window that a modal window
+// then blocks is dropped, as the toolkit drops it. Input for takesInput
+// (the work's own Cancel) and what it holds, and for windows opened
+// meanwhile (the work's own dialogs), goes through.
+class HoldUserInput
+{
+public:
+    explicit HoldUserInput(QWidget* takesInput = nullptr);
+    ~HoldUserInput();
+    HoldUserInput(const HoldUserInput&) = delete;
+    HoldUserInput& operator=(const HoldUserInput&) = delete;
+
+private:
+    bool m_holds;
+};
+
+// One round of the GUI thread's events for work that runs on it and shows
+// its state as it goes, the user's input held as by HoldUserInput
+// (takesInput). False when the application's exit was asked.
+bool processEventsHoldingUserInput(QWidget* takesInput = nullptr);
+
 class ProgressDialog : public QProgressDialog
 {
     Q_OBJECT
@@ -32,6 +58,9 @@ public:
     // flashes a dialog.
     void showAfterDelay(int ms);
     bool isCancelling() const { return m_cancelling; }
+    // Whether the application's exit was asked while the dialog processed
+    // events: the work went on to its end, and its step must not go on.
+    bool exitAsked() const { return m_exitAsked; }
     // Closed by the work's owner once the work has ended: the toolkit's
     // close signal then cancels nothing and the log says no user ended it.
     void closeFinished();
@@ -57,6 +86,7 @@ private:
     bool m_cancelling = false;
     bool m_finished = false;
     bool m_showPending = false;
+    bool m_exitAsked = false;
     std::chrono::steady_clock::time_point m_showAt;
     boost::shared_ptr<boost::signals2::scoped_connection> m_valueConnection;
     boost::shared_ptr<boost::signals2::scoped_connection> m_textConnection;

@@ -54,7 +54,8 @@ ShowUpdatingDialog::ShowUpdatingDialog(const QString& text)
         dialog.showTimer->start();
     dialog.labels.append(label);
     dialog.setLabelText(label);
-    QCoreApplication::processEvents();
+    // To paint the dialog: a click or key given now waits for the update.
+    processEventsHoldingUserInput();
 }
 
 ShowUpdatingDialog::~ShowUpdatingDialog()
@@ -68,6 +69,6 @@ ShowUpdatingDialog::~ShowUpdatingDialog()
         dialog.hide();
     } else {
         dialog.setLabelText(dialog.labels.last());
-        QCoreApplication::processEvents();
+        processEventsHoldingUserInput();
     }
 }

@@ -217,7 +217,7 @@ void FeedBackPrintImplementation::print(QWidget* widget)
         printWidget->feedBackWidget()->attachProgress(m_progress.get());
     }
     std::string message;
-    const std::string error = runPrintFunction(m_function, m_progress.get(), message, m_runInBackground);
+    const std::string error = runPrintFunction(m_function, m_progress.get(), message, m_runInBackground, widget);
     const bool cancelled = m_progress->isCancelled();
     if (printWidget)
         printWidget->printFinished(cancelled, error, message);

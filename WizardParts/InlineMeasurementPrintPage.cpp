@@ -131,13 +131,15 @@ void InlineMeasurementPrintPage::runInlineMeasurement(Progress* progress, std::s
         m_currentSession = session;
         if (!cancelled()) {
             JsonStructPtr ticket;
+            // Ended by the application's exit: no press measurement starts.
+            bool goOn = true;
             {
                 ProgressQObject chartProgress(progress, 0, 25, true);
                 chartProgress.setText(localizeKey("MAKING CHART..."));
                 const boost::shared_ptr<PrintingPreferences> prefs = printingPreferences();
-                runTaskProcessingEvents([&] { ticket = makeChartTicket(session, prefs); });
+                goOn = runTaskProcessingEvents([&] { ticket = makeChartTicket(session, prefs); });
             }
-            if (!cancelled() && session) {
+            if (goOn && !cancelled() && session) {
                 Progress measureProgress(progress, 25, 75, true);
                 reply = session->measure(ticket, printingPreferences(), &measureProgress);
             }

@@ -6,6 +6,7 @@
 #include "AppServices/TextLookup.h"
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/Style.h"
+#include "View/ProgressDialog.h"
 #include "Widgets/WarningWidget.h"
 
 #include <QAbstractButton>
@@ -145,6 +146,7 @@ void PrintPage::printDone() {}
 void PrintPage::onPrintRequested()
 {
     m_printing = true;
+    m_printExit = std::make_unique<WaitsEndedByExit>();
     if (auto* history = dynamic_cast<WizardWithHistory*>(wizard()))
         history->setRejectBlocked(true);
     if (wizard()) {
@@ -179,7 +181,12 @@ void PrintPage::onPrintFinished()
         wizard()->button(QWizard::NextButton)->setEnabled(m_nextWasEnabled);
     }
     unlockExtraControls();
-    printDone();
+    // The page's step after the print (a measurement to take) is not for a
+    // run that the application's exit is ending.
+    const bool exitEnded = m_printExit && m_printExit->any();
+    m_printExit.reset();
+    if (!exitEnded)
+        printDone();
     // The print control kept the keyboard: a Return meant for Next would
     // print the chart again.
     if (wizard() && isVisible()) {
@@ -196,22 +203,24 @@ void PrintPage::onPrintFinished()
     }
 }
 
-void runTaskProcessingEvents(const std::function<void()>& task)
+bool runTaskProcessingEvents(const std::function<void()>& task, QWidget* takesInput)
 {
-    std::packaged_task<void()> packaged(task);
-    std::future<void> done = packaged.get_future();
-    std::thread worker(std::move(packaged));
-    while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    worker.join();
-    done.get();
+    // The wait is this call's own, whoever called it: on the GUI thread the
+    // task goes to a worker while the events go on.
+    const KeepGuiEventsGoing wait;
+    const HoldUserInput hold(takesInput);
+    runOffGuiThreadTakingInput(task);
+    return !wait.endedByExit();
 }
 
 std::string runPrintFunction(const PrintFunction& function, Progress* progress, std::string& message,
-                             bool runInBackground)
+                             bool runInBackground, QWidget* printControl)
 {
     if (!function)
         return std::string();
+    // Also over a function run in place: the event loops it runs (a press's
+    // reply) are the print's wait as well.
+    const HoldUserInput hold(printControl);
     try {
         if (runInBackground)
             runTaskProcessingEvents([&] { function(progress, message); });

@@ -12,7 +12,10 @@
 #include <boost/signals2/signal.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class WaitsEndedByExit;
 
 class Progress;
 class QAbstractButton;
@@ -101,16 +104,23 @@ private:
     bool m_backWasEnabled = true;
     bool m_nextWasEnabled = true;
     bool m_printing = false;
+    // Made as a print starts: its end tells whether the exit ended its wait.
+    std::unique_ptr<WaitsEndedByExit> m_printExit;
     bool m_printedSinceEntered = false;
 };
 
 // Runs the task on a worker thread while the calling (GUI) thread keeps
-// processing events, looking about every 100 ms whether it has finished;
-// rethrows the task's exception.
-void runTaskProcessingEvents(const std::function<void()>& task);
+// processing events (timers, painting), and returns when it has finished;
+// rethrows the task's exception. The user's input for the open windows waits
+// meanwhile and is delivered after it (View's HoldUserInput), except input
+// for takesInput, the work's own Cancel. False when the application's exit
+// ended the wait: the task has ended all the same, and the caller's step
+// must not go on.
+bool runTaskProcessingEvents(const std::function<void()>& task, QWidget* takesInput = nullptr);
 
 // Runs a print function as both implementations do: on a worker thread with
 // runInBackground, else directly; a std::exception's text becomes the
-// returned error text.
+// returned error text. Meanwhile user input waits, except for the print
+// widget printControl with its Cancel.
 std::string runPrintFunction(const PrintFunction& function, Progress* progress, std::string& message,
-                             bool runInBackground);
+                             bool runInBackground, QWidget* printControl = nullptr);

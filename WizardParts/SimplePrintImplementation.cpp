@@ -171,7 +171,7 @@ void SimplePrintImplementation::print(QWidget* widget)
     if (printWidget)
         printWidget->startPrinting(m_progress.get(), m_withoutCancel);
     std::string message;
-    const std::string error = runPrintFunction(m_function, m_progress.get(), message, m_runMode == 1);
+    const std::string error = runPrintFunction(m_function, m_progress.get(), message, m_runMode == 1, widget);
     // A print that went through says so: a front end that takes files into
     // a folder gives no sign of its own that the chart reached it.
     if (error.empty() && message.empty() && !m_progress->isCancelled())

@@ -12,8 +12,13 @@
 #include "View/tests/ModalScript.h"
 #include "AppServices/Progress.h"
 
+#include "AppServices/tests/EventLoop.h"
+#include "View/ProgressDialog.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QLabel>
 #include <QMessageBox>
@@ -247,6 +252,40 @@ TEST_F(InkBookActionsTest, RenamesAnInkUnlessItIsReferenced)
     EXPECT_EQ(message, QStringLiteral("THE SELECTED INK CANNOT BE RENAMED BECAUSE IT IS REFERENCED FROM OTHER ITEMS IN "
                                       "THE DATABASE:"));
     EXPECT_EQ(sky->inkName(), "Sky Blue");
+}
+
+// The rename runs on the GUI thread under its progress dialog, which
+// processes events at each update: a user's click on another button of the
+// window (one that would take the ink away) given during it waits until the
+// rename has ended, then comes.
+TEST_F(InkBookActionsTest, AClickGivenWhileAnInkIsRenamedWaitsUntilTheRenameHasEnded)
+{
+    const InkModelPtr leaf = findInk("Spot", "Leaf");
+    ASSERT_TRUE(leaf);
+    auto* remove = new QPushButton("Remove", &window);
+    std::string nameWhenClicked;
+    QObject::connect(remove, &QPushButton::clicked, [&] { nameWhenClicked = leaf->inkName(); });
+    window.show();
+    bool given = false, clickedDuring = false;
+    QTimer round;
+    round.setInterval(0);
+    QObject::connect(&round, &QTimer::timeout, [&] {
+        if (!window.findChild<ProgressDialog*>())
+            return;
+        if (!given) {
+            given = true;
+            QTest::mouseClick(remove, Qt::LeftButton);
+        }
+        clickedDuring = clickedDuring || !nameWhenClicked.empty();
+    });
+    round.start();
+    EXPECT_TRUE(renameInk(&window, leaf, "Leaf Two", true));
+    round.stop();
+    ASSERT_TRUE(given) << "the rename ran no round of events under its dialog";
+    EXPECT_FALSE(clickedDuring) << "the click ran inside the rename";
+    EXPECT_TRUE(waitUntil([&] { return !nameWhenClicked.empty(); })) << "the held click did not come after";
+    EXPECT_EQ(nameWhenClicked, "Leaf Two");
+    window.hide();
 }
 
 TEST_F(InkBookActionsTest, LinkChecksSortBooksAndInks)

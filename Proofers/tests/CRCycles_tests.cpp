@@ -3,6 +3,7 @@
 #include "Proofers/CRResultPage.h"
 #include "Proofers/CRSummaryPage.h"
 #include "Proofers/CRWizardData.h"
+#include "View/ProgressDialog.h"
 #include "WizardParts/ChartInstance.h"
 #include "AppServices/TextLookup.h"
 #include "Proofers/CheckAndRecalibrateWizard.h"
@@ -55,6 +56,7 @@
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
@@ -499,6 +501,75 @@ TEST_F(CRCyclesTest, CheckOutOfToleranceRunsRecalibrationCyclesAndSavesTheLast)
     EXPECT_EQ(kind, int(ProoferModel::Recalibration));
     EXPECT_FALSE(proofer()->refinementName().empty());
     wizard.hide();
+}
+
+// The result page takes the cycle's measurements in on entry under its
+// progress dialog, on the GUI thread, processing events at each update: a
+// user's click on Cancel and Escape, given while it runs and before the
+// dialog shows, wait until it has ended: the page stays, no question opens,
+// and the measurements are in; the window's timers go on meanwhile (a timer
+// of each round of events). Then the held input comes: the cancel's question, answered Yes,
+// ends the run.
+TEST_F(CRCyclesTest, TheUsersCancelAndEscapeWhileTheResultPageTakesTheMeasurementsInWaitUntilItHasEnded)
+{
+    const QString question = tr("YOUR WORK WILL NOT BE SAVED. ARE YOU SURE YOU WANT TO EXIT THE WIZARD?");
+    {
+        m_messages.clear();
+        GeneralPreferences::instance()->setCheckAndRecalibrateTolerances(tolerancesWithin(1.0));
+        setProoferDrift(1.0);
+        CheckAndRecalibrateWizard wizard(nullptr, proofer(), CheckAndRecalibrateWizard::FromExplorer);
+        ASSERT_TRUE(wizard.setupPages(false));
+        wizard.show();
+        printCurrentChart(wizard);
+        nextToResult(wizard);
+        wizard.next();
+        ASSERT_EQ(wizard.currentId(), 310);
+        printCurrentChart(wizard);
+        const int result = wizard.pageId(CycleResult);
+        // At each round of events while a progress dialog is over the
+        // page: the user's input at the first, the page's state at each.
+        bool given = false, visibleDuring = false;
+        int pageDuring = -1, roundsDuring = 0;
+        std::size_t questionsDuring = 0;
+        QTimer round;
+        round.setInterval(0);
+        QObject::connect(&round, &QTimer::timeout, [&] {
+            QWidget* page = wizard.currentPage();
+            if (!page || !page->findChild<ProgressDialog*>())
+                return;
+            if (!given) {
+                given = true;
+                QTest::mouseClick(wizard.button(QWizard::CancelButton), Qt::LeftButton);
+                QTest::keyClick(&wizard, Qt::Key_Escape);
+            }
+            pageDuring = wizard.currentId();
+            visibleDuring = wizard.isVisible();
+            questionsDuring = std::size_t(std::count(m_messages.begin(), m_messages.end(), question));
+            ++roundsDuring;
+        });
+        round.start();
+        {
+            // As nextToResult, but with no round of events once the input
+            // is given: the page's entry has it to hold.
+            const QDeadlineTimer limit(30000);
+            while (wizard.currentId() != result && !given && !limit.hasExpired()) {
+                wizard.next();
+                if (!given)
+                    processEventsWaiting(kEventWaitTickMs);
+            }
+            round.stop();
+            EXPECT_EQ(wizard.currentId(), result);
+            EXPECT_EQ(wizard.data()->cycleStatistics.size(), 2u) << "the measurements were not taken in";
+        }
+        ASSERT_TRUE(given) << "the page's work ran without a progress dialog";
+        EXPECT_EQ(pageDuring, result);
+        EXPECT_TRUE(visibleDuring) << "the held input ended the run inside the work";
+        EXPECT_EQ(questionsDuring, 0u) << "the held input asked its question inside the work";
+        EXPECT_GE(roundsDuring, 1) << "the window's timers stood still";
+        EXPECT_TRUE(waitUntil([&] { return !wizard.isVisible(); })) << "the held input did not come after";
+        EXPECT_GE(std::count(m_messages.begin(), m_messages.end(), question), 1);
+        wizard.hide();
+    }
 }
 
 // A recalibration the user finishes while its last cycle is out of

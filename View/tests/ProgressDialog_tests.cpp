@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -26,6 +28,7 @@
 #include <limits>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -334,6 +337,94 @@ TEST(ProgressDialog, ProgressDestroyedBeforeTheDialogIsHarmless)
     progress.reset();
     processFor(10ms);
     EXPECT_EQ(dialog.value(), 30);
+}
+
+// Work on the GUI thread under a dialog that processes events at each of its
+// updates: a user's click on another window's button and Escape on it,
+// given before the dialog shows, wait until the work has ended and then
+// come in their order; the window's timers go on meanwhile (counted ticks).
+// The dialog's own Cancel, once shown, still cancels the work at once.
+TEST(ProgressDialog, WhileItsWorkRunsTheUsersInputForOtherWindowsWaitsForItsEndAndItsOwnCancelGoesThrough)
+{
+    for (const bool cancellable : {false, true}) {
+        SCOPED_TRACE(cancellable ? "with a cancel" : "without a cancel");
+        QDialog window;
+        auto* next = new QPushButton("Next", &window);
+        std::vector<std::string> done;
+        QObject::connect(next, &QPushButton::clicked, [&] { done.push_back("next"); });
+        QObject::connect(&window, &QDialog::rejected, [&] { done.push_back("rejected"); });
+        window.show();
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start();
+        std::vector<std::string> doneDuringTheWork;
+        bool visibleDuringTheWork = false, cancelledInTheWork = false;
+        int ticksInTheWork = 0;
+        {
+            Progress progress;
+            ProgressDialog dialog(&progress, "Working", cancellable ? "CANCEL" : QString(), &window);
+            dialog.setProcessEvents(true);
+            dialog.showAfterDelay(60000);
+            QTimer::singleShot(0, &window, [&] {
+                QTest::mouseClick(next, Qt::LeftButton);
+                QTest::keyClick(&window, Qt::Key_Escape);
+            });
+            bool clickedCancel = false;
+            const int startTicks = ticks;
+            for (int i = 0; i < 60000 && (ticks - startTicks < 5 || (cancellable && !progress.isCancelled())); ++i) {
+                progress.setValue(i % 100);
+                if (cancellable && !clickedCancel && ticks - startTicks >= 2) {
+                    clickedCancel = true;
+                    dialog.show();
+                    QTimer::singleShot(0, &dialog, [&] {
+                        if (auto* cancel = dialog.findChild<QPushButton*>())
+                            QTest::mouseClick(cancel, Qt::LeftButton);
+                    });
+                }
+                std::this_thread::sleep_for(1ms);
+            }
+            ticksInTheWork = ticks - startTicks;
+            cancelledInTheWork = progress.isCancelled();
+            doneDuringTheWork = done;
+            visibleDuringTheWork = window.isVisible();
+        }
+        EXPECT_GE(ticksInTheWork, 5) << "the timers stood still";
+        EXPECT_EQ(cancelledInTheWork, cancellable) << "the dialog's own Cancel did not reach it";
+        EXPECT_TRUE(doneDuringTheWork.empty()) << doneDuringTheWork.front() << " ran inside the work";
+        EXPECT_TRUE(visibleDuringTheWork);
+        EXPECT_TRUE(waitUntil([&] { return done.size() == 2; }));
+        EXPECT_EQ(done, (std::vector<std::string>{"next", "rejected"})) << "the held input did not come after";
+        EXPECT_FALSE(window.isVisible());
+    }
+}
+
+// The application's exit asked while such work processes events: the work
+// goes on to its end (nothing half done), the dialog tells that the exit
+// was asked, and the program's loop ends with the exit's code.
+TEST(ProgressDialog, AnExitAskedWhileItsWorkRunsLetsTheWorkEndAndIsTold)
+{
+    int steps = 0;
+    bool toldBefore = true, toldAfter = false;
+    QTimer::singleShot(0, qApp, [&] {
+        Progress progress;
+        ProgressDialog dialog(&progress, nullptr);
+        dialog.setProcessEvents(true);
+        dialog.showAfterDelay(60000);
+        progress.setValue(1);
+        toldBefore = dialog.exitAsked();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(5); });
+        for (int i = 0; i < 10; ++i) {
+            progress.setValue(10 * i);
+            ++steps;
+        }
+        toldAfter = dialog.exitAsked();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 5);
+    EXPECT_FALSE(toldBefore);
+    EXPECT_TRUE(toldAfter) << "the work was not told of the exit";
+    EXPECT_EQ(steps, 10);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "WizardParts/tests/KeyPresses.h"
 
 #include "AppServices/OffGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
+#include "AppServices/tests/EventLoop.h"
 #include "AppServices/Progress.h"
 #include "Imported/HueMeasureUiShared/MeasureModel.h"
 #include "Imported/HueMeasureUiShared/MeasureView.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <boost/make_shared.hpp>
@@ -767,6 +770,202 @@ TEST(ChartPreview, SizeLineTurnsRedWithTheWarning)
     EXPECT_EQ(preview.sizeLabel()->styleSheet(), "QLabel { color : black; }");
     EXPECT_FALSE(preview.warningWidget()->isVisible());
     EXPECT_EQ(preview.sizeLabel()->text(), "CHART SIZE: 10 x 10");
+}
+
+// A print on a worker (a print function that waits until the test lets it
+// go): a user's click on Next, Back or Cancel, or Escape, given while it
+// runs, does not run until the print has ended, then comes; the window's
+// timers go on meanwhile (counted ticks). The same for a page's own task run
+// through runTaskProcessingEvents with the buttons left enabled.
+TEST(PrintPage, TheUsersClicksAndKeysDuringABackgroundPrintWaitForItsEndAndThenCome)
+{
+    enum class Input {
+        Next,
+        Back,
+        Cancel,
+        Escape,
+        EscapeWhereTheKeyboardIs
+    };
+    // clang-format off
+    const struct { const char* what; bool print; Input input; int pageAfter; bool visibleAfter; } cases[] = {
+        {"print, Next",    true,  Input::Next,   3, true},
+        {"print, Back",    true,  Input::Back,   1, true},
+        {"print, Cancel",  true,  Input::Cancel, 0, false},
+        {"print, Escape",  true,  Input::Escape, 0, false},
+        {"print, Escape where the keyboard is", true, Input::EscapeWhereTheKeyboardIs, 0, false},
+        {"task, Next",     false, Input::Next,   3, true},
+        {"task, Cancel",   false, Input::Cancel, 0, false},
+        {"task, Escape",   false, Input::Escape, 0, false},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrintWizard w;
+        ASSERT_EQ(w.wizard.currentId(), 2);
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start();
+        int pageDuring = -1, ticksDuring = 0;
+        bool visibleDuring = false;
+        std::atomic<bool> release{false};
+        const auto giveInput = [&] {
+            switch (c.input) {
+            case Input::Next: QTest::mouseClick(w.wizard.button(QWizard::NextButton), Qt::LeftButton); break;
+            case Input::Back: QTest::mouseClick(w.wizard.button(QWizard::BackButton), Qt::LeftButton); break;
+            case Input::Cancel: QTest::mouseClick(w.wizard.button(QWizard::CancelButton), Qt::LeftButton); break;
+            case Input::Escape: QTest::keyClick(&w.wizard, Qt::Key_Escape); break;
+            case Input::EscapeWhereTheKeyboardIs:
+                QTest::keyClick(w.wizard.focusWidget() ? w.wizard.focusWidget() : &w.wizard, Qt::Key_Escape);
+                break;
+            }
+            const int startTicks = ticks;
+            // Looked at again at each tick: the print waits until then.
+            auto* watch = new QTimer(&w.wizard);
+            watch->setInterval(10);
+            QObject::connect(watch, &QTimer::timeout, [&, watch, startTicks] {
+                if (ticks - startTicks < 5)
+                    return;
+                watch->stop();
+                pageDuring = w.wizard.currentId();
+                visibleDuring = w.wizard.isVisible();
+                ticksDuring = ticks - startTicks;
+                release = true;
+            });
+            watch->start();
+        };
+        const auto waitingWork = [&] {
+            runOnGuiThread(giveInput, false);
+            for (int i = 0; i < 60000 && !release; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        if (c.print) {
+            auto simple = boost::make_shared<SimplePrintImplementation>(1);
+            simple->setPrintFunction([&](Progress*, std::string&) { waitingWork(); }, 1, 0);
+            w.page->setImplementation(simple);
+            auto* widget = dynamic_cast<SimplePrintWidget*>(w.page->printWidget());
+            ASSERT_NE(widget, nullptr);
+            // The keyboard on the print button, as a click leaves it.
+            widget->printButton()->setFocus(Qt::MouseFocusReason);
+            widget->printButton()->click();
+        } else {
+            w.wizard.button(QWizard::BackButton)->setEnabled(true);
+            w.wizard.button(QWizard::NextButton)->setEnabled(true);
+            EXPECT_TRUE(runTaskProcessingEvents(waitingWork));
+        }
+        ASSERT_TRUE(release);
+        EXPECT_EQ(pageDuring, 2) << "the input ran inside the wait";
+        EXPECT_TRUE(visibleDuring) << "the input ran inside the wait";
+        EXPECT_GE(ticksDuring, 5);
+        // A cancelled wizard leaves its pages: only its window is looked at.
+        EXPECT_TRUE(waitUntil([&] {
+            return w.wizard.isVisible() == c.visibleAfter && (!c.visibleAfter || w.wizard.currentId() == c.pageAfter);
+        })) << "the held input did not come after the wait: page "
+            << w.wizard.currentId();
+    }
+}
+
+// The print's own Cancel, on the page under the held input, still cancels
+// it at once, by mouse and by key.
+TEST(PrintPage, ThePrintsOwnCancelStillCancelsItWhileTheRestOfTheWindowWaits)
+{
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Space on the cancel" : "a click on the cancel");
+        PrintWizard w;
+        std::atomic<bool> sawCancel{false};
+        auto simple = boost::make_shared<SimplePrintImplementation>(1);
+        SimplePrintWidget* widget = nullptr;
+        bool nextRan = false;
+        QObject::connect(w.wizard.button(QWizard::NextButton), &QAbstractButton::clicked, [&] { nextRan = true; });
+        simple->setPrintFunction(
+            [&](Progress* progress, std::string&) {
+                runOnGuiThread(
+                    [&] {
+                        QTest::mouseClick(w.wizard.button(QWizard::NextButton), Qt::LeftButton);
+                        if (byKey)
+                            QTest::keyClick(widget->cancelButton(), Qt::Key_Space);
+                        else
+                            QTest::mouseClick(widget->cancelButton(), Qt::LeftButton);
+                    },
+                    false);
+                for (int i = 0; i < 60000 && !progress->isCancelled(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                sawCancel = progress->isCancelled();
+            },
+            1, 0);
+        w.page->setImplementation(simple);
+        widget = dynamic_cast<SimplePrintWidget*>(w.page->printWidget());
+        ASSERT_NE(widget, nullptr);
+        widget->printButton()->click();
+        EXPECT_TRUE(sawCancel);
+        EXPECT_FALSE(nextRan);
+        EXPECT_TRUE(waitUntil([&] { return nextRan; })) << "the held click on Next was lost";
+    }
+}
+
+// The application's exit asked during such a wait ends it once the task
+// has ended (nothing is left half done), and the caller is told.
+TEST(PrintPage, AnExitAskedDuringATasksWaitEndsItOnceTheTaskHasEndedAndIsTold)
+{
+    bool answered = true, taskEnded = false;
+    QTimer::singleShot(0, qApp, [&] {
+        std::atomic<bool> exited{false};
+        answered = runTaskProcessingEvents([&] {
+            runOnGuiThread(
+                [&] {
+                    QCoreApplication::exit(3);
+                    exited = true;
+                },
+                false);
+            for (int i = 0; i < 60000 && !exited; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            taskEnded = exited.load();
+        });
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 3);
+    EXPECT_TRUE(taskEnded) << "the wait ended before its task";
+    EXPECT_FALSE(answered) << "the caller was not told of the exit";
+    EXPECT_TRUE(runTaskProcessingEvents([] {})) << "a later wait told of an exit";
+}
+
+// The application's exit asked during a print's wait: the print ends, the
+// page unlocks, but its next step (a measurement the page would take) does
+// not start for a run that is ending; the next print goes on to it again.
+TEST(PrintPage, APrintWhoseWaitTheExitEndedDoesNotGoOnToThePagesNextStep)
+{
+    std::vector<std::string> calls;
+    QTimer::singleShot(0, qApp, [&] {
+        PrintWizard w;
+        std::atomic<bool> exited{false};
+        auto simple = boost::make_shared<SimplePrintImplementation>(1);
+        simple->setPrintFunction(
+            [&](Progress*, std::string&) {
+                runOnGuiThread(
+                    [&] {
+                        QCoreApplication::exit(4);
+                        exited = true;
+                    },
+                    false);
+                for (int i = 0; i < 60000 && !exited; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            },
+            1, 0);
+        w.page->setImplementation(simple);
+        auto* widget = dynamic_cast<SimplePrintWidget*>(w.page->printWidget());
+        ASSERT_NE(widget, nullptr);
+        widget->printButton()->click();
+        calls = w.page->calls;
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"lock", "about", "unlock"}));
+
+    PrintWizard w;
+    auto simple = boost::make_shared<SimplePrintImplementation>(1);
+    simple->setPrintFunction([](Progress*, std::string&) {}, 1, 0);
+    w.page->setImplementation(simple);
+    dynamic_cast<SimplePrintWidget*>(w.page->printWidget())->printButton()->click();
+    EXPECT_EQ(w.page->calls, (std::vector<std::string>{"lock", "about", "unlock", "done"}));
 }
 
 } // namespace
