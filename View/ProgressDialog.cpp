@@ -400,6 +400,8 @@ HoldUserInput::~HoldUserInput()
     holder.end();
 }
 
+bool HoldUserInput::holding() { return inputHolder().depth > 0; }
+
 bool processEventsHoldingUserInput(QWidget* takesInput)
 {
     const HoldUserInput hold(takesInput);

@@ -30,6 +30,9 @@ public:
     ~HoldUserInput();
     HoldUserInput(const HoldUserInput&) = delete;
     HoldUserInput& operator=(const HoldUserInput&) = delete;
+    // Whether one is alive on the GUI thread: the user's input waits, so a
+    // driver of the windows waits too.
+    static bool holding();
 
 private:
     bool m_holds;

@@ -21,6 +21,7 @@
 #include "Imported/HueCoreShared/SettingsFolderBuilder.h"
 #include "View/LibrarySectionLists.h"
 #include "View/MainWindow.h"
+#include "View/ProgressDialog.h"
 #include "Widgets/PopupMenu.h"
 #include "Widgets/ListView.h"
 #include "Widgets/PreferencesDialog.h"
@@ -688,6 +689,11 @@ void checkMinimumSize(QWidget* top, const QString& screen)
 void checkKeyboard(QWidget* top)
 {
     if (!qobject_cast<QDialog*>(top) || !top->isVisible() || QApplication::activeModalWidget() != top)
+        return;
+    // While a work's events run (a print's progress read) the user's keys
+    // wait for its end, and so would the walk's: the window is walked when
+    // it is read again after.
+    if (HoldUserInput::holding())
         return;
     const QPointer<QWidget> focus = QApplication::focusWidget();
     QApplication::setActiveWindow(top);
