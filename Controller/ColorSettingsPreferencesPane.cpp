@@ -6,6 +6,8 @@
 #include "Controller/PreferencesPaneIds.h"
 #include "Controller/PreferencesPaneWidgets.h"
 
+#include "AppServices/OffGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "AppServices/Progress.h"
 #include "AppServices/SignalForwarding.h"
 #include "Preferences/ColorSettingsPreferences.h"
@@ -18,6 +20,7 @@
 #include "Widgets/WarningWidget.h"
 
 #include <QButtonGroup>
+#include <QPointer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,9 +150,44 @@ void ColorSettingsPreferencesPane::updatePaths()
         choice.setSource(ColorSettingsControl::RemoteMachine);
         choice.setRemoteMachine(utf8(m_remoteEdit->text()));
     }
+    const int resolve = ++m_resolve;
+    if (choice.source() == ColorSettingsControl::WorkflowServer) {
+        if (m_serverFolders)
+            showFolders(*m_serverFolders);
+        const QPointer<ColorSettingsPreferencesPane> self(this);
+        startOffGuiThread("the colour-settings pane's look-up of the workflow server's folders",
+                          [self, resolve, choice]() mutable {
+                              Progress progress;
+                              const ColorSettingsFolders folders =
+                                  ColorSettingsControl::resolveFolders(choice, &progress);
+                              runOnGuiThread(
+                                  [self, resolve, folders] {
+                                      if (self)
+                                          self->takeServerFolders(resolve, folders);
+                                  },
+                                  false);
+                          });
+        return;
+    }
+    // The other sources are this computer's settings and names: resolved
+    // in place.
     Progress progress;
-    const ColorSettingsFolders folders = ColorSettingsControl::resolveFolders(choice, &progress);
+    showFolders(ColorSettingsControl::resolveFolders(choice, &progress));
+}
 
+void ColorSettingsPreferencesPane::takeServerFolders(int resolve, const ColorSettingsFolders& folders)
+{
+    // An earlier call's answer that came late is older news.
+    if (resolve > m_serverFoldersResolve) {
+        m_serverFolders = folders;
+        m_serverFoldersResolve = resolve;
+    }
+    if (resolve == m_resolve)
+        showFolders(folders);
+}
+
+void ColorSettingsPreferencesPane::showFolders(const ColorSettingsFolders& folders)
+{
     // Each warning names its subject: the variable this computer lacks, the
     // remote computer's name or that none was given.
     const auto show = [this](WarningWidget* widget, int status, const std::string& path, const char* variable) {
