@@ -20,7 +20,6 @@
 #include "Widgets/WarningWidget.h"
 
 #include <QButtonGroup>
-#include <QPointer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +43,7 @@ WarningWidget* pathWidget(const char* name, QWidget* parent)
 
 ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* dialog)
     : PreferencesPane(dialog, translateToQString("DATABASE"), DatabasePaneId, QPixmap(":/ToolIconDatabase.png")),
-      m_dialog(dialog)
+      m_dialog(dialog), m_alive(std::make_shared<ColorSettingsPreferencesPane*>(this))
 {
     m_heading = new QLabel(translateToQString("LOCATION OF CHROMACORE DATABASE:"), this);
     m_radios = new QButtonGroup(this);
@@ -105,7 +104,7 @@ ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* di
     sigfwd::connect(m_checkButton, &QPushButton::clicked, this, [this] { checkRemoteComputer(); });
 }
 
-ColorSettingsPreferencesPane::~ColorSettingsPreferencesPane() = default;
+ColorSettingsPreferencesPane::~ColorSettingsPreferencesPane() { *m_alive = nullptr; }
 
 void ColorSettingsPreferencesPane::load()
 {
@@ -154,16 +153,15 @@ void ColorSettingsPreferencesPane::updatePaths()
     if (choice.source() == ColorSettingsControl::WorkflowServer) {
         if (m_serverFolders)
             showFolders(*m_serverFolders);
-        const QPointer<ColorSettingsPreferencesPane> self(this);
         startOffGuiThread("the colour-settings pane's look-up of the workflow server's folders",
-                          [self, resolve, choice]() mutable {
+                          [alive = m_alive, resolve, choice]() mutable {
                               Progress progress;
                               const ColorSettingsFolders folders =
                                   ColorSettingsControl::resolveFolders(choice, &progress);
                               runOnGuiThread(
-                                  [self, resolve, folders] {
-                                      if (self)
-                                          self->takeServerFolders(resolve, folders);
+                                  [alive, resolve, folders] {
+                                      if (ColorSettingsPreferencesPane* pane = *alive)
+                                          pane->takeServerFolders(resolve, folders);
                                   },
                                   false);
                           });

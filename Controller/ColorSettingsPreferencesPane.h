@@ -7,6 +7,7 @@
 #include "Controller/ColorSettingsControl.h"
 #include "Widgets/PreferencesDialog.h"
 
+#include <memory>
 #include <optional>
 
 class HyperLink;
@@ -44,6 +45,9 @@ private:
     void takeServerFolders(int resolve, const ColorSettingsFolders& folders);
 
     PreferencesDialog* m_dialog;
+    // The pane while it lives, null after: read and cleared on the GUI
+    // thread only, while a look-up's worker merely holds it.
+    std::shared_ptr<ColorSettingsPreferencesPane*> m_alive;
     // Counts updatePaths calls: only the answer of the latest is shown.
     int m_resolve = 0;
     // The server's latest answer, and the call it answered.
