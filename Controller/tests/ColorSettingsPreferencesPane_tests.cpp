@@ -276,7 +276,8 @@ TEST_F(ColorSettingsPaneTest, SaveStoresTheChoiceAndNeverSourceThree)
 // it waits on the GUI thread, whose events go on while the look-up waits
 // out the greeting's time-outs; the failure is then told, and once a server
 // answers its folders are shown.
-TEST_F(ColorSettingsPaneTest, ASilentWorkflowServerHoldsUpNeitherTheOpeningNorTheShowingAndItsFoldersFollowOnceOneAnswers)
+TEST_F(ColorSettingsPaneTest,
+       ASilentWorkflowServerHoldsUpNeitherTheOpeningNorTheShowingAndItsFoldersFollowOnceOneAnswers)
 {
     ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_ZQMWare__());
     QTemporaryDir dir;

@@ -247,10 +247,10 @@ int32_t ZQM_TClient::GetConnectionLimit() const
 ZQM_TClient& ZQM_TClient::SetConnectionLimit(int32_t limit)
 {
     if (limit < 1 || limit > kMaxConnectionLimit)
-        zq_raise<ZQ_EOutOfBoundsOfArray>(kFile, __LINE__,
-                                         ZQ_TString::Format("Connection limit %d is not within 1..%d", int(limit),
-                                                            int(kMaxConnectionLimit)),
-                                         ZQ_TAny(limit));
+        zq_raise<ZQ_EOutOfBoundsOfArray>(
+            kFile, __LINE__,
+            ZQ_TString::Format("Connection limit %d is not within 1..%d", int(limit), int(kMaxConnectionLimit)),
+            ZQ_TAny(limit));
     std::vector<std::unique_ptr<Line>> dropped;
     {
         std::lock_guard<std::mutex> lock(m_poolMutex);
