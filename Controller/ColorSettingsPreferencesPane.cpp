@@ -6,6 +6,8 @@
 #include "Controller/PreferencesPaneIds.h"
 #include "Controller/PreferencesPaneWidgets.h"
 
+#include "AppServices/OffGuiThread.h"
+#include "AppServices/PostToGuiThread.h"
 #include "AppServices/Progress.h"
 #include "AppServices/SignalForwarding.h"
 #include "Preferences/ColorSettingsPreferences.h"
@@ -41,7 +43,7 @@ WarningWidget* pathWidget(const char* name, QWidget* parent)
 
 ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* dialog)
     : PreferencesPane(dialog, translateToQString("DATABASE"), DatabasePaneId, QPixmap(":/ToolIconDatabase.png")),
-      m_dialog(dialog)
+      m_dialog(dialog), m_alive(std::make_shared<ColorSettingsPreferencesPane*>(this))
 {
     m_heading = new QLabel(translateToQString("LOCATION OF CHROMACORE DATABASE:"), this);
     m_radios = new QButtonGroup(this);
@@ -102,7 +104,7 @@ ColorSettingsPreferencesPane::ColorSettingsPreferencesPane(PreferencesDialog* di
     sigfwd::connect(m_checkButton, &QPushButton::clicked, this, [this] { checkRemoteComputer(); });
 }
 
-ColorSettingsPreferencesPane::~ColorSettingsPreferencesPane() = default;
+ColorSettingsPreferencesPane::~ColorSettingsPreferencesPane() { *m_alive = nullptr; }
 
 void ColorSettingsPreferencesPane::load()
 {
@@ -147,9 +149,43 @@ void ColorSettingsPreferencesPane::updatePaths()
         choice.setSource(ColorSettingsControl::RemoteMachine);
         choice.setRemoteMachine(utf8(m_remoteEdit->text()));
     }
+    const int resolve = ++m_resolve;
+    if (choice.source() == ColorSettingsControl::WorkflowServer) {
+        if (m_serverFolders)
+            showFolders(*m_serverFolders);
+        startOffGuiThread("the colour-settings pane's look-up of the workflow server's folders",
+                          [alive = m_alive, resolve, choice]() mutable {
+                              Progress progress;
+                              const ColorSettingsFolders folders =
+                                  ColorSettingsControl::resolveFolders(choice, &progress);
+                              runOnGuiThread(
+                                  [alive, resolve, folders] {
+                                      if (ColorSettingsPreferencesPane* pane = *alive)
+                                          pane->takeServerFolders(resolve, folders);
+                                  },
+                                  false);
+                          });
+        return;
+    }
+    // The other sources are this computer's settings and names: resolved
+    // in place.
     Progress progress;
-    const ColorSettingsFolders folders = ColorSettingsControl::resolveFolders(choice, &progress);
+    showFolders(ColorSettingsControl::resolveFolders(choice, &progress));
+}
 
+void ColorSettingsPreferencesPane::takeServerFolders(int resolve, const ColorSettingsFolders& folders)
+{
+    // An earlier call's answer that came late is older news.
+    if (resolve > m_serverFoldersResolve) {
+        m_serverFolders = folders;
+        m_serverFoldersResolve = resolve;
+    }
+    if (resolve == m_resolve)
+        showFolders(folders);
+}
+
+void ColorSettingsPreferencesPane::showFolders(const ColorSettingsFolders& folders)
+{
     // Each warning names its subject: the variable this computer lacks, the
     // remote computer's name or that none was given.
     const auto show = [this](WarningWidget* widget, int status, const std::string& path, const char* variable) {

@@ -4,7 +4,11 @@
 // that choice resolves to, and a test of a remote computer's shares.
 #pragma once
 
+#include "Controller/ColorSettingsControl.h"
 #include "Widgets/PreferencesDialog.h"
+
+#include <memory>
+#include <optional>
 
 class HyperLink;
 class QButtonGroup;
@@ -23,6 +27,11 @@ public:
     void load() override;
     void save() override;
 
+    // Shows the folders the radios' choice resolves to. The workflow
+    // server's are asked off the GUI thread (a silent server holds a log-on
+    // for many seconds, and some callers are a constructor, a show event or
+    // a focus change): meanwhile the pane shows what it last resolved from
+    // the server, and the answer is shown unless a later choice was.
     void updatePaths();
     void onRemoteComputerEdited();
     void checkRemoteComputer();
@@ -32,7 +41,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showFolders(const ColorSettingsFolders& folders);
+    void takeServerFolders(int resolve, const ColorSettingsFolders& folders);
+
     PreferencesDialog* m_dialog;
+    // The pane while it lives, null after: read and cleared on the GUI
+    // thread only, while a look-up's worker merely holds it.
+    std::shared_ptr<ColorSettingsPreferencesPane*> m_alive;
+    // Counts updatePaths calls: only the answer of the latest is shown.
+    int m_resolve = 0;
+    // The server's latest answer, and the call it answered.
+    std::optional<ColorSettingsFolders> m_serverFolders;
+    int m_serverFoldersResolve = 0;
     QLabel* m_heading = nullptr;
     QButtonGroup* m_radios = nullptr;
     QRadioButton* m_serverRadio = nullptr;

@@ -24,15 +24,15 @@ void installWorkflowServerAccess()
         return true;
     };
     access.login = [] {
-        TaskaraControl* control = TaskaraControl::instance();
+        const auto control = TaskaraControl::shared();
         return control ? int(control->login()) : 2;
     };
     access.colorSettingsFolder = [](std::string& folder, bool connect) {
-        TaskaraControl* control = TaskaraControl::instance();
+        const auto control = TaskaraControl::shared();
         return control && control->getColorSettingsFolder(folder, connect);
     };
     access.curveFolder = [](std::string& folder, bool connect) {
-        TaskaraControl* control = TaskaraControl::instance();
+        const auto control = TaskaraControl::shared();
         return control && control->getCurveFolder(folder, connect);
     };
     setWorkflowServerAccess(std::move(access));

@@ -25,6 +25,7 @@
 namespace {
 
 boost::shared_ptr<TaskaraControl> g_control;
+std::mutex g_controlMutex;
 
 // How long the plain reachability test waits for the server to accept.
 constexpr auto kSocketTestLimit = std::chrono::seconds(5);
@@ -55,6 +56,7 @@ std::string shareHost(const std::string& path)
 
 bool TaskaraControl::create()
 {
+    std::lock_guard<std::mutex> lock(g_controlMutex);
     if (!g_control) {
         try {
             g_control = boost::make_shared<TaskaraControl>();
@@ -64,14 +66,29 @@ bool TaskaraControl::create()
     return g_control != nullptr;
 }
 
-void TaskaraControl::destroy() { g_control.reset(); }
-
-TaskaraControl* TaskaraControl::instance()
+void TaskaraControl::destroy()
 {
-    if (!g_control)
-        logErrorStream() << "TaskaraControl::instance() not initialized\n";
-    return g_control.get();
+    boost::shared_ptr<TaskaraControl> last;
+    {
+        std::lock_guard<std::mutex> lock(g_controlMutex);
+        last.swap(g_control);
+    }
+    // Released outside the lock: the last holder may be a call under way.
 }
+
+boost::shared_ptr<TaskaraControl> TaskaraControl::shared()
+{
+    boost::shared_ptr<TaskaraControl> control;
+    {
+        std::lock_guard<std::mutex> lock(g_controlMutex);
+        control = g_control;
+    }
+    if (!control)
+        logErrorStream() << "TaskaraControl::instance() not initialized\n";
+    return control;
+}
+
+TaskaraControl* TaskaraControl::instance() { return shared().get(); }
 
 TaskaraControl::TaskaraControl()
 {
@@ -83,12 +100,31 @@ TaskaraControl::TaskaraControl()
 
 TaskaraControl::~TaskaraControl() = default;
 
+bool TaskaraControl::isLoggedOn() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLoggedOn;
+}
+
+int32_t TaskaraControl::state() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mState;
+}
+
 bool TaskaraControl::reset()
 {
-    mLoggedOn = false;
-    mState = 0;
-    mLogonProxy.reset();
-    mDvxProxy.reset();
+    boost::shared_ptr<TkLogonProxy> logon;
+    boost::shared_ptr<Dvx_TProxy> dvx;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        ++mEpoch;
+        mLoggedOn = false;
+        mState = 0;
+        logon.swap(mLogonProxy);
+        dvx.swap(mDvxProxy);
+    }
+    // Closed outside the lock (a call under way keeps its own hold).
     return true;
 }
 
@@ -97,64 +133,101 @@ int32_t TaskaraControl::login()
     const TaskaraPreferences& preferences = *TaskaraPreferences::instance();
     const std::string server = preferences.server();
     std::string user = preferences.userName();
+    const std::string password = preferences.password();
     if (user.find('@') == std::string::npos)
         user += "@" + server;
     logInfoStream() << "TaskaraControl::login() Server = " << server << ", User = " << user << '\n';
 
-    mLoggedOn = false;
-    if (mServer != server) {
-        mLogonProxy.reset();
-        mDvxProxy.reset();
+    // What this log-on works with, taken under the lock; the server is
+    // asked without it.
+    boost::shared_ptr<TkLogonProxy> logonProxy;
+    boost::shared_ptr<Dvx_TProxy> dvxProxy;
+    uint64_t epoch = 0;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLoggedOn = false;
+        if (mServer != server) {
+            ++mEpoch;
+            mLogonProxy.reset();
+            mDvxProxy.reset();
+        }
+        epoch = mEpoch;
+        logonProxy = mLogonProxy;
+        dvxProxy = mDvxProxy;
     }
-    if (!tryConnect(server)) {
-        mState = 1;
-        return mState;
-    }
-    if (!mLogonProxy) {
-        mServer.clear();
+    // Publishes the outcome unless a reset or another server's log-on came
+    // meanwhile: that one's state stands.
+    const auto finish = [&](int32_t state, bool loggedOn) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (epoch == mEpoch) {
+            mLoggedOn = loggedOn;
+            mState = state;
+        }
+        return state;
+    };
+    if (!tryConnect(server))
+        return finish(1, false);
+    if (!logonProxy) {
         try {
             logInfoStream() << "TaskaraControl::login() Creating TkLogonProxy\n";
-            mLogonProxy = boost::make_shared<TkLogonProxy>(server.c_str());
+            auto newLogon = boost::make_shared<TkLogonProxy>(server.c_str());
             logInfoStream() << "TaskaraControl::login() Creating Dvx_TProxy\n";
-            mDvxProxy = boost::make_shared<Dvx_TProxy>(server.c_str());
-            mServer = server;
+            auto newDvx = boost::make_shared<Dvx_TProxy>(server.c_str());
+            std::lock_guard<std::mutex> lock(mMutex);
+            if (epoch == mEpoch) {
+                // Another thread's log-on may have made them first: one
+                // pair serves every caller.
+                if (!mLogonProxy) {
+                    mLogonProxy = newLogon;
+                    mDvxProxy = newDvx;
+                    mServer = server;
+                }
+                logonProxy = mLogonProxy;
+                dvxProxy = mDvxProxy;
+            } else {
+                logonProxy = newLogon;
+                dvxProxy = newDvx;
+            }
         } catch (...) {
             logFailure(std::current_exception());
+            std::lock_guard<std::mutex> lock(mMutex);
+            if (epoch == mEpoch && !mLogonProxy)
+                mServer.clear();
         }
     }
-    if (mLogonProxy) {
+    bool loggedOn = false;
+    if (logonProxy) {
         const ZQ_TString qualified(user.c_str());
         try {
             logInfoStream() << "TaskaraControl::login() mLogonProxy->CurrentID()\n";
-            mLoggedOn = std::string(mLogonProxy->CurrentID().UserName().ToUTF8()) == user;
+            loggedOn = std::string(logonProxy->CurrentID().UserName().ToUTF8()) == user;
         } catch (const ZQ_ENoSuchUser&) {
         } catch (...) {
             logFailure(std::current_exception());
         }
-        if (!mLoggedOn) {
+        if (!loggedOn) {
             try {
                 logInfoStream() << "TaskaraControl::login() mLogonProxy->Logon()\n";
-                mLogonProxy->Logon(qualified, ZQ_TString(preferences.password().c_str()));
-                mLoggedOn = true;
+                logonProxy->Logon(qualified, ZQ_TString(password.c_str()));
+                loggedOn = true;
                 logInfoStream() << "TaskaraControl::login() mLogonProxy->CurrentID()\n";
-                const ZQ_TUserInfo current = mLogonProxy->CurrentID();
+                const ZQ_TUserInfo current = logonProxy->CurrentID();
                 logInfoStream() << "Logged on UserID = " << current.UserName().ToUTF8() << '\n';
             } catch (...) {
                 logFailure(std::current_exception());
             }
         }
-        if (mLoggedOn) {
+        if (loggedOn) {
             // A refusal of the name is reported; the logon itself stands.
             try {
-                mLogonProxy->SetApplicationName(ZQ_TString("Chromaplan"));
+                logonProxy->SetApplicationName(ZQ_TString("Chromaplan"));
             } catch (...) {
                 logErrorStream() << "TaskaraControl::login() SetApplicationName failed\n";
                 logFailure(std::current_exception());
             }
         }
     }
-    mState = mLoggedOn ? 0 : 2;
-    return mState;
+    return finish(loggedOn ? 0 : 2, loggedOn);
 }
 
 bool TaskaraControl::tryConnect(const std::string& server)
@@ -210,12 +283,17 @@ bool TaskaraControl::testSocket(const std::string& server)
 std::string TaskaraControl::rootPathString(const char* kind, const char* rootName, std::string* localPath)
 {
     std::string result;
-    if (!mDvxProxy)
+    boost::shared_ptr<Dvx_TProxy> dvxProxy;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        dvxProxy = mDvxProxy;
+    }
+    if (!dvxProxy)
         return result;
     try {
         logInfoStream() << "TaskaraControl::get" << kind << "PathString()  mDvxProxy->GetRootDirectory(L\"" << rootName
                         << "\")\n";
-        const ZQ_TURL url = mDvxProxy->GetRootDirectory(ZQ_TString(rootName), ZQ_TString());
+        const ZQ_TURL url = dvxProxy->GetRootDirectory(ZQ_TString(rootName), ZQ_TString());
         logInfoStream() << "TaskaraControl::get" << kind << "PathString() " << kind
                         << " path = " << url.GetText().ToUTF8() << '\n';
         result = url.GetText().ToUTF8();

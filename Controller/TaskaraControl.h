@@ -3,12 +3,19 @@
 // settings and of the dot-gain curves. Server, user name and password come
 // from the workflow-server preferences; everything the control does goes to
 // the information and error streams, the password never.
+//
+// Calls may come from several threads at once (the start-up's worker, the
+// preferences' background look-ups, a dialog's check): the control's state
+// is under a lock that is never held over a server call, and each call
+// works with the proxies it found, whose connections the middleware keeps
+// one per call.
 #pragma once
 
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class TkLogonProxy;
@@ -23,6 +30,9 @@ public:
     static void destroy();
     // The control, or null (reported on the error stream).
     static TaskaraControl* instance();
+    // The control kept alive for as long as the caller holds it (a call on
+    // another thread while destroy() runs), or null.
+    static boost::shared_ptr<TaskaraControl> shared();
 
     // Raises std::runtime_error when the base library or the middleware
     // cannot be initialised.
@@ -34,8 +44,8 @@ public:
     // 0 logged on, 1 server not reachable, 2 not logged on.
     int32_t login();
     bool reset();
-    bool isLoggedOn() const { return mLoggedOn; }
-    int32_t state() const { return mState; }
+    bool isLoggedOn() const;
+    int32_t state() const;
     bool tryConnect(const std::string& server);
     bool testSocket(const std::string& server);
     std::string getCMSPathString(std::string* localPath = nullptr);
@@ -47,6 +57,11 @@ private:
     std::string rootPathString(const char* kind, const char* rootName, std::string* localPath);
     bool rootFolder(std::string localPath, std::string& folder, bool connect);
 
+    // Guards the members below; never held over a server call.
+    mutable std::mutex mMutex;
+    // Counts reset() calls and server changes: a log-on that began before
+    // one does not publish what it found.
+    uint64_t mEpoch = 0;
     bool mLoggedOn = false;
     int32_t mState = 0;
     std::string mServer;

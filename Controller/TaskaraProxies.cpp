@@ -113,12 +113,39 @@ ZQ_TUserInfo TkLogonProxy::Logon(const ZQ_TString& user, const ZQ_TString& passw
     for (const char* key : {"P3", "P4", "P5", "P6", "P7"})
         request.Set(key, ZQ_TAny(ZQ_TString("*")));
     const ZQ_TAny reply = Call(request);
-    return *zq_cast<ZQ_TUserInfo>(&objectOf(reply, "ZQ_TUserInfo"));
+    const ZQ_TUserInfo info = *zq_cast<ZQ_TUserInfo>(&objectOf(reply, "ZQ_TUserInfo"));
+    {
+        std::lock_guard<std::mutex> lock(m_sessionMutex);
+        m_logon = request;
+    }
+    keepSession();
+    return info;
 }
 
 bool TkLogonProxy::SetApplicationName(const ZQ_TString& name)
 {
-    return Invoke("SetApplicationName", ZQ_TAny(name)).ToBool();
+    ZQ_TDict request;
+    request.Set("M", ZQ_TAny(ZQ_TString("SetApplicationName")));
+    request.Set("P1", ZQ_TAny(name));
+    // Kept only once the service took it: a refused name fails no later
+    // connection.
+    const bool taken = Call(request).ToBool();
+    {
+        std::lock_guard<std::mutex> lock(m_sessionMutex);
+        m_applicationName = request;
+    }
+    keepSession();
+    return taken;
+}
+
+void TkLogonProxy::keepSession()
+{
+    std::lock_guard<std::mutex> lock(m_sessionMutex);
+    ForgetSession();
+    if (m_logon)
+        KeepForEveryConnection(*m_logon);
+    if (m_applicationName)
+        KeepForEveryConnection(*m_applicationName);
 }
 
 Dvx_TProxy::Dvx_TProxy(const char* server) { connectToService(*this, serverOrEnvironment(server), "Dvx"); }

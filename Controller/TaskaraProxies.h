@@ -9,8 +9,13 @@
 #include "ZQTypes/zq_turl.h"
 #include "ZQTypes/zq_tuserinfo.h"
 
+#include <mutex>
+#include <optional>
 #include <string>
 
+// The logon service keeps who is logged on, and the application's name,
+// per connection: a log-on and a name it took are made again on every
+// further connection the client opens for a call of another thread.
 class TkLogonProxy : public ZQM_TClient
 {
 public:
@@ -20,6 +25,13 @@ public:
     ZQ_TUserInfo CurrentID();
     ZQ_TUserInfo Logon(const ZQ_TString& user, const ZQ_TString& password);
     bool SetApplicationName(const ZQ_TString& name);
+
+private:
+    void keepSession();
+
+    std::mutex m_sessionMutex;
+    std::optional<ZQ_TDict> m_logon;
+    std::optional<ZQ_TDict> m_applicationName;
 };
 
 class Dvx_TProxy : public ZQM_TClient

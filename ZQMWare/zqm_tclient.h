@@ -7,6 +7,11 @@
 // major 1, uint16 minor, its name); a request is one packed ZQ_TDict ("M"
 // the method, "P1".. the arguments); a reply is a bool success flag and one
 // ZQ_TAny: the result, or the exception that the caller gets raised.
+//
+// The wire carries no request ids, so one connection carries one call at a
+// time. Calls from several threads each take an idle connection of the
+// client's own, or open one up to the connection limit: none waits behind
+// another's reply while a connection may still be opened.
 #pragma once
 
 #include "ZQTypes/zq_classdecl.h"
@@ -21,7 +26,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 class ZQM_TClient : public ZQ_TObject
 {
@@ -45,6 +54,10 @@ public:
     // repeated, never a ZQM_ETryAgain that a method raised, which the
     // server sends without the key.
     static constexpr const char* kCallAgainKey = "ZQM_CALL_AGAIN";
+    // Connections one client keeps to its server, one call on each at a
+    // time. A call finding all of them busy waits for one to come free.
+    static constexpr int32_t kDefaultConnectionLimit = 4;
+    static constexpr int32_t kMaxConnectionLimit = 16;
 
     ZQM_TClient();
     ZQM_TClient(const ZQ_TString& host, uint16_t port);
@@ -66,7 +79,8 @@ public:
     virtual int32_t GetLocateFlag() const { return m_locateFlag; }
     virtual int32_t SetLocateFlag(int32_t flag);
     virtual ZQM_TClient& Reconnect();
-    virtual ZQ_TSocket& GetSocket() { return m_socket; }
+    // The first connection: the one every call takes while no other is under way.
+    virtual ZQ_TSocket& GetSocket();
     // 0: closed now?  Negative: wait until closed.  Positive: closed within?
     virtual bool WaitForClose(int32_t milliseconds);
     virtual int32_t GetConnectAttempts() const { return m_connectAttempts; }
@@ -75,6 +89,23 @@ public:
     virtual ZQM_TClient& SetRetryDelay(int32_t milliseconds);
     virtual int32_t GetCallRetries() const { return m_callRetries; }
     virtual ZQM_TClient& SetCallRetries(int32_t retries);
+    // 1..kMaxConnectionLimit; another number raises ZQ_EOutOfBoundsOfArray
+    // and leaves the limit as it was. Connections above a lowered limit
+    // close as their calls end.
+    virtual int32_t GetConnectionLimit() const;
+    virtual ZQM_TClient& SetConnectionLimit(int32_t limit);
+    // Connections open now (busy or idle), and calls waiting for one of
+    // them to come free.
+    int32_t CountConnections() const;
+    int32_t CountWaitingCalls() const;
+    // A request that gives a connection what the server keeps per
+    // connection (a log-on, an application name): every connection the
+    // client opens from now on makes it, in order, after its greeting and
+    // identification, before the call it was opened for. A refusal fails
+    // that call and closes that connection. Connect and ForgetSession
+    // clear the list.
+    void KeepForEveryConnection(const ZQ_TDict& request);
+    void ForgetSession();
 
     virtual ZQM_TClient& Call(int32_t timeout, const ZQ_TDict& request, ZQ_TAny& reply);
     virtual ZQM_TClient& Call(const ZQ_TDict& request, ZQ_TAny& reply);
@@ -106,16 +137,26 @@ public:
     static int DebugLevel();
 
 private:
-    void Locate();
-    void AttemptConnection();
+    // One connection and what reading and writing its frames needs.
+    struct Line;
+    // A connection taken for one call; given back as the call ends.
+    class Lease;
+    Line& Primary() const { return *m_lines.front(); }
+    void Locate(ZQ_TString& host, uint16_t& port);
+    void AttemptConnection(Line& line);
+    void ReconnectLine(Line& line);
+    void JoinSession(Line& line);
+    // The call on one connection: the reply's flag in `success`, the
+    // result or the exception in `reply`.
+    void CallOn(Line& line, int32_t timeout, const ZQ_TDict& request, bool& success, ZQ_TAny& reply);
     // Reads one frame into the frame buffer, its stream set at its start; a
     // whole one dates the connection's last reply by `asked` (steady-clock
     // ticks), or by the clock when it is 0. Given `held`, a frame that came
     // whole in the first receive stays in the read-ahead instead: *held
     // then points to its body (of *heldLength bytes), else it is null.
-    void ReadFrame(uint32_t limit, std::chrono::steady_clock::rep asked = 0, const unsigned char** held = nullptr,
-                   uint32_t* heldLength = nullptr);
-    void WriteRequestFrame(const ZQ_TDict& request);
+    void ReadFrame(Line& line, uint32_t limit, std::chrono::steady_clock::rep asked = 0,
+                   const unsigned char** held = nullptr, uint32_t* heldLength = nullptr);
+    void WriteRequestFrame(Line& line, const ZQ_TDict& request);
     ZQ_TAny InvokeWith(int32_t timeout, bool useDefault, const ZQ_TString& method, const ZQ_TAny* const* args,
                        int count);
 
@@ -123,29 +164,25 @@ private:
     int32_t m_retryDelay = 1000;
     int32_t m_callRetries = 5;
     int32_t m_callTimeout = -1;
-    // The buffer comes first: the stream is given it, as a virtual base, while
-    // the client is constructed.
-    ZQ_TMemoryStream m_frameBuffer;
-    ZQ_TDataStream m_frameStream;
     // The first receive of a reply: its header and, mostly, its whole body.
     static constexpr uint32_t kFrameReadAhead = 1024;
-    unsigned char m_readAhead[kFrameReadAhead];
-    ZQ_TSocket m_socket;
     ZQ_TString m_host;
     ZQ_TString m_connectedHost;
     ZQ_TString m_serviceName;
     uint16_t m_instance = 0;
     uint16_t m_port = 0;
     int32_t m_locateFlag = 0;
-    ZQ_TMutex m_mutex;
-    // Set when a reply may still be on its way (a call timed out, or a frame
-    // was read only in part): the next call reconnects first, so a late
-    // reply never answers another request.
-    bool m_outOfStep = false;
-    // When the call whose reply last arrived whole began, or when the
-    // greeting arrived (steady-clock ticks; 0 for never). A connection that
-    // answered that recently (within kFreshConnection) is used without
-    // asking the system whether it is still open (see Call). Atomic because
-    // WaitForClose may clear it while another thread calls.
-    std::atomic<std::chrono::steady_clock::rep> m_lastReply{0};
+    // Guards the connections' list and busy marks, the limit and the
+    // session's requests; never held over a network wait.
+    mutable std::mutex m_poolMutex;
+    std::condition_variable m_lineFree;
+    int32_t m_connectionLimit = kDefaultConnectionLimit;
+    // The first is the one the client was connected with, the socket
+    // GetSocket gives; it always exists and is taken first.
+    std::vector<std::unique_ptr<Line>> m_lines;
+    std::vector<ZQ_TDict> m_session;
+    int32_t m_waitingCalls = 0;
+    // Counts Connect calls: a connection made under an earlier one is made
+    // again before its next call.
+    uint64_t m_generation = 0;
 };

@@ -2,15 +2,21 @@
 // each choice resolves to, the remote-computer check and what is saved.
 #include "Controller/ColorSettingsPreferencesPane.h"
 #include "Controller/PreferencesPaneIds.h"
+#include "Controller/TaskaraControl.h"
 #include "Controller/WorkflowServerAccess.h"
 
 #include "PaneTestSupport.h"
 #include "ProofingTestSupport.h"
 
+#include "AppServices/OffGuiThread.h"
+#include "Peers/WorkflowServer/WorkflowCredentials.h"
+#include "Peers/WorkflowServer/WorkflowSite.h"
 #include "Preferences/ColorSettingsPreferences.h"
 #include "Preferences/TaskaraPreferences.h"
 #include "View/TranslatedTexts.h"
 #include "Widgets/WarningWidget.h"
+#include "ZQMWare/zqm_moduleinit.h"
+#include "ZQMWare/zqm_tclient.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,7 +25,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <arpa/inet.h>
+#include <condition_variable>
+#include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +56,9 @@ protected:
     }
     void TearDown() override
     {
+        // No look-up of a test outlives it.
+        waitForOffGuiWork(std::chrono::minutes(5));
+        QCoreApplication::sendPostedEvents();
         setWorkflowServerAccess({});
         *ColorSettingsPreferences::instance() = m_savedColour;
         *TaskaraPreferences::instance() = m_savedTaskara;
@@ -73,6 +90,68 @@ protected:
 private:
     ColorSettingsPreferences m_savedColour;
     TaskaraPreferences m_savedTaskara;
+};
+
+// Runs the GUI thread's events until no background look-up runs and what
+// the look-ups handed to the GUI thread has arrived; answers how many times
+// a 10-ms timer ticked meanwhile.
+int awaitLookUps()
+{
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    while (!waitForOffGuiWork(std::chrono::milliseconds(0)))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return ticks;
+}
+
+// A log-on the test lets answer when it says: the workflow server's look-up
+// holds until then.
+class HeldLogOn
+{
+public:
+    WorkflowServerAccess access()
+    {
+        WorkflowServerAccess a;
+        a.login = [this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_asked;
+            m_changed.notify_all();
+            m_changed.wait(lock, [&] { return m_released; });
+            return 0;
+        };
+        a.colorSettingsFolder = [](std::string& folder, bool) {
+            folder = "/server/cms";
+            return true;
+        };
+        a.curveFolder = [](std::string& folder, bool) {
+            folder = "/server/dgc";
+            return true;
+        };
+        return a;
+    }
+    void awaitAsked(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_asked >= count; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    ~HeldLogOn() { release(); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_asked = 0;
+    bool m_released = false;
 };
 
 // Clicks OK in the next message box and records its icon and text.
@@ -127,6 +206,7 @@ TEST_F(ColorSettingsPaneTest, EachChoiceShowsItsFoldersOrWarnings)
 
     child<QRadioButton>("OBTAIN FROM VANTREL SERVER")->setChecked(true);
     EXPECT_EQ(child<QLabel>("VANTREL SERVER NAME")->text(), "wf-host");
+    awaitLookUps();
     EXPECT_EQ(pathText("DGC PATH DETAILS"), tr("COULD NOT LOGIN TO %1").replace("%1", "wf-host"));
 
     child<QLineEdit>("REMOTE COMPUTER EDIT")->setText("typed");
@@ -189,6 +269,116 @@ TEST_F(ColorSettingsPaneTest, SaveStoresTheChoiceAndNeverSourceThree)
     child<QRadioButton>("ON LOCAL COMPUTER")->setChecked(true);
     dialog->reject();
     EXPECT_EQ(ColorSettingsPreferences::instance()->source(), 1);
+}
+
+// The pane opened (its constructor loads it), shown and chosen against a
+// workflow server that takes the connection and never greets: nothing of
+// it waits on the GUI thread, whose events go on while the look-up waits
+// out the greeting's time-outs; the failure is then told, and once a server
+// answers its folders are shown.
+TEST_F(ColorSettingsPaneTest,
+       ASilentWorkflowServerHoldsUpNeitherTheOpeningNorTheShowingAndItsFoldersFollowOnceOneAnswers)
+{
+    ASSERT_TRUE(__ZQ_INITIALIZATION_FUNCTION_ZQMWare__());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string users = dir.filePath("users").toStdString();
+    ASSERT_TRUE(WorkflowCredentials::AddUser(users, "anna@127.0.0.1", "pw-7"));
+    WorkflowServer::Settings settings;
+    settings.credentialsFile = users;
+    settings.cmsRoot = dir.filePath("cms").toStdString();
+    settings.dgcRoot = dir.filePath("dgc").toStdString();
+    WorkflowSite site(settings);
+    TaskaraPreferences::instance()->setServer("127.0.0.1");
+    TaskaraPreferences::instance()->setUserName("anna");
+    TaskaraPreferences::instance()->setPassword("pw-7");
+    auto control = std::make_shared<TaskaraControl>();
+    WorkflowServerAccess access;
+    access.login = [control] { return int(control->login()); };
+    access.colorSettingsFolder = [control](std::string& f, bool c) { return control->getColorSettingsFolder(f, c); };
+    access.curveFolder = [control](std::string& f, bool c) { return control->getCurveFolder(f, c); };
+    setWorkflowServerAccess(access);
+
+    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ZQM_TClient::SetLocatorPort(ntohs(address.sin_port));
+
+    open(1);
+    // The constructor came back with the look-up still to answer: the pane
+    // shows the running program's folders meanwhile.
+    EXPECT_NE(pathText("CMS PATH DETAILS"), tr("COULD NOT LOGIN TO %1").replace("%1", "127.0.0.1"));
+    dialog->show();
+    EXPECT_GT(awaitLookUps(), 0) << "the dialog's events stood still while the silent workflow server was asked";
+    EXPECT_EQ(pathText("CMS PATH DETAILS"), tr("COULD NOT LOGIN TO %1").replace("%1", "127.0.0.1"));
+    EXPECT_EQ(pathText("DGC PATH DETAILS"), tr("COULD NOT LOGIN TO %1").replace("%1", "127.0.0.1"));
+
+    // The server answers: choosing it again shows its folders.
+    ZQM_TClient::SetLocatorPort(site.LocatorPort());
+    ::close(silent);
+    child<QRadioButton>("ON LOCAL COMPUTER")->setChecked(true);
+    child<QRadioButton>("OBTAIN FROM VANTREL SERVER")->setChecked(true);
+    // Meanwhile the last answer stands.
+    EXPECT_EQ(pathText("CMS PATH DETAILS"), tr("COULD NOT LOGIN TO %1").replace("%1", "127.0.0.1"));
+    EXPECT_GT(awaitLookUps(), 0);
+    EXPECT_EQ(pathText("CMS PATH DETAILS"), QString::fromStdString(settings.cmsRoot));
+    EXPECT_EQ(pathText("DGC PATH DETAILS"), QString::fromStdString(settings.dgcRoot));
+    EXPECT_FALSE(pathWarns("CMS PATH DETAILS"));
+    dialog.reset();
+    ZQM_TClient::SetLocatorPort(ZQM_TClient::kDefaultLocatorPort);
+}
+
+// The look-up's answer and the pane's end, in both orders; and an answer
+// to a choice that was changed meanwhile.
+TEST_F(ColorSettingsPaneTest, TheServersAnswerIsShownOnlyOnThePaneThatIsStillThereAndStillChoosesTheServer)
+{
+    setenv("ZQ_DATA_DGC_V010", "/curves", 1);
+    {
+        // Closed before the answer: the answer touches nothing of it.
+        HeldLogOn held;
+        setWorkflowServerAccess(held.access());
+        open(1);
+        held.awaitAsked(1);
+        dialog.reset();
+        held.release();
+        awaitLookUps();
+    }
+    {
+        // Answered, then closed.
+        HeldLogOn held;
+        setWorkflowServerAccess(held.access());
+        open(1);
+        held.awaitAsked(1);
+        held.release();
+        awaitLookUps();
+        EXPECT_EQ(pathText("CMS PATH DETAILS"), "/server/cms");
+        EXPECT_EQ(pathText("DGC PATH DETAILS"), "/server/dgc");
+        dialog.reset();
+    }
+    {
+        // The user chose this computer while the server was asked: its
+        // folders stay.
+        HeldLogOn held;
+        setWorkflowServerAccess(held.access());
+        open(1);
+        held.awaitAsked(1);
+        child<QRadioButton>("ON LOCAL COMPUTER")->setChecked(true);
+        EXPECT_EQ(pathText("DGC PATH DETAILS"), "/curves");
+        held.release();
+        awaitLookUps();
+        EXPECT_EQ(pathText("DGC PATH DETAILS"), "/curves");
+        // Chosen again, the server's last answer shows at once.
+        child<QRadioButton>("OBTAIN FROM VANTREL SERVER")->setChecked(true);
+        EXPECT_EQ(pathText("DGC PATH DETAILS"), "/server/dgc");
+        awaitLookUps();
+        dialog.reset();
+    }
 }
 
 TEST_F(ColorSettingsPaneTest, SelectLinkShowsTheServersPane)

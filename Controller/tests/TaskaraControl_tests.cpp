@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 #include <mutex>
 
 namespace {
@@ -207,6 +210,53 @@ TEST_F(TaskaraControlTest, ReadsBothRootFoldersFromTheFileService)
     // nothing is connected, the folder is answered all the same.
     EXPECT_TRUE(m_control->getColorSettingsFolder(folder, true));
     EXPECT_TRUE(m_log->has("not connecting"));
+}
+
+// The logon service forgets a log-on with its connection: the client's
+// next connection, made for another thread's call or after the server
+// dropped the first, logs on again before its call.
+TEST_F(TaskaraControlTest, ALogOnAndTheApplicationsNameStandOnTheLogonClientsNextConnection)
+{
+    TkLogonProxy proxy("127.0.0.1");
+    EXPECT_ANY_THROW(proxy.CurrentID()); // nobody logged on yet
+    proxy.Logon(ZQ_TString("anna@127.0.0.1"), ZQ_TString(kPassword));
+    ASSERT_TRUE(proxy.SetApplicationName(ZQ_TString("Chromaplan")));
+    proxy.GetSocket().Close();
+    EXPECT_EQ(std::string(proxy.CurrentID().UserName().ToUTF8()), "anna@127.0.0.1");
+    EXPECT_EQ(m_site->Server().ApplicationNames(), (std::vector<std::string>{"Chromaplan", "Chromaplan"}));
+}
+
+// Log-ons, folder look-ups and resets from several threads at once: each
+// answers as it would alone (run under the thread checker, this is where a
+// race on the control's state shows).
+TEST_F(TaskaraControlTest, LogOnsLookUpsAndResetsFromSeveralThreadsAtOnceEachAnswerAsAlone)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 5; ++i) {
+                if (m_control->login() != 0)
+                    ++wrong;
+                std::string folder;
+                // A reset on another thread may have taken the proxies: no
+                // folder then, never another one.
+                if (m_control->getColorSettingsFolder(folder, false) && folder != cmsFolder())
+                    ++wrong;
+                (void)m_control->isLoggedOn();
+                (void)m_control->state();
+            }
+        });
+    }
+    threads.emplace_back([&] {
+        for (int i = 0; i < 5; ++i)
+            m_control->reset();
+    });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(m_control->login(), 0);
+    EXPECT_TRUE(m_control->isLoggedOn());
 }
 
 TEST_F(TaskaraControlTest, ProcessWideControlExistsBetweenCreateAndDestroy)

@@ -581,6 +581,8 @@ TEST(ClientValues, BoundsAndDefaultsArePinned)
         {"pause between attempts, ms", client.GetRetryDelay(), 1000},
         {"repeats after a failed send", client.GetCallRetries(), 5},
         {"call time-out (none)", client.GetCallTimeout(), -1},
+        {"connections one client keeps at most", client.GetConnectionLimit(), 4},
+        {"largest connection limit", ZQM_TClient::kMaxConnectionLimit, 16},
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.value, row.expected) << row.name;

@@ -56,21 +56,88 @@ private:
     bool m_changed;
 };
 
-class MutexGuard
-{
-public:
-    explicit MutexGuard(ZQ_TMutex& mutex) : m_mutex(mutex) { m_mutex.Lock(); }
-    ~MutexGuard() { m_mutex.Unlock(); }
-
-private:
-    ZQ_TMutex& m_mutex;
-};
-
 uint32_t BigEndian32(const unsigned char* p)
 {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 } // namespace
+
+struct ZQM_TClient::Line
+{
+    // The buffer comes first: the stream is given it, as a virtual base,
+    // while the line is constructed.
+    ZQ_TMemoryStream frameBuffer;
+    ZQ_TDataStream frameStream{&frameBuffer};
+    unsigned char readAhead[kFrameReadAhead];
+    ZQ_TSocket socket;
+    // Set when a reply may still be on its way (a call timed out, or a frame
+    // was read only in part): the next call reconnects first, so a late
+    // reply never answers another request.
+    bool outOfStep = false;
+    // When the call whose reply last arrived whole began, or when the
+    // greeting arrived (steady-clock ticks; 0 for never). A connection that
+    // answered that recently (within kFreshConnection) is used without
+    // asking the system whether it is still open (see CallOn). Atomic
+    // because WaitForClose may clear it while another thread calls.
+    std::atomic<std::chrono::steady_clock::rep> lastReply{0};
+    // Under the pool's mutex: a call holds it, and the Connect it was
+    // opened under (a later Connect sends its next call elsewhere).
+    bool busy = false;
+    uint64_t generation = 0;
+};
+
+class ZQM_TClient::Lease
+{
+public:
+    explicit Lease(ZQM_TClient& client) : m_client(client)
+    {
+        std::unique_lock<std::mutex> lock(client.m_poolMutex);
+        for (;;) {
+            for (const auto& line : client.m_lines) {
+                if (!line->busy) {
+                    line->busy = true;
+                    m_line = line.get();
+                    return;
+                }
+            }
+            if (int32_t(client.m_lines.size()) < client.m_connectionLimit) {
+                client.m_lines.push_back(std::make_unique<Line>());
+                m_line = client.m_lines.back().get();
+                m_line->busy = true;
+                return;
+            }
+            ++client.m_waitingCalls;
+            client.m_lineFree.wait(lock);
+            --client.m_waitingCalls;
+        }
+    }
+    ~Lease()
+    {
+        std::unique_ptr<Line> dropped;
+        {
+            std::lock_guard<std::mutex> lock(m_client.m_poolMutex);
+            m_line->busy = false;
+            auto& lines = m_client.m_lines;
+            for (size_t i = 1; i < lines.size(); ++i) {
+                if (lines[i].get() == m_line && int32_t(i) >= m_client.m_connectionLimit) {
+                    dropped = std::move(lines[i]);
+                    lines.erase(lines.begin() + std::ptrdiff_t(i));
+                    break;
+                }
+            }
+        }
+        m_client.m_lineFree.notify_one();
+        if (dropped)
+            dropped->socket.Close();
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Line& line() const { return *m_line; }
+
+private:
+    ZQM_TClient& m_client;
+    Line* m_line = nullptr;
+};
 
 ZQ_TClassInfo* ZQM_TClient::ClassInfo()
 {
@@ -147,7 +214,7 @@ void ZQM_TClient::ParseLocatorUrl(const ZQ_TString& url, ZQ_TString& host, uint1
     port = uint16_t(value);
 }
 
-ZQM_TClient::ZQM_TClient() : m_frameStream(&m_frameBuffer) {}
+ZQM_TClient::ZQM_TClient() { m_lines.push_back(std::make_unique<Line>()); }
 
 ZQM_TClient::ZQM_TClient(const ZQ_TString& host, uint16_t port) : ZQM_TClient() { Connect(host, port); }
 
@@ -163,7 +230,73 @@ ZQM_TClient::ZQM_TClient(const ZQ_TString& host, const ZQ_TString& serviceName, 
     Connect(host, serviceName, instance, locateFlag);
 }
 
-ZQM_TClient::~ZQM_TClient() { m_socket.Close(); }
+ZQM_TClient::~ZQM_TClient()
+{
+    for (const auto& line : m_lines)
+        line->socket.Close();
+}
+
+ZQ_TSocket& ZQM_TClient::GetSocket() { return Primary().socket; }
+
+int32_t ZQM_TClient::GetConnectionLimit() const
+{
+    std::lock_guard<std::mutex> lock(m_poolMutex);
+    return m_connectionLimit;
+}
+
+ZQM_TClient& ZQM_TClient::SetConnectionLimit(int32_t limit)
+{
+    if (limit < 1 || limit > kMaxConnectionLimit)
+        zq_raise<ZQ_EOutOfBoundsOfArray>(
+            kFile, __LINE__,
+            ZQ_TString::Format("Connection limit %d is not within 1..%d", int(limit), int(kMaxConnectionLimit)),
+            ZQ_TAny(limit));
+    std::vector<std::unique_ptr<Line>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_poolMutex);
+        m_connectionLimit = limit;
+        // Idle ones above the limit close now, busy ones as their calls end.
+        for (size_t i = m_lines.size(); i-- > size_t(limit);) {
+            if (!m_lines[i]->busy) {
+                dropped.push_back(std::move(m_lines[i]));
+                m_lines.erase(m_lines.begin() + std::ptrdiff_t(i));
+            }
+        }
+    }
+    // A raised limit lets a waiting call open a connection.
+    m_lineFree.notify_all();
+    for (const auto& line : dropped)
+        line->socket.Close();
+    return *this;
+}
+
+int32_t ZQM_TClient::CountConnections() const
+{
+    std::lock_guard<std::mutex> lock(m_poolMutex);
+    int32_t open = 0;
+    for (const auto& line : m_lines)
+        if (line->socket.GetDescriptor() >= 0 && !line->socket.IsClosed())
+            ++open;
+    return open;
+}
+
+int32_t ZQM_TClient::CountWaitingCalls() const
+{
+    std::lock_guard<std::mutex> lock(m_poolMutex);
+    return m_waitingCalls;
+}
+
+void ZQM_TClient::KeepForEveryConnection(const ZQ_TDict& request)
+{
+    std::lock_guard<std::mutex> lock(m_poolMutex);
+    m_session.push_back(request);
+}
+
+void ZQM_TClient::ForgetSession()
+{
+    std::lock_guard<std::mutex> lock(m_poolMutex);
+    m_session.clear();
+}
 
 ZQM_TClient& ZQM_TClient::SetCallTimeout(int32_t milliseconds)
 {
@@ -200,12 +333,19 @@ ZQM_TClient& ZQM_TClient::Connect(const ZQ_TString& host, uint16_t port)
 {
     if (DebugLevel() >= 5)
         std::fprintf(stderr, "Connecting client %p to %s:%d.\n", static_cast<void*>(this), host.ToUTF8(), int(port));
-    m_host = host;
-    m_connectedHost = host;
-    m_serviceName = ZQ_TString();
-    m_port = port;
-    m_instance = 0;
-    m_locateFlag = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_poolMutex);
+        // Calls under way finish where they are; each connection is made
+        // again, to the new place, before its next call.
+        ++m_generation;
+        m_session.clear();
+        m_host = host;
+        m_connectedHost = host;
+        m_serviceName = ZQ_TString();
+        m_port = port;
+        m_instance = 0;
+        m_locateFlag = 0;
+    }
     return Reconnect();
 }
 
@@ -215,31 +355,38 @@ ZQM_TClient& ZQM_TClient::Connect(const ZQ_TString& host, const ZQ_TString& serv
     if (DebugLevel() >= 5)
         std::fprintf(stderr, "Connecting client %p to %s:%s:%d.\n", static_cast<void*>(this), host.ToUTF8(),
                      ZQ_TString(serviceName).ToUTF8(), int(instance));
-    m_host = host;
-    m_connectedHost = host;
-    m_serviceName = serviceName;
-    m_instance = instance;
-    m_locateFlag = locateFlag;
-    m_port = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_poolMutex);
+        // Calls under way finish where they are; each connection is made
+        // again, to the new place, before its next call.
+        ++m_generation;
+        m_session.clear();
+        m_host = host;
+        m_connectedHost = host;
+        m_serviceName = serviceName;
+        m_instance = instance;
+        m_locateFlag = locateFlag;
+        m_port = 0;
+    }
     return Reconnect();
 }
 
-[[gnu::hot]] void ZQM_TClient::ReadFrame(uint32_t limit, std::chrono::steady_clock::rep asked,
+[[gnu::hot]] void ZQM_TClient::ReadFrame(Line& line, uint32_t limit, std::chrono::steady_clock::rep asked,
                                          const unsigned char** held, uint32_t* heldLength)
 {
     if (held)
         *held = nullptr;
     // Until the whole frame is in, the connection is out of step.
-    m_outOfStep = true;
+    line.outOfStep = true;
     // A small reply arrives whole: the first read takes the header and as
     // much of the body as is there.
-    unsigned char* const first = m_readAhead;
-    const uint32_t got = m_socket.Read(first, 4, sizeof m_readAhead);
+    unsigned char* const first = line.readAhead;
+    const uint32_t got = line.socket.Read(first, 4, sizeof line.readAhead);
     uint32_t length = BigEndian32(first);
     if (DebugLevel() >= 8)
         std::cerr << "Received reply size: " << length << std::endl;
     if (length > limit) {
-        m_socket.Close();
+        line.socket.Close();
         zq_raise<ZQ_EOutOfMemory>(kFile, __LINE__, ZQ_TString("Frame too long"), ZQ_TAny(length));
     }
     const uint32_t early = std::min(got - 4, length);
@@ -247,21 +394,21 @@ ZQM_TClient& ZQM_TClient::Connect(const ZQ_TString& host, const ZQ_TString& serv
         *held = first + 4;
         *heldLength = length;
     } else {
-        m_frameBuffer.SetSize(length);
+        line.frameBuffer.SetSize(length);
         if (early > 0)
-            std::memcpy(m_frameBuffer.GetData(), first + 4, early);
+            std::memcpy(line.frameBuffer.GetData(), first + 4, early);
         if (length > early)
-            m_socket.Read(m_frameBuffer.GetData() + early, length - early);
-        m_frameStream.SetStream(&m_frameBuffer);
-        m_frameBuffer.Seek(0);
+            line.socket.Read(line.frameBuffer.GetData() + early, length - early);
+        line.frameStream.SetStream(&line.frameBuffer);
+        line.frameBuffer.Seek(0);
     }
     if (DebugLevel() >= 8)
         std::cerr << "Received buffer of size: " << length << std::endl;
     // Bytes past the frame answer nothing asked: the next call starts on a
     // new connection, as it would on finding them waiting in the socket.
-    m_outOfStep = got - 4 > length;
-    if (!m_outOfStep)
-        m_lastReply = asked ? asked : std::chrono::steady_clock::now().time_since_epoch().count();
+    line.outOfStep = got - 4 > length;
+    if (!line.outOfStep)
+        line.lastReply = asked ? asked : std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
 namespace {
@@ -299,7 +446,7 @@ bool IsServersCallAgain(const ZQ_TAny& reply)
 }
 } // namespace
 
-[[gnu::hot]] void ZQM_TClient::WriteRequestFrame(const ZQ_TDict& request)
+[[gnu::hot]] void ZQM_TClient::WriteRequestFrame(Line& line, const ZQ_TDict& request)
 {
     // A request of a few short entries, as nearly every call makes, is
     // framed on the stack in one pass: the same bytes as the stream below.
@@ -309,10 +456,10 @@ bool IsServersCallAgain(const ZQ_TAny& reply)
         frame[1] = uint8_t(length >> 16);
         frame[2] = uint8_t(length >> 8);
         frame[3] = uint8_t(length);
-        if (!m_socket.IsBuffered()) {
+        if (!line.socket.IsBuffered()) {
             // Straight from the stack, as the socket's own write would send
             // it: once, and anything short of the whole frame is a failure.
-            const int descriptor = m_socket.GetDescriptor();
+            const int descriptor = line.socket.GetDescriptor();
             ssize_t r;
             do
                 r = send(descriptor, frame, 4 + length, MSG_NOSIGNAL);
@@ -321,25 +468,25 @@ bool IsServersCallAgain(const ZQ_TAny& reply)
                 zq_raise<ZQ_ECouldNotWriteToSocket>(kFile, __LINE__);
             return;
         }
-        m_socket.Write(frame, 4 + length);
-        m_socket.Flush();
+        line.socket.Write(frame, 4 + length);
+        line.socket.Flush();
         return;
     }
-    m_frameStream.SetStream(&m_frameBuffer);
-    m_frameBuffer.SetSize(4);
-    m_frameBuffer.Seek(4);
-    m_frameStream.Pack(static_cast<const ZQ_IPackable&>(request));
-    uint32_t length = m_frameBuffer.GetSize() - 4;
-    unsigned char* data = m_frameBuffer.GetData();
+    line.frameStream.SetStream(&line.frameBuffer);
+    line.frameBuffer.SetSize(4);
+    line.frameBuffer.Seek(4);
+    line.frameStream.Pack(static_cast<const ZQ_IPackable&>(request));
+    uint32_t length = line.frameBuffer.GetSize() - 4;
+    unsigned char* data = line.frameBuffer.GetData();
     data[0] = uint8_t(length >> 24);
     data[1] = uint8_t(length >> 16);
     data[2] = uint8_t(length >> 8);
     data[3] = uint8_t(length);
-    m_socket.Write(data, m_frameBuffer.GetSize());
-    m_socket.Flush();
+    line.socket.Write(data, line.frameBuffer.GetSize());
+    line.socket.Flush();
 }
 
-void ZQM_TClient::Locate()
+void ZQM_TClient::Locate(ZQ_TString& host, uint16_t& port)
 {
     ZQM_TClient locator(m_host, GetLocatorPort(), 1);
     try {
@@ -356,35 +503,46 @@ void ZQM_TClient::Locate()
             object ? static_cast<const ZQ_TString*>(object->CheckedCast("ZQ_TString", kFile, __LINE__)) : nullptr;
         if (!url)
             zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Locator reply is not a text"));
-        ParseLocatorUrl(*url, m_connectedHost, m_port);
+        ParseLocatorUrl(*url, host, port);
     } catch (const ZQM_ENoSuchServerMethod&) {
         ZQ_TAny reply = locator.Invoke("Locate", name, instance, flag);
-        m_port = reply.ToUInt16();
-        m_connectedHost = m_host;
+        port = reply.ToUInt16();
+        host = m_host;
     }
 }
 
-void ZQM_TClient::AttemptConnection()
+void ZQM_TClient::AttemptConnection(Line& line)
 {
     for (int32_t repeats = 0;; ++repeats) {
-        m_socket.Reset();
-        m_outOfStep = false;
-        if (m_serviceName.IsEmpty())
-            m_connectedHost = m_host;
-        else
-            Locate();
-        m_socket.Bind(0, true);
-        if (!m_socket.Connect(m_connectedHost, m_port))
+        line.socket.Reset();
+        line.outOfStep = false;
+        ZQ_TString host;
+        uint16_t port = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_poolMutex);
+            host = m_host;
+            port = m_port;
+            line.generation = m_generation;
+        }
+        if (!m_serviceName.IsEmpty())
+            Locate(host, port);
+        {
+            std::lock_guard<std::mutex> lock(m_poolMutex);
+            m_connectedHost = host;
+            m_port = port;
+        }
+        line.socket.Bind(0, true);
+        if (!line.socket.Connect(host, port))
             zq_raise<ZQ_ECouldNotReadFromSocket>(kFile, __LINE__);
         uint16_t major = 0;
         uint16_t minor = 0;
         ZQ_TString serverName;
         {
-            TimeOutGuard timeOut(m_socket, kGreetingTimeOut);
-            ReadFrame(kMaxReplyFrame);
-            m_frameStream.Unpack(major);
-            m_frameStream.Unpack(minor);
-            m_frameStream.Unpack(static_cast<ZQ_IPackable&>(serverName));
+            TimeOutGuard timeOut(line.socket, kGreetingTimeOut);
+            ReadFrame(line, kMaxReplyFrame);
+            line.frameStream.Unpack(major);
+            line.frameStream.Unpack(minor);
+            line.frameStream.Unpack(static_cast<ZQ_IPackable&>(serverName));
         }
         if (major != kMajorVersion) {
             char server[32];
@@ -394,7 +552,7 @@ void ZQM_TClient::AttemptConnection()
             ZQ_TDict versions;
             versions.Set("Server Version", ZQ_TAny(server));
             versions.Set("Client Version", ZQ_TAny(client));
-            m_socket.Close();
+            line.socket.Close();
             zq_raise<ZQM_EVersionConflict>(kFile, __LINE__, ZQ_TString("Version Conflict"), ZQ_TAny(versions));
         }
         if (!m_serviceName.IsEmpty() && !(m_serviceName == serverName)) {
@@ -403,14 +561,18 @@ void ZQM_TClient::AttemptConnection()
             // Still another server after every repetition: the locator keeps
             // naming a place where the service is not. Connected there, the
             // client would send its calls to the wrong server.
-            m_socket.Close();
+            line.socket.Close();
             zq_raise<ZQM_EConnectionDropped>(kFile, __LINE__,
-                                             ZQ_TString("The server at ") + m_connectedHost
-                                                 + ZQ_TString::Format(":%d", int(m_port)) + " is " + serverName
-                                                 + ", not the service " + m_serviceName);
+                                             ZQ_TString("The server at ") + host + ZQ_TString::Format(":%d", int(port))
+                                                 + " is " + serverName + ", not the service " + m_serviceName);
         }
         try {
-            Invoke("SetClientIdentification", ZQ_TAny(ClientIdentification()));
+            ZQ_TDict identification;
+            identification.Set("M", ZQ_TAny(ZQ_TString("SetClientIdentification")));
+            identification.Set("P1", ZQ_TAny(ClientIdentification()));
+            bool success = false;
+            ZQ_TAny reply;
+            CallOn(line, m_callTimeout, identification, success, reply);
         } catch (const ZQ_EException&) {
         }
         return;
@@ -419,6 +581,12 @@ void ZQM_TClient::AttemptConnection()
 
 ZQM_TClient& ZQM_TClient::Reconnect()
 {
+    ReconnectLine(Primary());
+    return *this;
+}
+
+void ZQM_TClient::ReconnectLine(Line& line)
+{
     if (DebugLevel() >= 5)
         std::fprintf(stderr, "Reconnecting client %p to %s:%d.\n", static_cast<void*>(this), m_host.ToUTF8(),
                      int(m_port));
@@ -426,8 +594,8 @@ ZQM_TClient& ZQM_TClient::Reconnect()
     int32_t uncounted = 0;
     for (;;) {
         try {
-            AttemptConnection();
-            return *this;
+            AttemptConnection(line);
+            break;
         } catch (const ZQM_ETryAgain&) {
             if (++uncounted > kMaxUncountedRepeats)
                 throw;
@@ -438,21 +606,62 @@ ZQM_TClient& ZQM_TClient::Reconnect()
         } catch (const ZQM_EVersionConflict&) {
             throw;
         } catch (const ZQ_EException&) {
-            m_socket.Close();
+            line.socket.Close();
             if (++attempts >= m_connectAttempts)
                 throw;
             ZQ_TThread::Sleep(uint32_t(m_retryDelay > 0 ? m_retryDelay : 0));
+        }
+    }
+    // Outside the attempts: a refused log-on is the answer, not a reason to
+    // connect again.
+    JoinSession(line);
+}
+
+namespace {
+[[noreturn]] void RaiseFailureReply(ZQ_TAny& reply)
+{
+    ZQ_IPackable* object = reply.GetObject();
+    if (!object)
+        zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Error reply without exception"));
+    auto* exception = static_cast<ZQ_EException*>(object->CheckedCast("ZQ_EException", kFile, __LINE__));
+    exception->Raise();
+    std::abort(); // not reached: Raise throws
+}
+} // namespace
+
+void ZQM_TClient::JoinSession(Line& line)
+{
+    std::vector<ZQ_TDict> session;
+    {
+        std::lock_guard<std::mutex> lock(m_poolMutex);
+        session = m_session;
+    }
+    for (const ZQ_TDict& request : session) {
+        bool success = false;
+        ZQ_TAny reply;
+        try {
+            CallOn(line, m_callTimeout, request, success, reply);
+        } catch (...) {
+            line.socket.Close();
+            throw;
+        }
+        if (!success) {
+            // Without the session the connection would answer as another
+            // client: it takes no call.
+            line.socket.Close();
+            RaiseFailureReply(reply);
         }
     }
 }
 
 bool ZQM_TClient::WaitForClose(int32_t milliseconds)
 {
+    Line& line = Primary();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        if (m_socket.GetDescriptor() < 0 || m_socket.IsClosed()) {
+        if (line.socket.GetDescriptor() < 0 || line.socket.IsClosed()) {
             // Seen closed: the next call looks again before it sends.
-            m_lastReply = 0;
+            line.lastReply = 0;
             return true;
         }
         if (milliseconds == 0 || (milliseconds > 0 && std::chrono::steady_clock::now() >= deadline))
@@ -477,97 +686,108 @@ bool ZQM_TClient::WaitForClose(int32_t milliseconds)
     }
     bool success = false;
     {
-        MutexGuard lock(m_mutex);
-        // A reply of an earlier call may still arrive on this connection, or
-        // the server dropped it while idle. Nothing of this call has gone
-        // out yet, so a new connection is safe. A connection that answered
-        // a moment ago is taken as it is: asking the system costs a call as
-        // dear as the send, and a server that fails in that moment fails
-        // this call as it would a call already under way.
-        const auto asked = std::chrono::steady_clock::now().time_since_epoch();
-        const auto sinceReply = asked - std::chrono::steady_clock::duration(m_lastReply.load());
-        const bool fresh = m_lastReply.load() != 0 && sinceReply < kFreshConnection;
-        if (m_outOfStep || (!fresh && ConnectionIsStale(m_socket.GetDescriptor())) || m_socket.GetDescriptor() < 0)
-            Reconnect();
-        TimeOutGuard timeOut(m_socket, timeout);
-        int32_t attempt = 0;
-        int32_t uncounted = 0;
-        for (;;) {
-            // Once the whole request is out the server may act on it, so a
-            // failure after that is never answered by sending it again.
-            bool sent = false;
-            try {
-                if (DebugLevel() >= 9)
-                    std::cerr << "Attempt: " << attempt << std::endl;
-                WriteRequestFrame(request);
-                sent = true;
-                if (DebugLevel() >= 9)
-                    std::cerr << "Request is transmitted." << std::endl;
-                // The reply is dated by when this call began: a connection
-                // counts as fresh for a little less time, never for more.
-                const unsigned char* body = nullptr;
-                uint32_t size = 0;
-                ReadFrame(kMaxReplyFrame, asked.count(), &body, &size);
-                // A reply of a number or a short text is read from the
-                // frame's bytes at once; any other through the stream.
-                const uint32_t flag = body ? ZQ_TDataStream::UnpackedBool(body, size, success) : 0;
-                if (!flag || !ZQ_TDataStream::UnpackedShortValue(body + flag, size - flag, reply)) {
-                    if (body) {
-                        m_frameBuffer.SetSize(size);
-                        if (size > 0)
-                            std::memcpy(m_frameBuffer.GetData(), body, size);
-                        m_frameStream.SetStream(&m_frameBuffer);
-                    }
-                    m_frameBuffer.Seek(0);
-                    m_frameStream.Unpack(success);
-                    m_frameStream.Unpack(static_cast<ZQ_IPackable&>(reply));
-                }
-                // The server closed this connection without reading the
-                // request (it answers so as it gives the place to another):
-                // the call is made again on a new connection.
-                if (!success && uncounted < kMaxUncountedRepeats && IsServersCallAgain(reply)) {
-                    ++uncounted;
-                    Reconnect();
-                    m_socket.SetReadTimeOut(timeout);
-                    continue;
-                }
-                break;
-            } catch (const ZQM_ETryAgain&) {
-                if (++uncounted > kMaxUncountedRepeats)
-                    throw;
-                Reconnect();
-                m_socket.SetReadTimeOut(timeout);
-            } catch (const ZQ_ESocketTimeOutException&) {
-                // Not sent again: the server may still be working on it.
-                throw;
-            } catch (const ZQ_EOutOfMemory&) {
-                throw;
-            } catch (const ZQ_EException& e) {
-                bool connection = zq_cast<ZQ_ESocketException>(&e) || zq_cast<ZQ_EStreamException>(&e)
-                                  || zq_cast<ZQ_EPackingException>(&e);
-                if (!connection || sent || attempt >= m_callRetries) {
-                    // Whatever is left in this connection belongs to no
-                    // later call: the next one starts on a new connection.
-                    if (connection)
-                        m_outOfStep = true;
-                    throw;
-                }
-                ++attempt;
-                Reconnect();
-                m_socket.SetReadTimeOut(timeout);
-            }
-        }
+        // Only taking and giving back the connection is under the pool's
+        // lock; the call itself holds its connection alone.
+        Lease lease(*this);
+        CallOn(lease.line(), timeout, request, success, reply);
     }
     if (DebugLevel() >= 5)
         std::cerr << (success ? "Result:\n" : "Exception:\n") << reply << std::endl;
     if (success)
         return *this;
-    ZQ_IPackable* object = reply.GetObject();
-    if (!object)
-        zq_raise<ZQ_EIllegalCast>(kFile, __LINE__, ZQ_TString("Error reply without exception"));
-    auto* exception = static_cast<ZQ_EException*>(object->CheckedCast("ZQ_EException", kFile, __LINE__));
-    exception->Raise();
-    return *this; // not reached: Raise throws
+    RaiseFailureReply(reply);
+}
+
+[[gnu::hot]] void ZQM_TClient::CallOn(Line& line, int32_t timeout, const ZQ_TDict& request, bool& success,
+                                      ZQ_TAny& reply)
+{
+    success = false;
+    // A reply of an earlier call may still arrive on this connection, or
+    // the server dropped it while idle, or it was made before the last
+    // Connect. Nothing of this call has gone out yet, so a new connection
+    // is safe. A connection that answered a moment ago is taken as it is:
+    // asking the system costs a call as dear as the send, and a server that
+    // fails in that moment fails this call as it would a call already
+    // under way.
+    const auto asked = std::chrono::steady_clock::now().time_since_epoch();
+    const auto sinceReply = asked - std::chrono::steady_clock::duration(line.lastReply.load());
+    const bool fresh = line.lastReply.load() != 0 && sinceReply < kFreshConnection;
+    bool moved = false;
+    {
+        std::lock_guard<std::mutex> lock(m_poolMutex);
+        moved = line.generation != m_generation;
+    }
+    if (line.outOfStep || moved || (!fresh && ConnectionIsStale(line.socket.GetDescriptor()))
+        || line.socket.GetDescriptor() < 0)
+        ReconnectLine(line);
+    TimeOutGuard timeOut(line.socket, timeout);
+    int32_t attempt = 0;
+    int32_t uncounted = 0;
+    for (;;) {
+        // Once the whole request is out the server may act on it, so a
+        // failure after that is never answered by sending it again.
+        bool sent = false;
+        try {
+            if (DebugLevel() >= 9)
+                std::cerr << "Attempt: " << attempt << std::endl;
+            WriteRequestFrame(line, request);
+            sent = true;
+            if (DebugLevel() >= 9)
+                std::cerr << "Request is transmitted." << std::endl;
+            // The reply is dated by when this call began: a connection
+            // counts as fresh for a little less time, never for more.
+            const unsigned char* body = nullptr;
+            uint32_t size = 0;
+            ReadFrame(line, kMaxReplyFrame, asked.count(), &body, &size);
+            // A reply of a number or a short text is read from the frame's
+            // bytes at once; any other through the stream.
+            const uint32_t flag = body ? ZQ_TDataStream::UnpackedBool(body, size, success) : 0;
+            if (!flag || !ZQ_TDataStream::UnpackedShortValue(body + flag, size - flag, reply)) {
+                if (body) {
+                    line.frameBuffer.SetSize(size);
+                    if (size > 0)
+                        std::memcpy(line.frameBuffer.GetData(), body, size);
+                    line.frameStream.SetStream(&line.frameBuffer);
+                }
+                line.frameBuffer.Seek(0);
+                line.frameStream.Unpack(success);
+                line.frameStream.Unpack(static_cast<ZQ_IPackable&>(reply));
+            }
+            // The server closed this connection without reading the request
+            // (it answers so as it gives the place to another): the call is
+            // made again on a new connection.
+            if (!success && uncounted < kMaxUncountedRepeats && IsServersCallAgain(reply)) {
+                ++uncounted;
+                ReconnectLine(line);
+                line.socket.SetReadTimeOut(timeout);
+                continue;
+            }
+            return;
+        } catch (const ZQM_ETryAgain&) {
+            if (++uncounted > kMaxUncountedRepeats)
+                throw;
+            ReconnectLine(line);
+            line.socket.SetReadTimeOut(timeout);
+        } catch (const ZQ_ESocketTimeOutException&) {
+            // Not sent again: the server may still be working on it.
+            throw;
+        } catch (const ZQ_EOutOfMemory&) {
+            throw;
+        } catch (const ZQ_EException& e) {
+            bool connection = zq_cast<ZQ_ESocketException>(&e) || zq_cast<ZQ_EStreamException>(&e)
+                              || zq_cast<ZQ_EPackingException>(&e);
+            if (!connection || sent || attempt >= m_callRetries) {
+                // Whatever is left in this connection belongs to no later
+                // call: the next one starts on a new connection.
+                if (connection)
+                    line.outOfStep = true;
+                throw;
+            }
+            ++attempt;
+            ReconnectLine(line);
+            line.socket.SetReadTimeOut(timeout);
+        }
+    }
 }
 
 [[gnu::hot]] ZQM_TClient& ZQM_TClient::Call(const ZQ_TDict& request, ZQ_TAny& reply)
