@@ -253,9 +253,9 @@ TEST_F(AssistantInitialisationTest, StartingOnAStoppedProofServerKeepsTheProgres
         } else {
             EXPECT_EQ(alerts().mid(alertsBefore),
                       QStringList{startupAlert("COULD NOT INITIALIZE PROOF SERVER") + "\n\n"
-                                  + QString::fromStdString(localizeReplace1(
-                                      "THE PROOF SERVER %1 OF THE SETTINGS FILE CANNOT BE REACHED.",
-                                      Placeholder("%1", server.name), std::string()))});
+                                  + QString::fromStdString(
+                                      localizeReplace1("THE PROOF SERVER %1 OF THE SETTINGS FILE CANNOT BE REACHED.",
+                                                       Placeholder("%1", server.name), std::string()))});
             EXPECT_FALSE(ColorSettingsControl::instance()->cmsLibrary());
             EXPECT_LT(progress.value(), 100.0);
         }

@@ -357,16 +357,13 @@ e2e::Scenario checkOnAServerThatStopsBeforeThePrintScenario(bool goesOn)
         const QString home = QDir::homePath();
         if (watch->printed) {
             const QString sent = "Chart successfully sent to proofer.";
-            const QString outcome = !watch->box.isEmpty()        ? watch->box
-                                    : c.texts().contains(sent) ? sent
-                                                               : QString();
+            const QString outcome = !watch->box.isEmpty() ? watch->box : c.texts().contains(sent) ? sent : QString();
             if (outcome.isEmpty())
                 return;
             watch->timer.stop();
-            e2e::report("STOPPED-PRINT", QString("ticks %1 | went on %2 | %3")
-                                             .arg(watch->ticks)
-                                             .arg(watch->wentOn ? "yes" : "no")
-                                             .arg(outcome));
+            e2e::report(
+                "STOPPED-PRINT",
+                QString("ticks %1 | went on %2 | %3").arg(watch->ticks).arg(watch->wentOn ? "yes" : "no").arg(outcome));
             c.done = true;
             QMetaObject::invokeMethod(
                 c.wizard,
