@@ -5,6 +5,7 @@
 #include "ChromacoreAssistant/tests/AssistantTestSupport.h"
 
 #include "AppServices/LoggingFolder.h"
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/ProcessHandles.h"
 #include "AppServices/Progress.h"
 #include "AppServices/TextLookup.h"
@@ -22,11 +23,14 @@
 #include "Models/RecentlyUsedRegistry.h"
 #include "Models/VynConnectionModel.h"
 #include "Preferences/SpectroPreferences.h"
+#include "View/ProgressDialog.h"
+#include "View/ProgressQObject.h"
 
 #include "Imported/HueDfeLinkShared/FrontEnd.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <boost/signals2/connection.hpp>
@@ -34,6 +38,9 @@
 #include <filesystem>
 #include <fstream>
 #include <utility>
+
+#include <csignal>
+#include <sys/wait.h>
 
 namespace {
 
@@ -185,6 +192,77 @@ TEST_F(AssistantInitialisationTest, AProofServerThatCannotBeReachedEndsWithTwo)
                                                          Placeholder("%1", server), std::string()))});
     EXPECT_FALSE(ColorSettingsControl::instance()->cmsLibrary());
     EXPECT_LT(progress.value(), 100.0);
+}
+
+// The start-up as the program runs it, with its progress window up, on a
+// proof server that was stopped (SIGSTOP) before the program connects: the
+// window's events go on while the connection waits for the server's reply.
+// Ticks of a 10-ms timer are counted while the step says it initialises the
+// proof server and before any alert; the server goes on from such a tick,
+// or stays stopped until the reply bound gives the connection up.
+TEST_F(AssistantInitialisationTest, StartingOnAStoppedProofServerKeepsTheProgressWindowsEventsGoing)
+{
+    struct Case
+    {
+        const char* name;
+        bool serverGoesOn;
+        const char* replyBoundMs;
+        int expected;
+    };
+    // The bound of the first case is far above what the start-up needs, so
+    // a busy machine cannot end it before the timer has let the server go.
+    for (const Case& c : {Case{"the server goes on during the wait", true, "30000", 0},
+                          Case{"the server stays stopped", false, "2000", 2}}) {
+        SCOPED_TRACE(c.name);
+        prepareEnvironment();
+        StoppableServer server;
+        ASSERT_FALSE(server.name.empty());
+        useSettings(folders.cms, folders.dgc, server.name);
+        SpectroPreferences::instance()->setUseDummySpectro(true);
+        const ShortReplyBoundWhileStopped bound(server.pid, c.replyBoundMs);
+        int status = 0;
+        kill(server.pid, SIGSTOP);
+        waitpid(server.pid, &status, WUNTRACED);
+
+        const qsizetype alertsBefore = alerts().size();
+        const std::string step = tr("INITIALIZING PROOF SERVER...").toStdString();
+        ProgressQObject progress(static_cast<QObject*>(nullptr));
+        int ticksInTheWait = 0;
+        bool stopped = true;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (progress.text() != step || alerts().size() != alertsBefore)
+                return;
+            ++ticksInTheWait;
+            if (stopped && c.serverGoesOn) {
+                kill(server.pid, SIGCONT);
+                stopped = false;
+            }
+        });
+        timer.start();
+        ProgressDialog dialog(nullptr, tr("INITIALIZING CHECK AND RECALIBRATE WIZARD"), QString(), nullptr);
+        dialog.show();
+        EXPECT_EQ(app()->runInitialization(&progress, &dialog), c.expected);
+        timer.stop();
+        EXPECT_GT(ticksInTheWait, 0) << "the progress window's events stood still while the server was waited for";
+        if (c.serverGoesOn) {
+            EXPECT_EQ(alerts().size(), alertsBefore) << alerts().join("\n").toStdString();
+            EXPECT_DOUBLE_EQ(progress.value(), 100.0);
+            EXPECT_TRUE(VynConnectControl::isInitialized());
+        } else {
+            EXPECT_EQ(alerts().mid(alertsBefore),
+                      QStringList{startupAlert("COULD NOT INITIALIZE PROOF SERVER") + "\n\n"
+                                  + QString::fromStdString(
+                                      localizeReplace1("THE PROOF SERVER %1 OF THE SETTINGS FILE CANNOT BE REACHED.",
+                                                       Placeholder("%1", server.name), std::string()))});
+            EXPECT_FALSE(ColorSettingsControl::instance()->cmsLibrary());
+            EXPECT_LT(progress.value(), 100.0);
+        }
+        kill(server.pid, SIGCONT);
+        EXPECT_TRUE(waitForOffGuiWork(std::chrono::seconds(60)));
+        shutDownStartedAssistant();
+    }
 }
 
 TEST_F(AssistantInitialisationTest, ColourSettingsThatCannotBeLoadedEndWithTwoBeforeTheCurves)

@@ -323,6 +323,94 @@ e2e::Scenario checkAndRecalibrateOnAStoppingServerScenario()
     return s;
 }
 
+// Checks as the scenario above, but the proof server stops answering just
+// before the check chart is printed: the handler has the test's relay stop
+// passing anything on, then prints. A timer of the window counts its ticks
+// from the print's press until the page tells the print's outcome; with
+// goesOn its first tick has the relay go on again. The driver reports the
+// ticks, whether the relay went on while the print waited, and the outcome
+// (the box's text, or the page's word of a sent chart) as
+// E2E-STOPPED-PRINT ticks <n> | went on <yes|no> | <outcome>, and cancels
+// the run.
+e2e::Scenario checkOnAServerThatStopsBeforeThePrintScenario(bool goesOn)
+{
+    e2e::Scenario s = checkAndRecalibrateScenario();
+    s.name = goesOn ? "check-server-stops-before-the-print-and-goes-on" : "check-server-stops-before-the-print";
+    s.pageLimitTicks = 3000;
+    struct PrintWatch
+    {
+        QTimer timer;
+        int ticks = 0;
+        bool counting = false, printed = false, wentOn = false;
+        QString box;
+        QMetaObject::Connection pressed;
+    };
+    auto watch = std::make_shared<PrintWatch>();
+    s.answerBox = [watch](QMessageBox* box) {
+        watch->counting = false;
+        watch->box = box->text();
+        return QString();
+    };
+    s.pages["CRPrintPage"] = [watch, goesOn](e2e::PageContext& c) {
+        if (c.ticks < 4)
+            return;
+        const QString home = QDir::homePath();
+        if (watch->printed) {
+            const QString sent = "Chart successfully sent to proofer.";
+            const QString outcome = !watch->box.isEmpty() ? watch->box : c.texts().contains(sent) ? sent : QString();
+            if (outcome.isEmpty())
+                return;
+            watch->timer.stop();
+            e2e::report(
+                "STOPPED-PRINT",
+                QString("ticks %1 | went on %2 | %3").arg(watch->ticks).arg(watch->wentOn ? "yes" : "no").arg(outcome));
+            c.done = true;
+            QMetaObject::invokeMethod(
+                c.wizard,
+                [w = QPointer<QWizard>(c.wizard)] {
+                    if (w)
+                        w->reject();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        QFile(home + "/stop-the-proof-server").open(QIODevice::WriteOnly);
+        for (int i = 0; i < 10000 && !QFile::exists(home + "/proof-server-stopped"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!QFile::exists(home + "/proof-server-stopped")) {
+            e2e::report("FAIL", "the proof server was not stopped");
+            c.done = true;
+            return;
+        }
+        // The print button reads as the page's title.
+        const QString button = c.page->title().section(':', 0, 0);
+        QAbstractButton* print = c.button(button);
+        if (!print) {
+            e2e::report("FAIL", "no print button " + button + ": " + c.texts());
+            c.done = true;
+            return;
+        }
+        watch->timer.setInterval(10);
+        QObject::connect(&watch->timer, &QTimer::timeout, [w = watch.get(), goesOn, home] {
+            if (!w->counting)
+                return;
+            if (++w->ticks == 1 && goesOn) {
+                QFile(home + "/stop-the-proof-server.go-on").open(QIODevice::WriteOnly);
+                w->wentOn = true;
+            }
+        });
+        watch->timer.start();
+        watch->pressed = QObject::connect(print, &QAbstractButton::pressed, [w = watch.get()] {
+            QObject::disconnect(w->pressed);
+            w->ticks = 0;
+            w->box.clear();
+            w->counting = true;
+        });
+        watch->printed = c.click(button);
+    };
+    return s;
+}
+
 // A print page driven by keys alone, as a user without a mouse prints: the
 // page opens on its print button, Space prints, Return is pressed once more
 // while the chart is sent (a user making sure, or meaning to go on), and
@@ -614,6 +702,10 @@ e2e::Scenario scenarioNamed(const std::string& name)
         return checkAtOnceScenario();
     if (name == "check-and-recalibrate-server-stops")
         return checkAndRecalibrateOnAStoppingServerScenario();
+    if (name == "check-server-stops-before-the-print")
+        return checkOnAServerThatStopsBeforeThePrintScenario(false);
+    if (name == "check-server-stops-before-the-print-and-goes-on")
+        return checkOnAServerThatStopsBeforeThePrintScenario(true);
     if (name == "failing-print")
         return failingPrintScenario();
     if (auto scenario = e2e::unprintedAndResumeScenario(name))
@@ -1122,7 +1214,8 @@ TEST_F(WizardFlowsOnATestProofer, CheckAndRecalibrateChecksTheProoferToItsSummar
 // Passes the program's proof-server connections on to the proof server until
 // the file to stop appears: from then on it passes nothing on, either way,
 // and answers no new connection, as a stopped server does (its connections
-// stay open), and says so with the second file.
+// stay open), and says so with the second file. Once a file of the first's
+// name with ".go-on" appended appears it goes on, as a server sent SIGCONT.
 class StoppingRelay
 {
 public:
@@ -1165,11 +1258,23 @@ private:
     {
         bool stopped = false;
         while (!m_end) {
-            if (!stopped && std::filesystem::exists(m_stopFile)) {
+            const bool stop = std::filesystem::exists(m_stopFile) && !std::filesystem::exists(m_stopFile + ".go-on");
+            if (!stopped && stop) {
                 stopped = true;
                 std::FILE* f = std::fopen(m_stoppedFile.c_str(), "w");
                 if (f)
                     std::fclose(f);
+            } else if (stopped && !stop) {
+                // Going on: what waited in the connections is passed on, and
+                // the connections made meanwhile reach the server.
+                stopped = false;
+                for (int client : std::exchange(m_held, {})) {
+                    const int server = connectToServer();
+                    if (server >= 0)
+                        m_pairs.emplace_back(client, server);
+                    else
+                        ::close(client);
+                }
             }
             std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
             if (!stopped)
@@ -1265,6 +1370,56 @@ TEST_F(WizardFlowsOnATestProofer, CheckAndRecalibrateOnAServerThatStopsBeforeThe
     EXPECT_TRUE(err.contains("E2E-STOPPED-SAVE-REFUSED ")) << err.right(4000).toStdString();
     EXPECT_NE(log.result, 0) << "a run whose save was refused ended as finished";
     EXPECT_FALSE(readText(cms() + "/devices/tdm-0.ini").contains("|Recalibrate|"));
+}
+
+// The proof server stops answering (a relay of the test stops passing
+// anything on) just before the check chart is printed. While the print waits
+// for the server the window's timer keeps counting: a server that goes on
+// from the timer's first tick has the chart printed, and one that stays
+// silent is given up after the reply bound with the page's word of it.
+TEST_F(WizardFlowsOnATestProofer, CheckAndRecalibrateOnAServerThatStopsBeforeThePrintKeepsTheWindowGoing)
+{
+    const struct
+    {
+        const char* scenario;
+        const char* replyBoundMs;
+        const char* wentOn;
+        QString outcome;
+    } cases[] = {
+        // A bound far above what the print needs: only a window that stood
+        // still for all of it would let the bound pass first.
+        {"check-server-stops-before-the-print-and-goes-on", "30000", "yes", "Chart successfully sent to proofer."},
+        {"check-server-stops-before-the-print", "2000", "no",
+         "The proof server " + proofServerName() + " cannot be reached. Check that it is running, then print again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        QFile::remove(home.path() + "/stop-the-proof-server");
+        QFile::remove(home.path() + "/stop-the-proof-server.go-on");
+        QFile::remove(home.path() + "/proof-server-stopped");
+        StoppingRelay relay(proofServer->port(), home.path() + "/stop-the-proof-server",
+                            home.path() + "/proof-server-stopped");
+        ASSERT_NE(relay.port(), 0);
+        std::string error;
+        ASSERT_TRUE(writeDemoProofServerHosts(proofServerHosts().toStdString(),
+                                              "127.0.0.1:" + std::to_string(relay.port()), &error))
+            << error;
+        QString err;
+        const e2e::WizardLog log =
+            run(c.scenario, {writeSettings(2, {{"Recalibration/ProoferName", "Sim Proofer 24"}})},
+                {{"COMPANEL_TIMEOUT_MS", c.replyBoundMs}}, &err);
+        const QRegularExpressionMatch print =
+            QRegularExpression("^E2E-STOPPED-PRINT ticks (\\d+) \\| went on (\\w+) \\| (.*)$",
+                               QRegularExpression::MultilineOption)
+                .match(err);
+        ASSERT_TRUE(print.hasMatch()) << err.right(4000).toStdString();
+        std::fprintf(stderr, "E2E-STOPPED-PRINT-FIGURES %s: ticks %s\n", c.scenario,
+                     print.captured(1).toUtf8().constData());
+        EXPECT_GT(print.captured(1).toInt(), 0) << "the window stood still while the stopped server was printed to";
+        EXPECT_EQ(print.captured(2).toStdString(), c.wentOn);
+        EXPECT_EQ(print.captured(3).toStdString(), c.outcome.toStdString());
+        EXPECT_NE(log.result, 0) << "a run cancelled on its print page ended as finished";
+    }
 }
 
 // A proof server that previews a job at once and puts it on paper more than
