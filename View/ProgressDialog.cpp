@@ -81,6 +81,13 @@ protected:
             return false;
         }
         m_passedFrom = nullptr;
+        // A click on a control that is switched off meanwhile (a print's
+        // locked Next) does nothing, as the toolkit has it: kept, it would
+        // act once the control is on again, long after the user gave up.
+        if (pointsAtControl(*event) && !widget->isEnabled()) {
+            event->accept();
+            return true;
+        }
         m_held.push_back({QPointer<QObject>(receiver), std::unique_ptr<QEvent>(event->clone())});
         // A refused close leaves the window open; any other waits as taken.
         if (event->type() == QEvent::Close)
@@ -103,6 +110,26 @@ private:
     {
         return m_passedFrom && event.type() == m_passedType && !event.spontaneous() && receiver->isWidgetType()
                && static_cast<QWidget*>(receiver)->isAncestorOf(m_passedFrom);
+    }
+
+    // Input given to the widget under the pointer, not to the keyboard's.
+    static bool pointsAtControl(const QEvent& event)
+    {
+        switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::TabletMove: return true;
+        default: return false;
+        }
     }
 
     static bool heldKind(const QEvent& event)

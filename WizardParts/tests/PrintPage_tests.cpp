@@ -85,6 +85,23 @@ struct PrintWizard
     RecordingPrintPage* page;
 };
 
+// Counts a key no control takes, given after the input looked at: held
+// input comes in order, so once it arrived, everything before it did too.
+class KeyArrivals : public QObject
+{
+public:
+    explicit KeyArrivals(QWidget* on) { on->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F13)
+            ++count;
+        return false;
+    }
+};
+
 TEST(PrintPage, PlacementIndentsAndAlignsBothHolders)
 {
     struct Case
@@ -773,10 +790,12 @@ TEST(ChartPreview, SizeLineTurnsRedWithTheWarning)
 }
 
 // A print on a worker (a print function that waits until the test lets it
-// go): a user's click on Next, Back or Cancel, or Escape, given while it
-// runs, does not run until the print has ended, then comes; the window's
-// timers go on meanwhile (counted ticks). The same for a page's own task run
-// through runTaskProcessingEvents with the buttons left enabled.
+// go): a user's click on Cancel, or Escape, given while it runs, does not run
+// until the print has ended, then comes; a click on Next or Back, which the
+// print has switched off, does nothing then or after; the window's timers go
+// on meanwhile (counted ticks). For a page's own task run through
+// runTaskProcessingEvents with the buttons left on, a click on Next comes
+// after the task.
 TEST(PrintPage, TheUsersClicksAndKeysDuringABackgroundPrintWaitForItsEndAndThenCome)
 {
     enum class Input {
@@ -788,8 +807,8 @@ TEST(PrintPage, TheUsersClicksAndKeysDuringABackgroundPrintWaitForItsEndAndThenC
     };
     // clang-format off
     const struct { const char* what; bool print; Input input; int pageAfter; bool visibleAfter; } cases[] = {
-        {"print, Next",    true,  Input::Next,   3, true},
-        {"print, Back",    true,  Input::Back,   1, true},
+        {"print, Next (switched off)", true, Input::Next, 2, true},
+        {"print, Back (switched off)", true, Input::Back, 2, true},
         {"print, Cancel",  true,  Input::Cancel, 0, false},
         {"print, Escape",  true,  Input::Escape, 0, false},
         {"print, Escape where the keyboard is", true, Input::EscapeWhereTheKeyboardIs, 0, false},
@@ -802,6 +821,7 @@ TEST(PrintPage, TheUsersClicksAndKeysDuringABackgroundPrintWaitForItsEndAndThenC
         SCOPED_TRACE(c.what);
         PrintWizard w;
         ASSERT_EQ(w.wizard.currentId(), 2);
+        KeyArrivals arrivals(&w.wizard);
         int ticks = 0;
         QTimer ticker;
         ticker.setInterval(10);
@@ -820,6 +840,8 @@ TEST(PrintPage, TheUsersClicksAndKeysDuringABackgroundPrintWaitForItsEndAndThenC
                 QTest::keyClick(w.wizard.focusWidget() ? w.wizard.focusWidget() : &w.wizard, Qt::Key_Escape);
                 break;
             }
+            if (c.visibleAfter)
+                QTest::keyClick(&w.wizard, Qt::Key_F13);
             const int startTicks = ticks;
             // Looked at again at each tick: the print waits until then.
             auto* watch = new QTimer(&w.wizard);
@@ -858,7 +880,10 @@ TEST(PrintPage, TheUsersClicksAndKeysDuringABackgroundPrintWaitForItsEndAndThenC
         EXPECT_EQ(pageDuring, 2) << "the input ran inside the wait";
         EXPECT_TRUE(visibleDuring) << "the input ran inside the wait";
         EXPECT_GE(ticksDuring, 5);
-        // A cancelled wizard leaves its pages: only its window is looked at.
+        // What stays on its page is looked at once the input given after
+        // it came; a cancelled wizard leaves its pages: only its window is.
+        if (c.visibleAfter)
+            EXPECT_TRUE(waitUntil([&] { return arrivals.count == 1; })) << "the held key did not come";
         EXPECT_TRUE(waitUntil([&] {
             return w.wizard.isVisible() == c.visibleAfter && (!c.visibleAfter || w.wizard.currentId() == c.pageAfter);
         })) << "the held input did not come after the wait: page "
@@ -877,12 +902,14 @@ TEST(PrintPage, ThePrintsOwnCancelStillCancelsItWhileTheRestOfTheWindowWaits)
         auto simple = boost::make_shared<SimplePrintImplementation>(1);
         SimplePrintWidget* widget = nullptr;
         bool nextRan = false;
+        KeyArrivals arrivals(&w.wizard);
         QObject::connect(w.wizard.button(QWizard::NextButton), &QAbstractButton::clicked, [&] { nextRan = true; });
         simple->setPrintFunction(
             [&](Progress* progress, std::string&) {
                 runOnGuiThread(
                     [&] {
                         QTest::mouseClick(w.wizard.button(QWizard::NextButton), Qt::LeftButton);
+                        QTest::keyClick(&w.wizard, Qt::Key_F13);
                         if (byKey)
                             QTest::keyClick(widget->cancelButton(), Qt::Key_Space);
                         else
@@ -900,7 +927,10 @@ TEST(PrintPage, ThePrintsOwnCancelStillCancelsItWhileTheRestOfTheWindowWaits)
         widget->printButton()->click();
         EXPECT_TRUE(sawCancel);
         EXPECT_FALSE(nextRan);
-        EXPECT_TRUE(waitUntil([&] { return nextRan; })) << "the held click on Next was lost";
+        // Next, switched off by the print when it was clicked, does nothing
+        // once the print gave it back either.
+        EXPECT_TRUE(waitUntil([&] { return arrivals.count == 1; })) << "the held key did not come";
+        EXPECT_FALSE(nextRan) << "a click on the print's switched-off Next acted after the print";
     }
 }
 
