@@ -3,6 +3,7 @@
 #include "AppServices/tests/WriteFailures.h"
 
 #include "AppServices/PathHelpers.h"
+#include "AppServices/PostToGuiThread.h"
 #include "Imported/KestrixShared/Kestrix.h"
 #include "AppServices/Progress.h"
 #include "Preferences/GeneralPreferences.h"
@@ -11,6 +12,7 @@
 #include "Widgets/ListView.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QAbstractItemView>
@@ -33,10 +35,13 @@
 
 #include <boost/make_shared.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -548,4 +553,47 @@ TEST_F(ExportDialogFixture, SuccessfulAndEmptyRunsCloseWithoutReport)
         if (!empty)
             EXPECT_EQ(contentOf(pathIn("y.prc")), "new");
     }
+}
+
+namespace {
+
+// Asks the application's exit from inside its export, then writes its file.
+class ExitingExporter : public WritingExporter
+{
+public:
+    using WritingExporter::WritingExporter;
+
+protected:
+    bool doExport(const QString& path, Progress* progress, QString& message) override
+    {
+        std::atomic<bool> exited{false};
+        runOnGuiThread(
+            [&] {
+                QCoreApplication::exit(8);
+                exited = true;
+            },
+            false);
+        for (int i = 0; i < 60000 && !exited; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return WritingExporter::doExport(path, progress, message);
+    }
+};
+
+} // namespace
+
+// The application's exit asked while the first of two exports writes: the
+// wait ends once that export has ended, its file whole under its own name
+// and no private file left, and the second export never starts.
+TEST_F(ExportDialogFixture, AnExitAskedDuringAnExportEndsTheWaitOnceItsFileIsWholeAndStartsNoOther)
+{
+    auto a = boost::make_shared<ExitingExporter>("a");
+    auto b = boost::make_shared<WritingExporter>("b");
+    QTimer::singleShot(0, qApp, [&] {
+        ExportDialog dialog(nullptr, folder.path().toStdString(), {a, b});
+        dialog.findChild<QPushButton*>("EXPORTBUTTON")->click();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 8);
+    EXPECT_EQ(contentOf(pathIn("a.prc")), "new");
+    EXPECT_TRUE(b->writtenTo.empty()) << "the second export was started";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.prc"});
 }

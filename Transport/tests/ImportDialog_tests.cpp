@@ -1,5 +1,7 @@
 #include "ImporterTestSupport.h"
 
+#include "AppServices/PostToGuiThread.h"
+
 #include "Transport/DummyImporter.h"
 #include "Transport/ImportButtonWidget.h"
 #include "Transport/ImportDialog.h"
@@ -22,6 +24,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <boost/make_shared.hpp>
 
@@ -327,4 +333,42 @@ TEST_F(ImportDialogFixture, ARowThatCannotBeImportedShowsItsWholeReasonInTheList
     EXPECT_FALSE(log->toPlainText().contains("IT CANNOT BE IMPORTED")) << log->toPlainText().toStdString();
     choose(0);
     EXPECT_EQ(log->toPlainText(), reason + "\n");
+}
+
+// The application's exit asked while a batch's first import runs: the wait
+// ends once that import has ended and its completion was taken (its row
+// reads imported), and the batch's next import never starts.
+TEST_F(ImportDialogFixture, AnExitAskedDuringAnImportEndsTheWaitOnceItHasEndedAndStartsNoOther)
+{
+    std::vector<QString> order;
+    ImportItemModel::State first = ImportItemModel::Ready, second = ImportItemModel::Ready;
+    bool importing = true;
+    QTimer::singleShot(0, qApp, [&] {
+        ImportDialog dialog(nullptr, {archive(2), archive(4)});
+        std::atomic<bool> exited{false};
+        FakeImporter* importer = importerOfRow(dialog, 0);
+        importer->duringStep = [&, importer] {
+            runOnGuiThread(
+                [&] {
+                    QCoreApplication::exit(6);
+                    exited = true;
+                },
+                false);
+            for (int i = 0; i < 60000 && !exited; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            order.push_back(importer->archivePath());
+        };
+        FakeImporter* next = importerOfRow(dialog, 1);
+        next->duringStep = [&order, next] { order.push_back(next->archivePath()); };
+        dialog.show();
+        dialog.buttonBar()->importAllButton->click();
+        first = stateOfRow(dialog, 0);
+        second = stateOfRow(dialog, 1);
+        importing = dialog.isImporting();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 6);
+    EXPECT_EQ(order, std::vector<QString>{archive(2)});
+    EXPECT_EQ(first, ImportItemModel::Imported) << "the wait ended before the import did";
+    EXPECT_EQ(second, ImportItemModel::Ready) << "the next import was started";
+    EXPECT_FALSE(importing);
 }
