@@ -102,5 +102,7 @@ private:
     WidgetHolder<UiExtras::BusyIndicator>* m_busy;
     AutoDefaultStealer* m_stealer;
     bool m_cancelled = false;
+    // The application's exit was asked while a print waited.
+    bool m_exitAsked = false;
     std::vector<boost::signals2::scoped_connection> m_connections;
 };

@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <boost/make_shared.hpp>
@@ -571,4 +572,22 @@ TEST_F(PrintInkBookDialogTest, InkMaskMarksEveryProfileInkTheSeparationUses)
     const TInkBookChartCall call = TCMS_InkBookChartLastCall();
     EXPECT_TRUE(call.hasInkMask);
     EXPECT_EQ(call.inkMask, std::string(strategy->profileInks().size(), '+'));
+}
+
+// The application's exit asked while the chart is made: the making is
+// waited for to its end, and the chart is not sent to the press for a run
+// that is ending, but cleaned up as a cancelled one is.
+TEST_F(PrintInkBookDialogTest, AnExitAskedWhileTheChartIsMadeSendsNothingToThePressAndLeavesNoChart)
+{
+    openForConfiguration();
+    dialog->show();
+    QTimer::singleShot(0, qApp, [this] {
+        QTimer::singleShot(0, dialog.get(), [] { QCoreApplication::exit(10); });
+        dialog->onPrint();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 10);
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(filesIn(fs::path(m_hot) / "cold").empty());
+    EXPECT_TRUE(filesIn(fs::path(m_hot) / "pdf").empty()) << "the chart went to the press";
+    EXPECT_TRUE(GeneralPreferences::instance()->pitPressId().empty());
 }
