@@ -17,10 +17,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -371,4 +373,72 @@ TEST_F(ImportDialogFixture, AnExitAskedDuringAnImportEndsTheWaitOnceItHasEndedAn
     EXPECT_EQ(first, ImportItemModel::Imported) << "the wait ended before the import did";
     EXPECT_EQ(second, ImportItemModel::Ready) << "the next import was started";
     EXPECT_FALSE(importing);
+}
+
+// During an import, as the window system gives input: the import's own
+// Cancel, clicked or pressed by keys, is taken at once and the batch stops
+// after the item under way; an Escape on the dialog does not close it; a
+// click on the window behind, which the dialog's modality blocks, runs
+// nothing, then or after.
+TEST_F(ImportDialogFixture, DuringAnImportItsCancelIsTakenAndTheWindowBehindGetsNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ImportDialog&, QPushButton& cancel)> cancelBy;
+    };
+    const std::vector<Case> cases{
+        {"a click on Cancel",
+         [](ImportDialog& dialog, QPushButton& cancel) {
+             QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {},
+                               cancel.mapTo(&dialog, cancel.rect().center()));
+         }},
+        {"Space on Cancel",
+         [](ImportDialog& dialog, QPushButton& cancel) {
+             cancel.setFocus();
+             QTest::keyClick(dialog.windowHandle(), Qt::Key_Space);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget behind;
+        behind.resize(200, 100);
+        auto* button = new QPushButton("Behind", &behind);
+        button->setGeometry(10, 10, 100, 30);
+        int behindRan = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++behindRan; });
+        behind.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&behind));
+        QTest::mouseClick(behind.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+        ASSERT_EQ(behindRan, 1) << "without a dialog the click does not reach the window";
+        behindRan = 0;
+
+        ImportDialog dialog(&behind, {archive(2), archive(4)});
+        dialog.setWindowModality(Qt::ApplicationModal); // as its exec() makes it
+        bool cancelledDuring = false, openDuring = false;
+        FakeImporter* first = importerOfRow(dialog, 0);
+        first->duringStep = [&] {
+            runOnGuiThread(
+                [&] {
+                    QTest::mouseClick(behind.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+                    QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+                    openDuring = dialog.isVisible();
+                    c.cancelBy(dialog, *dialog.buttonBar()->cancelButton);
+                    cancelledDuring =
+                        dialog.buttonBar()->buttonStack->currentWidget() == dialog.buttonBar()->cancellingPage;
+                },
+                true);
+        };
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.buttonBar()->importAllButton->click();
+        EXPECT_TRUE(openDuring) << "an Escape closed the dialog during its import";
+        EXPECT_TRUE(cancelledDuring) << "the import's Cancel was not taken during it";
+        EXPECT_EQ(stateOfRow(dialog, 0), ImportItemModel::Imported);
+        EXPECT_EQ(stateOfRow(dialog, 1), ImportItemModel::Ready) << "the batch went on after its Cancel";
+        EXPECT_TRUE(dialog.isVisible());
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(behindRan, 0);
+    }
 }
