@@ -45,6 +45,7 @@
 #include <cmath>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -325,6 +326,8 @@ void PrintInkBookDialog::onPrint()
     repaint();
     m_cancelled = false;
     m_exitAsked = false;
+    m_printing = true;
+    const std::unique_ptr<bool, void (*)(bool*)> printEnds(&m_printing, [](bool* printing) { *printing = false; });
 
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     sigfwd::connect(&progress, &ProgressQObject::_signalMessageSet, this, &PrintInkBookDialog::onProgressText);
@@ -430,7 +433,11 @@ void PrintInkBookDialog::reject()
 
 void PrintInkBookDialog::onMessageSet(std::string message)
 {
-    returnToIdle();
+    // Told while the print still waits for its worker: the print's own end
+    // makes the dialog idle again, and Print must not start a second one
+    // inside this one's wait.
+    if (!m_printing)
+        returnToIdle();
     // The library's texts and the translations are UTF-8.
     QMessageBox::warning(
         this, translateToQString("CHROMAPLAN"),

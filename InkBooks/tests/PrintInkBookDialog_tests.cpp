@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <boost/make_shared.hpp>
@@ -590,4 +591,45 @@ TEST_F(PrintInkBookDialogTest, AnExitAskedWhileTheChartIsMadeSendsNothingToThePr
     EXPECT_TRUE(filesIn(fs::path(m_hot) / "cold").empty());
     EXPECT_TRUE(filesIn(fs::path(m_hot) / "pdf").empty()) << "the chart went to the press";
     EXPECT_TRUE(GeneralPreferences::instance()->pitPressId().empty());
+}
+
+// A failure told while the print still waits for its worker: Print stays
+// off while its box is up, and a click on it then starts no second print
+// inside the first; once the print has ended the dialog is usable again.
+TEST_F(PrintInkBookDialogTest, AFailureToldDuringThePrintLeavesPrintOffUntilThePrintHasEnded)
+{
+    openForConfiguration();
+    dialog->data()->setPatchesPerStrip(40); // 40 x 20 mm is taller than the press's sheet
+    dialog->show();
+    int boxes = 0;
+    bool printOnDuringBox = true;
+    // Every box is answered; its timers go with this context.
+    QObject context;
+    std::function<void()> answer = [&] {
+        QTimer::singleShot(0, &context, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                answer();
+                return;
+            }
+            ++boxes;
+            if (boxes == 1)
+                printOnDuringBox = dialog->printButton()->isEnabled();
+            box->accept();
+            answer();
+            // A user's click on Print right after the first box, while the
+            // print may still be under way.
+            if (boxes == 1)
+                dialog->printButton()->click();
+        });
+    };
+    answer();
+    dialog->onPrint();
+    // The failure may also come once the print has ended.
+    for (int round = 0; round < 1000 && boxes == 0; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(boxes, 1) << "a second print ran inside the first";
+    EXPECT_FALSE(printOnDuringBox);
+    EXPECT_TRUE(dialog->tabWidget()->isEnabled());
+    EXPECT_TRUE(dialog->printButton()->isEnabled());
 }
