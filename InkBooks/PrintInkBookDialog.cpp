@@ -45,6 +45,7 @@
 #include <cmath>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -54,20 +55,28 @@ const char* const kJobName = "Print Ink Book Chart";
 
 // Runs the work on a worker thread while the GUI thread keeps handling
 // events, looking every 100 ms whether the worker is done; rethrows what
-// the work threw.
+// the work threw. The dialog is modal and locked but for its close, which
+// cancels. The application's exit ends the loop before the work: the work
+// is still waited for to its end, and exitAsked is set.
 template <class Result>
-Result runWhileProcessingEvents(std::function<Result()> work)
+Result runWhileProcessingEvents(std::function<Result()> work, bool& exitAsked)
 {
     std::future<Result> result = std::async(std::launch::async, std::move(work));
     QEventLoop loop;
     QTimer poll;
+    bool done = false;
     sigfwd::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (result.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        if (result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            done = true;
             loop.quit();
+        }
     });
     poll.start(100);
-    if (result.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         loop.exec();
+        if (!done)
+            exitAsked = true;
+    }
     return result.get();
 }
 
@@ -316,6 +325,9 @@ void PrintInkBookDialog::onPrint()
     m_busy->widget()->Start();
     repaint();
     m_cancelled = false;
+    m_exitAsked = false;
+    m_printing = true;
+    const std::unique_ptr<bool, void (*)(bool*)> printEnds(&m_printing, [](bool* printing) { *printing = false; });
 
     ProgressQObject progress(static_cast<QObject*>(nullptr));
     sigfwd::connect(&progress, &ProgressQObject::_signalMessageSet, this, &PrintInkBookDialog::onProgressText);
@@ -323,7 +335,7 @@ void PrintInkBookDialog::onPrint()
     try {
         const boost::shared_ptr<PrintInkBookData> data = m_data;
         files = runWhileProcessingEvents<std::vector<std::string>>(
-            [this, &progress, data] { return generateAndOutputChart(&progress, data); });
+            [this, &progress, data] { return generateAndOutputChart(&progress, data); }, m_exitAsked);
     } catch (const std::exception& e) {
         QMessageBox::warning(this, translateToQString("MESSAGE"),
                              translateToQString("ERROR GENERATING CHART: %1").arg(QString::fromUtf8(e.what())),
@@ -338,9 +350,12 @@ void PrintInkBookDialog::onPrint()
         return;
     }
     // Let a failure message queued by the worker arrive before going on.
-    processEventsHoldingUserInput(this);
+    if (!processEventsHoldingUserInput(this))
+        m_exitAsked = true;
     const DigitalPressCalibrationModelPtr configuration = m_data->configuration();
-    if (m_cancelled) {
+    // A chart made while the application's exit was asked is not sent to a
+    // press for a run that is ending: it goes as a cancelled one does.
+    if (m_cancelled || m_exitAsked) {
         std::string cold;
         try {
             const DigitalPressModelPtr press = m_data->press();
@@ -367,9 +382,12 @@ void PrintInkBookDialog::onPrint()
     preferences->setOffsets(m_data->stepAndRepeat(), 10.0, 10.0);
     bool sent = false;
     try {
-        runWhileProcessingEvents<bool>([&] {
-            return configuration->moveChartToHotfolder(files, kJobName, true, preferences, sizes, nullptr, 0, false);
-        });
+        runWhileProcessingEvents<bool>(
+            [&] {
+                return configuration->moveChartToHotfolder(files, kJobName, true, preferences, sizes, nullptr, 0,
+                                                           false);
+            },
+            m_exitAsked);
         sent = true;
     } catch (const std::exception& e) {
         QMessageBox::warning(this, translateToQString("MESSAGE"),
@@ -398,7 +416,8 @@ void PrintInkBookDialog::onProgressText(std::string text)
     if (!m_cancelled)
         m_status->setText(QString::fromUtf8(text.c_str()));
     // The dialog's own Cancel goes through; the other windows' input waits.
-    processEventsHoldingUserInput(this);
+    if (!processEventsHoldingUserInput(this))
+        m_exitAsked = true;
 }
 
 void PrintInkBookDialog::reject()
@@ -414,7 +433,11 @@ void PrintInkBookDialog::reject()
 
 void PrintInkBookDialog::onMessageSet(std::string message)
 {
-    returnToIdle();
+    // Told while the print still waits for its worker: the print's own end
+    // makes the dialog idle again, and Print must not start a second one
+    // inside this one's wait.
+    if (!m_printing)
+        returnToIdle();
     // The library's texts and the translations are UTF-8.
     QMessageBox::warning(
         this, translateToQString("CHROMAPLAN"),

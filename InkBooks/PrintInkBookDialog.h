@@ -102,5 +102,9 @@ private:
     WidgetHolder<UiExtras::BusyIndicator>* m_busy;
     AutoDefaultStealer* m_stealer;
     bool m_cancelled = false;
+    // The application's exit was asked while a print waited.
+    bool m_exitAsked = false;
+    // From Print to the print's end.
+    bool m_printing = false;
     std::vector<boost::signals2::scoped_connection> m_connections;
 };

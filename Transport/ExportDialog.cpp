@@ -1,4 +1,5 @@
 #include "ExportDialog.h"
+#include "SignallerQObject.h"
 
 #include "AppServices/LogStreams.h"
 #include "AppServices/PathHelpers.h"
@@ -17,7 +18,6 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -585,6 +585,7 @@ void ExportDialog::exportItems()
         }
     }
     m_exportProgress = boost::make_shared<ProgressSequence>(weights, true);
+    bool endedByExit = false;
     {
         ProgressDialog progressDialog(m_exportProgress.get(), translateToQString("EXPORTING ITEMS"),
                                       translateToQString("CANCEL"), this);
@@ -595,8 +596,10 @@ void ExportDialog::exportItems()
             m_exportProgress->beginStep(item->progress().get());
             m_exportProgress->setText(
                 translateToQString("EXPORTING ITEM: %1").arg(item->exporter()->name()).toUtf8().toStdString());
-            exportItem(*item);
-            if (m_exportProgress->isCancelled())
+            // What follows an export that the application's exit ended is
+            // not for a run that is ending.
+            endedByExit = !exportItem(*item);
+            if (endedByExit || m_exportProgress->isCancelled())
                 break;
         }
         m_exportProgress->beginStep(nullptr);
@@ -611,7 +614,7 @@ void ExportDialog::exportItems()
         if (result && result->finished && !result->success)
             failures.push_back(exporter);
     }
-    if (!failures.empty()) {
+    if (!failures.empty() && !endedByExit) {
         hide();
         ReportExportErrorsDialog report(parentWidget(), failures);
         report.exec();
@@ -629,20 +632,18 @@ QString exportPrivateFileName(const QString& target, qint64 pid, qulonglong star
 }
 
 ExporterTaskResultPtr exportReplacingFile(const AbstractExporterPtr& exporter, const QString& target,
-                                          ProgressQObject* progress)
+                                          ProgressQObject* progress, bool* endedByExit)
 {
     const TemporaryFile temporary = temporaryFileBeside(target);
     // A local loop instead of spinning: the wait uses no processor time and
-    // ends exactly when the export reports back.
-    QEventLoop loop;
-    bool finished = false;
-    boost::signals2::scoped_connection waitConnection = exporter->exportFinished.connect([&] {
-        finished = true;
-        loop.quit();
-    });
+    // ends exactly when the export reports back. The export's modal
+    // progress dialog takes the other windows' input meanwhile.
+    StepWait wait;
+    boost::signals2::scoped_connection waitConnection = exporter->exportFinished.connect([&] { wait.ended(); });
     exporter->startExport(temporary.path, progress);
-    if (!finished)
-        loop.exec();
+    const bool waited = wait.wait();
+    if (endedByExit)
+        *endedByExit = !waited;
 
     const ExporterTaskResultPtr result = exporter->exportResult();
     const std::filesystem::path written = QFile::encodeName(temporary.path).toStdString();
@@ -675,9 +676,11 @@ ExporterTaskResultPtr exportReplacingFile(const AbstractExporterPtr& exporter, c
     return result;
 }
 
-void ExportDialog::exportItem(ExportItemModel& item)
+bool ExportDialog::exportItem(ExportItemModel& item)
 {
     const QString target = QDir(QString::fromUtf8(m_folder.c_str())).filePath(item.fullFileName());
-    exportReplacingFile(item.exporter(), target, item.progress().get());
+    bool endedByExit = false;
+    exportReplacingFile(item.exporter(), target, item.progress().get(), &endedByExit);
     item.progress()->setValue(100);
+    return !endedByExit;
 }

@@ -103,8 +103,10 @@ QString chooseExportFolder(QWidget* parent, const QString& caption, const QStrin
 // rename reported in it. A file that could not be written is told by the
 // name the user chose, its folder and the system's reason, after the
 // exporter's writeFailureText.
+// endedByExit, when given, tells whether the application's exit ended the
+// wait: the export was still waited for to its end.
 ExporterTaskResultPtr exportReplacingFile(const AbstractExporterPtr& exporter, const QString& target,
-                                          ProgressQObject* progress);
+                                          ProgressQObject* progress, bool* endedByExit = nullptr);
 
 // The private file an export writes first, beside target, at its attempt
 // (1, 2, ...): ".<name>.exporting-<pid>-<start>" and then "-<attempt>",
@@ -141,7 +143,8 @@ private:
     void browse();
     void refreshFileExistence();
     void exportItems();
-    void exportItem(ExportItemModel& item);
+    // False when the application's exit ended its wait.
+    bool exportItem(ExportItemModel& item);
     ExportItemModel* itemAt(int row) const;
 
     std::string m_folder;

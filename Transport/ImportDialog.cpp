@@ -4,6 +4,7 @@
 #include "AppServices/SignalForwarding.h"
 #include "ImportButtonWidget.h"
 #include "ImportList.h"
+#include "SignallerQObject.h"
 #include "AppServices/ProgressSequence.h"
 #include "Imported/UiExtrasShared/BusyIndicator.h"
 #include "Models/StrategiesModel.h"
@@ -16,7 +17,6 @@
 #include "Widgets/ScopedConnection.h"
 #include "Widgets/WarningWidget.h"
 
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -362,7 +362,9 @@ void ImportDialog::importRows(bool selectionOnly)
                 if (!importItem(*item))
                     allSucceeded = false;
             }
-            if (m_batchProgress->isCancelled())
+            // The application's exit ended the wait: the rest is not for a
+            // run that is ending.
+            if (m_batchProgress->isCancelled() || m_endedByExit)
                 break;
         }
         m_batchProgress->beginStep(nullptr);
@@ -380,7 +382,7 @@ void ImportDialog::importRows(bool selectionOnly)
     m_nameColumn->setEditingLocked(false);
     updateFilesLabel();
     updateWarning();
-    if (!m_pendingFiles.isEmpty()) {
+    if (!m_pendingFiles.isEmpty() && !m_endedByExit) {
         const QStringList pending = m_pendingFiles;
         m_pendingFiles.clear();
         addFiles(pending);
@@ -411,18 +413,17 @@ bool ImportDialog::runImport(ImportItemModel& item)
         item.progress()->setText(std::string());
         const AbstractImporterPtr importer = item.importer();
         // A local loop instead of spinning: no processor time while waiting,
-        // and the wait ends exactly with the import's completion.
-        QEventLoop loop;
-        bool finished = false;
+        // and the wait ends exactly with the import's completion. The dialog
+        // is modal and locked but for its Cancel meanwhile.
+        StepWait wait;
         boost::signals2::scoped_connection waitConnection = importer->importFinished.connect([&] {
             if (!importer->importResult() || !importer->importResult()->success)
                 item.setState(ImportItemModel::Failed);
-            finished = true;
-            loop.quit();
+            wait.ended();
         });
         importer->startImport(item.progress().get());
-        if (!finished)
-            loop.exec();
+        if (!wait.wait())
+            m_endedByExit = true;
         success = importer->importResult() && importer->importResult()->success;
         m_importBatch->notifyOtherImporters(importer.get());
         for (int row = 0; row < m_importModel->rowCount(); ++row) {

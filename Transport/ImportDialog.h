@@ -113,6 +113,7 @@ private:
     ImportBatchPtr m_importBatch;
     boost::shared_ptr<ProgressSequence> m_batchProgress;
     bool m_importing = false;
+    bool m_endedByExit = false;
     ImportList* m_importList;
     boost::shared_ptr<ImportModel> m_importModel;
     QTabWidget* m_detailsTabs;

@@ -2,6 +2,8 @@
 
 #include "AppServices/SignalForwarding.h"
 
+#include <QCoreApplication>
+
 #include <boost/make_shared.hpp>
 
 #include <memory>
@@ -30,4 +32,24 @@ void runOnWorkerThenOnGuiThread(std::function<void()> work, std::function<void()
         Q_EMIT signaller->signal();
         signaller->deleteLater();
     }).detach();
+}
+
+void StepWait::ended()
+{
+    m_ended = true;
+    m_loop.quit();
+}
+
+bool StepWait::wait()
+{
+    if (m_ended)
+        return true;
+    m_loop.exec();
+    if (m_ended)
+        return true;
+    // Only the exit ends the loop otherwise, and no event loop runs after it
+    // until the program's own ends: the posted completion is taken here.
+    while (!m_ended)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    return false;
 }

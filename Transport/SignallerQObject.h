@@ -2,6 +2,7 @@
 // whatever is connected runs queued on the thread that made the object.
 #pragma once
 
+#include <QEventLoop>
 #include <QObject>
 
 #include <functional>
@@ -22,3 +23,24 @@ Q_SIGNALS:
 // The completion function object is released on the GUI thread, so that
 // shared owners it holds never end their life on the worker.
 void runOnWorkerThenOnGuiThread(std::function<void()> work, std::function<void()> completion);
+
+// Waits on the GUI thread, its events going on, for such a completion, which
+// calls ended(). The application's exit ends the wait's event loop before
+// the step has ended: the step is then still waited for, its completion
+// taken with no user input delivered, so that nothing it writes is left
+// half-done and nothing outlives what it uses; wait() then answers false,
+// and the caller's next step, not being for a run that is ending, does not
+// start.
+class StepWait
+{
+public:
+    StepWait() = default;
+    StepWait(const StepWait&) = delete;
+    StepWait& operator=(const StepWait&) = delete;
+    void ended();
+    bool wait();
+
+private:
+    QEventLoop m_loop;
+    bool m_ended = false;
+};

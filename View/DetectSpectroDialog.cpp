@@ -243,10 +243,22 @@ bool DetectSpectroDialog::waitFor(const bool& finished, bool enableDialog)
         if (enableDialog)
             setEnabled(true);
         QEventLoop loop;
-        sigfwd::singleShot(kWaitSliceMs, &loop, [&loop] { loop.quit(); });
+        bool sliceEnded = false;
+        sigfwd::singleShot(kWaitSliceMs, &loop, [&loop, &sliceEnded] {
+            sliceEnded = true;
+            loop.quit();
+        });
         m_waitLoop = &loop;
         loop.exec();
         m_waitLoop = nullptr;
+        // Ended neither by its slice, the answer nor a close: by the
+        // application's exit, after which no loop runs again (each would end
+        // at once, spinning to the time-out). The step ends as at a close,
+        // with no word of an instrument that did not answer.
+        if (!sliceEnded && !finished && !m_closed) {
+            m_closed = true;
+            return false;
+        }
     }
     return finished;
 }

@@ -26,6 +26,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <boost/make_shared.hpp>
@@ -571,4 +573,63 @@ TEST_F(PrintInkBookDialogTest, InkMaskMarksEveryProfileInkTheSeparationUses)
     const TInkBookChartCall call = TCMS_InkBookChartLastCall();
     EXPECT_TRUE(call.hasInkMask);
     EXPECT_EQ(call.inkMask, std::string(strategy->profileInks().size(), '+'));
+}
+
+// The application's exit asked while the chart is made: the making is
+// waited for to its end, and the chart is not sent to the press for a run
+// that is ending, but cleaned up as a cancelled one is.
+TEST_F(PrintInkBookDialogTest, AnExitAskedWhileTheChartIsMadeSendsNothingToThePressAndLeavesNoChart)
+{
+    openForConfiguration();
+    dialog->show();
+    QTimer::singleShot(0, qApp, [this] {
+        QTimer::singleShot(0, dialog.get(), [] { QCoreApplication::exit(10); });
+        dialog->onPrint();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 10);
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(filesIn(fs::path(m_hot) / "cold").empty());
+    EXPECT_TRUE(filesIn(fs::path(m_hot) / "pdf").empty()) << "the chart went to the press";
+    EXPECT_TRUE(GeneralPreferences::instance()->pitPressId().empty());
+}
+
+// A failure told while the print still waits for its worker: Print stays
+// off while its box is up, and a click on it then starts no second print
+// inside the first; once the print has ended the dialog is usable again.
+TEST_F(PrintInkBookDialogTest, AFailureToldDuringThePrintLeavesPrintOffUntilThePrintHasEnded)
+{
+    openForConfiguration();
+    dialog->data()->setPatchesPerStrip(40); // 40 x 20 mm is taller than the press's sheet
+    dialog->show();
+    int boxes = 0;
+    bool printOnDuringBox = true;
+    // Every box is answered; its timers go with this context.
+    QObject context;
+    std::function<void()> answer = [&] {
+        QTimer::singleShot(0, &context, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                answer();
+                return;
+            }
+            ++boxes;
+            if (boxes == 1)
+                printOnDuringBox = dialog->printButton()->isEnabled();
+            box->accept();
+            answer();
+            // A user's click on Print right after the first box, while the
+            // print may still be under way.
+            if (boxes == 1)
+                dialog->printButton()->click();
+        });
+    };
+    answer();
+    dialog->onPrint();
+    // The failure may also come once the print has ended.
+    for (int round = 0; round < 1000 && boxes == 0; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(boxes, 1) << "a second print ran inside the first";
+    EXPECT_FALSE(printOnDuringBox);
+    EXPECT_TRUE(dialog->tabWidget()->isEnabled());
+    EXPECT_TRUE(dialog->printButton()->isEnabled());
 }

@@ -3,6 +3,7 @@
 #include "AppServices/tests/WriteFailures.h"
 
 #include "AppServices/PathHelpers.h"
+#include "AppServices/PostToGuiThread.h"
 #include "Imported/KestrixShared/Kestrix.h"
 #include "AppServices/Progress.h"
 #include "Preferences/GeneralPreferences.h"
@@ -11,6 +12,7 @@
 #include "Widgets/ListView.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QAbstractItemView>
@@ -27,16 +29,21 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTest>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -547,5 +554,126 @@ TEST_F(ExportDialogFixture, SuccessfulAndEmptyRunsCloseWithoutReport)
         EXPECT_FALSE(sawModal);
         if (!empty)
             EXPECT_EQ(contentOf(pathIn("y.prc")), "new");
+    }
+}
+
+namespace {
+
+// Asks the application's exit from inside its export, then writes its file.
+class ExitingExporter : public WritingExporter
+{
+public:
+    using WritingExporter::WritingExporter;
+
+protected:
+    bool doExport(const QString& path, Progress* progress, QString& message) override
+    {
+        std::atomic<bool> exited{false};
+        runOnGuiThread(
+            [&] {
+                QCoreApplication::exit(8);
+                exited = true;
+            },
+            false);
+        for (int i = 0; i < 60000 && !exited; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return WritingExporter::doExport(path, progress, message);
+    }
+};
+
+} // namespace
+
+// The application's exit asked while the first of two exports writes: the
+// wait ends once that export has ended, its file whole under its own name
+// and no private file left, and the second export never starts.
+TEST_F(ExportDialogFixture, AnExitAskedDuringAnExportEndsTheWaitOnceItsFileIsWholeAndStartsNoOther)
+{
+    auto a = boost::make_shared<ExitingExporter>("a");
+    auto b = boost::make_shared<WritingExporter>("b");
+    QTimer::singleShot(0, qApp, [&] {
+        ExportDialog dialog(nullptr, folder.path().toStdString(), {a, b});
+        dialog.findChild<QPushButton*>("EXPORTBUTTON")->click();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 8);
+    EXPECT_EQ(contentOf(pathIn("a.prc")), "new");
+    EXPECT_TRUE(b->writtenTo.empty()) << "the second export was started";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.prc"});
+}
+
+namespace {
+
+// Gives input to the window behind from inside its export, on the GUI
+// thread, as the window system gives it.
+class InputGivingExporter : public WritingExporter
+{
+public:
+    InputGivingExporter(QString name, std::function<void()> give)
+        : WritingExporter(std::move(name)), m_give(std::move(give))
+    {}
+
+protected:
+    bool doExport(const QString& path, Progress* progress, QString& message) override
+    {
+        runOnGuiThread(m_give, true);
+        return WritingExporter::doExport(path, progress, message);
+    }
+
+private:
+    std::function<void()> m_give;
+};
+
+} // namespace
+
+// While an export runs, a click on the window behind, an Escape and a key
+// press given to it by the window system run none of its handlers, during
+// the export or after it: the export's modal progress window blocks it, and
+// the toolkit drops such input.
+TEST_F(ExportDialogFixture, InputToTheWindowBehindDuringAnExportRunsNothingThenOrAfter)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(QWidget&, QPushButton&)> give;
+    };
+    const std::vector<Case> cases{
+        {"click",
+         [](QWidget& behind, QPushButton& button) {
+             QTest::mouseClick(behind.windowHandle(), Qt::LeftButton, {}, button.geometry().center());
+         }},
+        {"Escape", [](QWidget& behind, QPushButton&) { QTest::keyClick(behind.windowHandle(), Qt::Key_Escape); }},
+        {"Space on its button",
+         [](QWidget& behind, QPushButton&) { QTest::keyClick(behind.windowHandle(), Qt::Key_Space); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget behind;
+        behind.resize(200, 100);
+        auto* button = new QPushButton("Behind", &behind);
+        button->setGeometry(10, 10, 100, 30);
+        int ran = 0, ranDuring = -1;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++ran; });
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &behind);
+        QObject::connect(escape, &QShortcut::activated, [&] { ++ran; });
+        behind.show();
+        QApplication::setActiveWindow(&behind);
+        button->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&behind));
+        // Without the export, the same input runs its handler.
+        c.give(behind, *button);
+        ASSERT_EQ(ran, 1) << "the input does not reach the window at all";
+        ran = 0;
+        auto giving = boost::make_shared<InputGivingExporter>("a", [&] {
+            c.give(behind, *button);
+            ranDuring = ran;
+        });
+        ExportDialog dialog(&behind, folder.path().toStdString(), {giving});
+        dialog.findChild<QPushButton*>("EXPORTBUTTON")->click();
+        EXPECT_EQ(ranDuring, 0);
+        // Ten rounds of the events after it: what was dropped stays so.
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(ran, 0);
+        EXPECT_EQ(contentOf(pathIn("a.prc")), "new");
+        QFile::remove(pathIn("a.prc"));
     }
 }

@@ -1,5 +1,7 @@
 #include "ImporterTestSupport.h"
 
+#include "AppServices/PostToGuiThread.h"
+
 #include "Transport/DummyImporter.h"
 #include "Transport/ImportButtonWidget.h"
 #include "Transport/ImportDialog.h"
@@ -15,13 +17,19 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <boost/make_shared.hpp>
 
@@ -327,4 +335,110 @@ TEST_F(ImportDialogFixture, ARowThatCannotBeImportedShowsItsWholeReasonInTheList
     EXPECT_FALSE(log->toPlainText().contains("IT CANNOT BE IMPORTED")) << log->toPlainText().toStdString();
     choose(0);
     EXPECT_EQ(log->toPlainText(), reason + "\n");
+}
+
+// The application's exit asked while a batch's first import runs: the wait
+// ends once that import has ended and its completion was taken (its row
+// reads imported), and the batch's next import never starts.
+TEST_F(ImportDialogFixture, AnExitAskedDuringAnImportEndsTheWaitOnceItHasEndedAndStartsNoOther)
+{
+    std::vector<QString> order;
+    ImportItemModel::State first = ImportItemModel::Ready, second = ImportItemModel::Ready;
+    bool importing = true;
+    QTimer::singleShot(0, qApp, [&] {
+        ImportDialog dialog(nullptr, {archive(2), archive(4)});
+        std::atomic<bool> exited{false};
+        FakeImporter* importer = importerOfRow(dialog, 0);
+        importer->duringStep = [&, importer] {
+            runOnGuiThread(
+                [&] {
+                    QCoreApplication::exit(6);
+                    exited = true;
+                },
+                false);
+            for (int i = 0; i < 60000 && !exited; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            order.push_back(importer->archivePath());
+        };
+        FakeImporter* next = importerOfRow(dialog, 1);
+        next->duringStep = [&order, next] { order.push_back(next->archivePath()); };
+        dialog.show();
+        dialog.buttonBar()->importAllButton->click();
+        first = stateOfRow(dialog, 0);
+        second = stateOfRow(dialog, 1);
+        importing = dialog.isImporting();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 6);
+    EXPECT_EQ(order, std::vector<QString>{archive(2)});
+    EXPECT_EQ(first, ImportItemModel::Imported) << "the wait ended before the import did";
+    EXPECT_EQ(second, ImportItemModel::Ready) << "the next import was started";
+    EXPECT_FALSE(importing);
+}
+
+// During an import, as the window system gives input: the import's own
+// Cancel, clicked or pressed by keys, is taken at once and the batch stops
+// after the item under way; an Escape on the dialog does not close it; a
+// click on the window behind, which the dialog's modality blocks, runs
+// nothing, then or after.
+TEST_F(ImportDialogFixture, DuringAnImportItsCancelIsTakenAndTheWindowBehindGetsNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ImportDialog&, QPushButton& cancel)> cancelBy;
+    };
+    const std::vector<Case> cases{
+        {"a click on Cancel",
+         [](ImportDialog& dialog, QPushButton& cancel) {
+             QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {},
+                               cancel.mapTo(&dialog, cancel.rect().center()));
+         }},
+        {"Space on Cancel",
+         [](ImportDialog& dialog, QPushButton& cancel) {
+             cancel.setFocus();
+             QTest::keyClick(dialog.windowHandle(), Qt::Key_Space);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget behind;
+        behind.resize(200, 100);
+        auto* button = new QPushButton("Behind", &behind);
+        button->setGeometry(10, 10, 100, 30);
+        int behindRan = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++behindRan; });
+        behind.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&behind));
+        QTest::mouseClick(behind.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+        ASSERT_EQ(behindRan, 1) << "without a dialog the click does not reach the window";
+        behindRan = 0;
+
+        ImportDialog dialog(&behind, {archive(2), archive(4)});
+        dialog.setWindowModality(Qt::ApplicationModal); // as its exec() makes it
+        bool cancelledDuring = false, openDuring = false;
+        FakeImporter* first = importerOfRow(dialog, 0);
+        first->duringStep = [&] {
+            runOnGuiThread(
+                [&] {
+                    QTest::mouseClick(behind.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+                    QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+                    openDuring = dialog.isVisible();
+                    c.cancelBy(dialog, *dialog.buttonBar()->cancelButton);
+                    cancelledDuring =
+                        dialog.buttonBar()->buttonStack->currentWidget() == dialog.buttonBar()->cancellingPage;
+                },
+                true);
+        };
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.buttonBar()->importAllButton->click();
+        EXPECT_TRUE(openDuring) << "an Escape closed the dialog during its import";
+        EXPECT_TRUE(cancelledDuring) << "the import's Cancel was not taken during it";
+        EXPECT_EQ(stateOfRow(dialog, 0), ImportItemModel::Imported);
+        EXPECT_EQ(stateOfRow(dialog, 1), ImportItemModel::Ready) << "the batch went on after its Cancel";
+        EXPECT_TRUE(dialog.isVisible());
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(behindRan, 0);
+    }
 }

@@ -503,3 +503,46 @@ TEST_F(DetectSpectro, EscapeEndsTheCalibrationAndTheLogSaysTheUserEndedIt)
 }
 
 } // namespace
+
+namespace {
+
+// The application's exit asked while the dialog waits on a silent
+// instrument, connecting or calibrating: the wait ends as at a close, with
+// no word that the instrument did not answer and nothing left calibrating.
+TEST_F(DetectSpectro, AnExitAskedWhileWaitingOnTheInstrumentEndsTheStepAsAClose)
+{
+    struct Case
+    {
+        int mode;
+        QString waiting;
+    };
+    for (const Case& c :
+         {Case{0, kConnecting}, Case{1, QStringLiteral("CALIBRATING TABLE SPECTROPHOTOMETER, PLEASE WAIT...")}}) {
+        SCOPED_TRACE(c.mode);
+        meter().setSimulatedSilence(false);
+        if (c.mode == 1)
+            connectInstrument(M::Table);
+        else
+            meter().setDummy(M::Table);
+        meter().setSimulatedSilence(true);
+        // Far shorter than a run of this suite, far longer than the step.
+        DetectSpectroDialog::setAnswerTimeout(3000);
+        bool ran = true;
+        QString label;
+        QStringList buttons;
+        QTimer::singleShot(0, qApp, [&] {
+            DialogDriver driver([](DetectSpectroDialog&, DialogDriver&) { QCoreApplication::exit(9); });
+            DetectSpectroDialog dialog(nullptr, c.mode, false, false);
+            ran = dialog.run();
+            label = DialogDriver::label(dialog);
+            buttons = DialogDriver::shownButtons(dialog);
+        });
+        EXPECT_EQ(QCoreApplication::exec(), 9);
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(label, c.waiting) << "the step went on as for an instrument that did not answer";
+        EXPECT_TRUE(buttons.isEmpty());
+        EXPECT_FALSE(meter().calibrating());
+    }
+}
+
+} // namespace
