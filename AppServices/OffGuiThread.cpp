@@ -77,6 +77,9 @@ void runWaiting(const std::function<void()>& work, QEventLoop::ProcessEventsFlag
     // Set by the loop itself as it takes the work's end: a loop that ends
     // without it was ended by the application's exit.
     bool finished = false;
+    // The exit and the work's end can come in one round of posted calls:
+    // the end then finds the loop already told to stop by the exit.
+    bool exitFirst = false;
     std::thread worker([&] {
         try {
             work();
@@ -87,8 +90,9 @@ void runWaiting(const std::function<void()>& work, QEventLoop::ProcessEventsFlag
         // before the loop began.
         sigfwd::invokeMethod(
             &loop,
-            [&loop, &finished] {
+            [&loop, &finished, &exitFirst] {
                 finished = true;
+                exitFirst = !loop.isRunning();
                 loop.quit();
             },
             Qt::QueuedConnection);
@@ -108,7 +112,7 @@ void runWaiting(const std::function<void()>& work, QEventLoop::ProcessEventsFlag
     g_keepGoing = keepGoing;
     // The loop also ends when the application exits; the work is still
     // waited for, as nothing may outlive what it uses here.
-    if (began && !finished)
+    if (began && (!finished || exitFirst))
         ++g_waitsEndedByExit;
     worker.join();
     if (failure)
@@ -141,10 +145,12 @@ bool processGuiEventsOnce()
     bool began = false, finished = false;
     sigfwd::invokeMethod(
         &loop, [&began] { began = true; }, Qt::QueuedConnection);
+    // An exit posted before this round is taken in the same round as the
+    // end below, which then finds the loop already told to stop.
     sigfwd::invokeMethod(
         &loop,
         [&loop, &finished] {
-            finished = true;
+            finished = loop.isRunning();
             loop.quit();
         },
         Qt::QueuedConnection);

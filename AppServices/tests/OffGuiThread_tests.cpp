@@ -121,6 +121,41 @@ TEST(OffGuiThread, AWaitTheApplicationsExitEndedIsToldToItsActionAndItsWorkStill
     EXPECT_FALSE(afterwards.endedByExit()) << "a wait in a running application told as ended by its exit";
 }
 
+// An exit posted just before a wait's end (one round of posted calls holds
+// both) is still told: a round of events answers false, a work's wait tells
+// its action. Without an exit both answer as before.
+TEST(OffGuiThread, AnExitPostedJustBeforeTheWaitsEndIsStillTold)
+{
+    bool roundAnswer = true, roundTold = false, workTold = false, plainRound = false, plainWork = true;
+    QTimer::singleShot(0, qApp, [&] {
+        plainRound = processGuiEventsOnce();
+        {
+            const KeepGuiEventsGoing action;
+            runOffGuiThread([] {});
+            plainWork = action.endedByExit();
+        }
+        const WaitsEndedByExit round;
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(6); }, Qt::QueuedConnection);
+        roundAnswer = processGuiEventsOnce();
+        roundTold = round.any();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 6);
+    EXPECT_TRUE(plainRound) << "a round without an exit told of one";
+    EXPECT_FALSE(plainWork) << "a wait without an exit told of one";
+    EXPECT_FALSE(roundAnswer) << "a round that took an exit answered as ended by itself";
+    EXPECT_TRUE(roundTold);
+    QTimer::singleShot(0, qApp, [&] {
+        const KeepGuiEventsGoing action;
+        // The work asks for the exit and ends at once: the exit and the
+        // work's end reach the loop together.
+        runOffGuiThread([] { runOnGuiThread([] { QCoreApplication::exit(7); }, false); });
+        workTold = action.endedByExit();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
+    EXPECT_TRUE(workTold) << "the work's action was not told of the exit";
+}
+
 TEST(OffGuiThread, AnswersWhatTheWorkAnsweredAndRethrowsWhatItThrew)
 {
     const KeepGuiEventsGoing action;
