@@ -7,6 +7,7 @@
 #include "AppServices/LocalDateTime.h"
 #include "AppServices/LogStreams.h"
 #include "AppServices/LoggingFolder.h"
+#include "AppServices/OffGuiThread.h"
 #include "AppServices/PathHelpers.h"
 #include "AppServices/PostedCalls.h"
 #include "AppServices/Progress.h"
@@ -70,31 +71,41 @@ int MeasureChartWizardPagesParams::numPages() const { return m_model ? m_model->
 
 int MeasureChartWizardPagesParams::numSamples() const { return m_model ? m_model->nrSamples() : 0; }
 
-void MeasureChartWizardPagesParams::loadChart(const std::string& path, QWidget* parent, std::string second)
+bool MeasureChartWizardPagesParams::loadChart(const std::string& path, QWidget* parent, std::string second)
+{
+    return loadChartWith(
+        path, parent, [path, second] { return Measure::Model::newFromLayout(path, second); }, 1000);
+}
+
+bool MeasureChartWizardPagesParams::loadChartWith(const std::string& path, QWidget* parent,
+                                                  const std::function<boost::shared_ptr<Measure::Model>()>& load,
+                                                  int delayMs)
 {
     m_chartPath.clear();
     m_model.reset();
+    bool exitAsked = false;
     if (!path.empty()) {
         QWidget* dialogParent = parent;
         if (dialogParent && !dialogParent->isVisible())
             dialogParent = dialogParent->parentWidget();
-        std::function<boost::shared_ptr<Measure::Model>()> load = [path, second] {
-            return Measure::Model::newFromLayout(path, second);
-        };
         m_timeStamp = currentTimeStamp();
-        boost::shared_ptr<Measure::Model> model =
-            runWithBusyDialog(dialogParent, QString(), translateToQString("LOADING CHART..."), load, nullptr, 1000);
-        if (model && !model->loadError()) {
+        boost::shared_ptr<Measure::Model> model = runWithBusyDialog(
+            dialogParent, QString(), translateToQString("LOADING CHART..."), load, nullptr, delayMs, &exitAsked);
+        // A chart read while the application's exit was asked is not taken
+        // into a run that is ending.
+        if (!exitAsked && model && !model->loadError()) {
             m_model = model;
             m_chartPath = path;
         }
     }
     m_timeStamp = currentTimeStamp();
+    return !exitAsked;
 }
 
 boost::shared_ptr<Measure::Model> runWithBusyDialog(QWidget* parent, const QString& title, const QString& label,
                                                     const std::function<boost::shared_ptr<Measure::Model>()>& function,
-                                                    boost::shared_ptr<ProgressDialog>* dialogOut, int delayMs)
+                                                    boost::shared_ptr<ProgressDialog>* dialogOut, int delayMs,
+                                                    bool* exitAsked)
 {
     auto dialog = boost::make_shared<ProgressDialog>(nullptr, label, QString(), parent);
     dialog->setWindowTitle(title);
@@ -110,10 +121,18 @@ boost::shared_ptr<Measure::Model> runWithBusyDialog(QWidget* parent, const QStri
             break;
         }
     }
-    while (result.wait_for(std::chrono::milliseconds(dialog->isVisible() ? 20 : 100)) != std::future_status::ready)
-        if (dialog->isVisible())
-            QCoreApplication::processEvents();
+    // The events go on while the dialog shows; the application's exit ends
+    // that wait once the function has ended, so that nothing is left half
+    // done, and the caller is told.
+    bool exiting = false;
+    if (result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        const KeepGuiEventsGoing wait;
+        runOffGuiThread([&result] { result.wait(); });
+        exiting = wait.endedByExit();
+    }
     worker.join();
+    if (exitAsked)
+        *exitAsked = exiting;
     if (dialogOut)
         *dialogOut = dialog;
     else

@@ -49,8 +49,13 @@ public:
 
     // Loads the chart behind a busy dialog that shows after a second; a
     // chart that cannot be read leaves path and model empty. Exceptions of
-    // the chart reader reach the caller.
-    void loadChart(const std::string& path, QWidget* parent, std::string second);
+    // the chart reader reach the caller. False when the application's exit
+    // was asked during the load: path and model stay empty, and the caller
+    // does not go on to its next step.
+    bool loadChart(const std::string& path, QWidget* parent, std::string second);
+    // The same with the chart read by load, its dialog shown after delayMs.
+    bool loadChartWith(const std::string& path, QWidget* parent,
+                       const std::function<boost::shared_ptr<Measure::Model>()>& load, int delayMs);
 
     const std::string& chartPath() const { return m_chartPath; }
     boost::shared_ptr<Measure::Model> model() const { return m_model; }
@@ -221,6 +226,9 @@ std::string fileNameComponent(const std::string& text);
 // Runs the function on a worker thread; an application-modal busy dialog
 // appears once it takes longer than delayMs, and Qt events are processed
 // while it shows. Returns the function's result or rethrows its exception.
+// Once the application's exit is asked no more events are processed; the
+// function is still waited for, and exitAsked (if given) tells of the exit.
 boost::shared_ptr<Measure::Model> runWithBusyDialog(QWidget* parent, const QString& title, const QString& label,
                                                     const std::function<boost::shared_ptr<Measure::Model>()>& function,
-                                                    boost::shared_ptr<ProgressDialog>* dialogOut, int delayMs);
+                                                    boost::shared_ptr<ProgressDialog>* dialogOut, int delayMs,
+                                                    bool* exitAsked = nullptr);

@@ -3,6 +3,7 @@
 #include "WizardParts/MeasurePageWizardPage.h"
 
 #include "AppServices/LoggingFolder.h"
+#include "AppServices/PostToGuiThread.h"
 #include "Preferences/SpectroPreferences.h"
 #include "View/ProgressDialog.h"
 #include "View/SpectroActions.h"
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -269,6 +271,79 @@ TEST(MeasureBusyDialog, ShowsOnlyAfterTheDelayAndPassesResultsAndExceptionsOn)
 
     auto failing = []() -> boost::shared_ptr<Measure::Model> { throw std::runtime_error("unreadable"); };
     EXPECT_THROW(runWithBusyDialog(nullptr, QString(), QString(), failing, nullptr, 1000), std::runtime_error);
+}
+
+// A chart read that waits for a call it posts to the GUI thread: the busy
+// dialog's events run it. Counted in 1-ms steps, never timed.
+std::function<boost::shared_ptr<Measure::Model>()>
+readWaitingForPostedCall(const boost::shared_ptr<Measure::Model>& model, std::function<void()> posted, bool& ended)
+{
+    return [model, posted, &ended] {
+        std::atomic<bool> ran{false};
+        runOnGuiThread(
+            [posted, &ran] {
+                posted();
+                ran = true;
+            },
+            false);
+        for (int i = 0; i < 60000 && !ran; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ended = ran.load();
+        return model;
+    };
+}
+
+// The application's exit asked while the busy dialog waits ends its wait
+// once the read has ended (nothing left half done), the caller is told, and
+// the chart read for a run that is ending is not taken; a later load goes on.
+TEST(MeasureBusyDialog, AnExitAskedDuringTheWaitEndsItOnceTheReadHasEndedAndTheChartIsNotTaken)
+{
+    QTemporaryDir dir;
+    const std::string chart = writeChart(dir, 4, 2, "exit.it8");
+    auto model = Measure::Model::newFromLayout(chart, std::string());
+    ASSERT_TRUE(model && !model->loadError());
+    bool readEnded = false, busyExit = false, loaded = true, loadEnded = false;
+    boost::shared_ptr<Measure::Model> returned;
+    MeasureWizard w("");
+    QTimer::singleShot(0, qApp, [&] {
+        returned = runWithBusyDialog(nullptr, "T", "LOADING",
+                                     readWaitingForPostedCall(
+                                         model, [] { QCoreApplication::exit(3); }, readEnded),
+                                     nullptr, 0, &busyExit);
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 3);
+    QTimer::singleShot(0, qApp, [&] {
+        loaded = w.params->loadChartWith(chart, &w.wizard,
+                                         readWaitingForPostedCall(
+                                             model, [] { QCoreApplication::exit(4); }, loadEnded),
+                                         0);
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 4);
+    EXPECT_TRUE(readEnded) << "the wait ended before its read";
+    EXPECT_EQ(returned, model);
+    EXPECT_TRUE(busyExit) << "the caller was not told of the exit";
+    EXPECT_TRUE(loadEnded);
+    EXPECT_FALSE(loaded) << "the load did not tell of the exit";
+    EXPECT_FALSE(w.params->model()) << "a chart read during the exit was taken";
+    EXPECT_EQ(w.params->chartPath(), "");
+
+    // A wait whose events run without an exit goes on to take the chart.
+    bool otherRan = false, ended = false, exitTold = true;
+    EXPECT_EQ(runWithBusyDialog(nullptr, "T", "LOADING",
+                                readWaitingForPostedCall(
+                                    model, [&] { otherRan = true; }, ended),
+                                nullptr, 0, &exitTold),
+              model);
+    EXPECT_TRUE(otherRan && ended);
+    EXPECT_FALSE(exitTold);
+    ended = false;
+    EXPECT_TRUE(w.params->loadChartWith(chart, &w.wizard,
+                                        readWaitingForPostedCall(
+                                            model, [] {}, ended),
+                                        0));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(w.params->model(), model);
+    EXPECT_EQ(w.params->chartPath(), chart);
 }
 
 TEST(MeasureFileNames, ChartPathsBecomeOneSafeFileNameComponent)
