@@ -130,10 +130,11 @@ bool TaskaraControl::reset()
 
 int32_t TaskaraControl::login()
 {
-    const TaskaraPreferences& preferences = *TaskaraPreferences::instance();
-    const std::string server = preferences.server();
-    std::string user = preferences.userName();
-    const std::string password = preferences.password();
+    // One copy, taken together: the servers pane may be writing them now.
+    const TaskaraPreferences::LogOn preferences = TaskaraPreferences::instance()->logOn();
+    const std::string& server = preferences.server;
+    std::string user = preferences.userName;
+    const std::string& password = preferences.password;
     if (user.find('@') == std::string::npos)
         user += "@" + server;
     logInfoStream() << "TaskaraControl::login() Server = " << server << ", User = " << user << '\n';
@@ -329,10 +330,10 @@ bool TaskaraControl::rootFolder(std::string localPath, std::string& folder, bool
         if (!reachable) {
             // The user's password goes only to a share of the configured
             // server, never to a machine that the server's answer names.
-            const TaskaraPreferences& preferences = *TaskaraPreferences::instance();
+            const TaskaraPreferences::LogOn preferences = TaskaraPreferences::instance()->logOn();
             const std::string host = shareHost(localPath);
-            if (!host.empty() && isSameHost(preferences.server(), host))
-                connectNetworkShare(localPath, preferences.userName(), preferences.password());
+            if (!host.empty() && isSameHost(preferences.server, host))
+                connectNetworkShare(localPath, preferences.userName, preferences.password);
             else
                 logErrorStream() << "TaskaraControl: not connecting " << localPath
                                  << ": not a share of the workflow server\n";

@@ -259,6 +259,30 @@ TEST_F(TaskaraControlTest, LogOnsLookUpsAndResetsFromSeveralThreadsAtOnceEachAns
     EXPECT_TRUE(m_control->isLoggedOn());
 }
 
+// The servers pane writes the log-on on the GUI thread as the user types
+// while a log-on on a worker reads it. Both spellings of the user name
+// qualify to the same account, so every log-on succeeds when it reads whole
+// values (and the thread checker sees no race).
+TEST_F(TaskaraControlTest, LogOnsOnAWorkerWhileTheGuiThreadRewritesTheLogOnEachSucceed)
+{
+    std::atomic<bool> done{false};
+    std::atomic<int> failed{0};
+    std::thread worker([&] {
+        for (int i = 0; i < 20; ++i) {
+            if (i % 2 == 1)
+                m_control->reset(); // the next log-on reads the password again
+            if (m_control->login() != 0)
+                ++failed;
+        }
+        done = true;
+    });
+    for (int i = 0; i < 1000000 && !done; ++i)
+        setLogon("127.0.0.1", i % 2 == 0 ? "anna" : "anna@127.0.0.1", kPassword);
+    worker.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_TRUE(m_control->isLoggedOn());
+}
+
 TEST_F(TaskaraControlTest, ProcessWideControlExistsBetweenCreateAndDestroy)
 {
     TaskaraControl::destroy();

@@ -10,6 +10,11 @@
 
 #include <QFile>
 
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <sys/stat.h>
 
 namespace {
@@ -353,6 +358,48 @@ TEST_F(PreferencesTest, EmptyAndCompleteLookAtAllThreeFields)
     EXPECT_FALSE(a == b);
     b.setPassword("x");
     EXPECT_TRUE(a == b);
+}
+
+// A log-on on a worker reads the three texts while the servers pane writes
+// them on the GUI thread, one key press at a time. Each read gives a whole
+// value that was written, never a torn one (and the thread checker sees no
+// race). The texts' lengths cross the short-string bound so that writes
+// reallocate.
+TEST_F(PreferencesTest, LogOnValuesReadOnAWorkerWhileTheGuiThreadTypesThemAreWhole)
+{
+    std::vector<std::string> typed;
+    for (int length = 1; length <= 40; ++length)
+        typed.push_back("wf-" + std::string(size_t(length), char('a' + length % 26)));
+    std::set<std::string> written(typed.begin(), typed.end());
+    written.insert("");
+
+    TaskaraPreferences shared;
+    constexpr int rounds = 2000;
+    int torn = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < rounds; ++i) {
+            const TaskaraPreferences copy(shared); // as a dialog's snapshot copies it
+            const std::string server = shared.server();
+            const std::string user = shared.userName();
+            const std::string password = shared.password();
+            const std::string copiedServer = copy.server();
+            const std::string copiedPassword = copy.password();
+            const TaskaraPreferences::LogOn logOn = shared.logOn(); // what the log-on takes
+            for (const std::string* v : {&server, &user, &password, &copiedServer, &copiedPassword, &logOn.server,
+                                         &logOn.userName, &logOn.password})
+                torn += written.count(*v) == 0 ? 1 : 0;
+            (void)shared.isComplete();
+        }
+    });
+    for (int i = 0; i < rounds; ++i) {
+        const std::string& v = typed[size_t(i) % typed.size()];
+        shared.setServer(v);
+        shared.setUserName(v);
+        shared.setPassword(v);
+    }
+    worker.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(shared.server(), typed[size_t(rounds - 1) % typed.size()]);
 }
 
 TEST_F(PreferencesTest, InkLibraryServiceKeysAndItsScrambledPassword)
