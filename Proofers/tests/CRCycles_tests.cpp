@@ -956,19 +956,32 @@ TEST_F(CRCyclesTest, LauncherReturnsTheWizardsAnswerWhileAnotherWindowStaysOpen)
     ProoferPreferencesModel print;
     print.assign(true, 90, false, 1, 0.0);
     auto returned = std::make_shared<bool>(false);
-    QTimer::singleShot(0, [returned] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* wizard = dynamic_cast<CheckAndRecalibrateWizard*>(w); wizard && wizard->isVisible())
-                wizard->reject();
-        // Only an event loop that the closed wizard did not end gets here
-        // while the launcher still runs.
-        QTimer::singleShot(0, [returned] {
-            if (!*returned)
-                QCoreApplication::exit(7);
-        });
+    // The wizard is closed once it shows (its set-up waits for the server
+    // with the events going first). Only an event loop that the closed
+    // wizard did not end keeps the launcher running: a guard ends it after
+    // many looks, so that the fault fails the test instead of hanging it.
+    auto closed = std::make_shared<bool>(false);
+    auto looks = std::make_shared<int>(0);
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [returned, closed, looks] {
+        if (!*closed) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* wizard = dynamic_cast<CheckAndRecalibrateWizard*>(w); wizard && wizard->isVisible()) {
+                    *closed = true;
+                    wizard->reject();
+                }
+            return;
+        }
+        if (!*returned && ++*looks == 1000)
+            QCoreApplication::exit(7);
     });
+    watch.start();
     const int result = runCheckAndRecalibrateWizard(proofer(), false, print);
     *returned = true;
+    watch.stop();
+    EXPECT_TRUE(*closed) << "the wizard never showed";
+    EXPECT_LT(*looks, 1000) << "the closed wizard did not end the launcher";
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_TRUE(other.isVisible());
     // The guard may have come among the wizard's last events all the same:
