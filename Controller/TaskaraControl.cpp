@@ -138,7 +138,50 @@ int32_t TaskaraControl::login()
     if (user.find('@') == std::string::npos)
         user += "@" + server;
     logInfoStream() << "TaskaraControl::login() Server = " << server << ", User = " << user << '\n';
+    bool owner = false;
+    {
+        // A log-on of the same account under way is the one this caller
+        // needs (a radio change asks twice): it takes that one's answer,
+        // holding no lock while it waits, rather than logging on beside it.
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mLoggingOn && mLoginServer == server && mLoginUser == user && mLoginPassword == password) {
+            const uint64_t round = mLoginRound;
+            mLoginEnded.wait(lock, [&] { return mLoginRound != round; });
+            return mLoginAnswer;
+        }
+        if (!mLoggingOn) {
+            mLoggingOn = true;
+            mLoginServer = server;
+            mLoginUser = user;
+            mLoginPassword = password;
+            owner = true;
+        }
+    }
+    // Whatever way it ends, the callers waiting for it are let go.
+    struct Ended
+    {
+        TaskaraControl& control;
+        bool owner;
+        int32_t answer = 2;
+        ~Ended()
+        {
+            if (!owner)
+                return;
+            std::lock_guard<std::mutex> lock(control.mMutex);
+            control.mLoggingOn = false;
+            control.mLoginAnswer = answer;
+            control.mLoginPassword.clear();
+            ++control.mLoginRound;
+            control.mLoginEnded.notify_all();
+        }
+    } ended{*this, owner};
+    const int32_t answer = logOnAs(server, user, password);
+    ended.answer = answer;
+    return answer;
+}
 
+int32_t TaskaraControl::logOnAs(const std::string& server, const std::string& user, const std::string& password)
+{
     // What this log-on works with, taken under the lock; the server is
     // asked without it.
     boost::shared_ptr<TkLogonProxy> logonProxy;

@@ -13,6 +13,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,7 @@ public:
 private:
     std::string rootPathString(const char* kind, const char* rootName, std::string* localPath);
     bool rootFolder(std::string localPath, std::string& folder, bool connect);
+    int32_t logOnAs(const std::string& server, const std::string& user, const std::string& password);
 
     // Guards the members below; never held over a server call.
     mutable std::mutex mMutex;
@@ -67,4 +69,13 @@ private:
     std::string mServer;
     boost::shared_ptr<TkLogonProxy> mLogonProxy;
     boost::shared_ptr<Dvx_TProxy> mDvxProxy;
+    // The log-on under way, which callers for the same account share: its
+    // account, and the round and answer of the last one that ended.
+    std::condition_variable mLoginEnded;
+    bool mLoggingOn = false;
+    std::string mLoginServer;
+    std::string mLoginUser;
+    std::string mLoginPassword;
+    uint64_t mLoginRound = 0;
+    int32_t mLoginAnswer = 0;
 };
