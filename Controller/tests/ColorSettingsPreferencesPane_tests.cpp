@@ -299,16 +299,9 @@ TEST_F(ColorSettingsPaneTest,
     access.curveFolder = [control](std::string& f, bool c) { return control->getCurveFolder(f, c); };
     setWorkflowServerAccess(access);
 
-    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(silent, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(silent, 8), 0);
-    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    ZQM_TClient::SetLocatorPort(ntohs(address.sin_port));
+    SilentListener silent;
+    ASSERT_NE(silent.port(), 0);
+    ZQM_TClient::SetLocatorPort(silent.port());
 
     open(1);
     // The constructor came back with the look-up still to answer: the pane
@@ -321,7 +314,7 @@ TEST_F(ColorSettingsPaneTest,
 
     // The server answers: choosing it again shows its folders.
     ZQM_TClient::SetLocatorPort(site.LocatorPort());
-    ::close(silent);
+    silent.close();
     child<QRadioButton>("ON LOCAL COMPUTER")->setChecked(true);
     child<QRadioButton>("OBTAIN FROM VANTREL SERVER")->setChecked(true);
     // Meanwhile the last answer stands.

@@ -164,17 +164,10 @@ TEST_F(ServersPaneTest, CheckLogsOnAndTypingResetsTheLogOn)
 // server's check logs on.
 TEST_F(ServersPaneTest, CheckingASilentWorkflowServerKeepsTheDialogsEventsGoingAndShowsTheFailure)
 {
-    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(silent, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(silent, 8), 0);
-    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    SilentListener silent;
+    ASSERT_NE(silent.port(), 0);
     const uint16_t sitePort = ZQM_TClient::GetLocatorPort();
-    ZQM_TClient::SetLocatorPort(ntohs(address.sin_port));
+    ZQM_TClient::SetLocatorPort(silent.port());
 
     open();
     QWidget* tab = taskaraTab();
@@ -190,7 +183,7 @@ TEST_F(ServersPaneTest, CheckingASilentWorkflowServerKeepsTheDialogsEventsGoingA
     EXPECT_FALSE(TaskaraControl::instance()->isLoggedOn());
 
     ZQM_TClient::SetLocatorPort(sitePort);
-    ::close(silent);
+    silent.close();
     child<QPushButton>("CHECK CONNECTION", tab)->click();
     EXPECT_EQ(light(tab)->state(), 1);
 }
